@@ -1,0 +1,13 @@
+# Build options shared by every target.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+option(RV_BUILD_TESTS "Build the unit tests" ON)
+option(RV_BUILD_BENCH "Build the benchmarks" ON)
+# The sanitizer build covers the standard-library-only subsystems (model, generator).
+option(RV_SANITIZE "Build model and generator with AddressSanitizer and UBSan" OFF)
