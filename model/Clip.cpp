@@ -1,0 +1,297 @@
+#include "model/Clip.h"
+
+#include "model/MidiWriter.h"
+#include "model/NoteMap.h"
+#include "model/Pattern.h"
+#include "model/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <numeric>
+
+namespace rv {
+
+namespace {
+
+// Cycles whose common multiple reaches this many bars loop over the longest
+// cycle instead: a preview of 35 bars would never be heard to its end.
+constexpr int longestCommonLoop = 25;
+
+std::uint8_t channelNibble(const DrumMapping& mapping)
+{
+    return static_cast<std::uint8_t>(std::clamp(mapping.channel, 1, 16) - 1);
+}
+
+// A hit fires on loop turn t when it plays every bar or t is its turn of the cycle.
+bool firesOn(const Hit& hit, int turn)
+{
+    return hit.every <= 1 || turn % hit.every == hit.on - 1;
+}
+
+bool isNoteOff(const ClipEvent& event)
+{
+    return (event.status & 0xF0) == 0x80;
+}
+
+// The order the player relies on: at one tick every note-off comes first, so a
+// note that ends where the next one of its pitch starts is released first.
+bool playsBefore(const ClipEvent& a, const ClipEvent& b)
+{
+    if (a.tick != b.tick)
+        return a.tick < b.tick;
+    if (isNoteOff(a) != isNoteOff(b))
+        return isNoteOff(a);
+    if (a.status != b.status)
+        return a.status < b.status;
+    if (a.data1 != b.data1)
+        return a.data1 < b.data1;
+    if (a.data2 != b.data2)
+        return a.data2 < b.data2;
+    if (a.drawKey != b.drawKey)
+        return a.drawKey < b.drawKey;
+    // A total order even for a chance that is not a number.
+    if (const auto order = std::strong_order(a.chance, b.chance); order != 0)
+        return order < 0;
+    return a.drawn < b.drawn;
+}
+
+// Seconds of a span of ticks at one tempo, multiplied before dividing so that
+// whole beats convert exactly.
+double spanSeconds(double ticks, double bpm)
+{
+    return ticks * 60.0 / (bpm * ticksPerQuarter);
+}
+
+} // namespace
+
+int Pattern::loopBars() const
+{
+    int common = 1;
+    int longest = 1;
+    for (const Lane& lane : lanes)
+        for (const auto& step : lane.steps)
+        {
+            if (!step || step->every <= 1)
+                continue;
+            // Once the multiple has passed the bound it stays past it; capping
+            // it keeps the arithmetic small however many cycles there are.
+            if (common < longestCommonLoop)
+                common = std::lcm(common, step->every);
+            longest = std::max(longest, step->every);
+        }
+    return common < longestCommonLoop ? common : longest;
+}
+
+int swingTicks(const TimeSignature& meter, int step, double swing)
+{
+    if (meter.stepsPerQuarter % 2 != 0 || step % 2 == 0)
+        return 0;
+    // Swing runs from 0 to 1; anything else (or no number) is held to that span.
+    const double amount = std::isnan(swing) ? 0.0 : std::clamp(swing, 0.0, 1.0);
+    return static_cast<int>(roundHalfEven(meter.ticksPerStep() * amount / 3.0));
+}
+
+std::vector<ClipEvent> buildClipEvents(const std::vector<Event>& events, const DrumMapping& mapping, int length)
+{
+    const std::uint8_t channel = channelNibble(mapping);
+    std::vector<ClipEvent> messages;
+    for (const Note& note : renderNotes(events, mapping))
+    {
+        if (note.start >= length)
+            continue;
+        const auto pitch = static_cast<std::uint8_t>(note.note);
+        const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + note.length, length));
+        messages.push_back({end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, note.drawKey, note.chance,
+                            note.drawn});
+        // A note-on of velocity 0 would be a note-off: velocities are always 1..127.
+        messages.push_back({note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
+                            static_cast<std::uint8_t>(std::clamp(note.velocity, 1, 127)), note.drawKey, note.chance,
+                            note.drawn});
+    }
+    std::sort(messages.begin(), messages.end(), playsBefore);
+    return messages;
+}
+
+Clip buildPatternClip(const Pattern& pattern, const DrumMapping& mapping, double bpm, double swing)
+{
+    const int turns = pattern.loopBars();
+    const int barTicks = pattern.meter.ticksPerBar();
+    const int loopTicks = barTicks * turns;
+
+    std::vector<Event> events;
+    bool chancy = false;
+    const std::vector<PlacedHit> hits = pattern.hits();
+    for (int turn = 0; turn < turns; ++turn)
+    {
+        // A cycling open hat silences the closed hat of its step on the turns
+        // it plays; non-cycling open hats were already cleared by the generator.
+        std::vector<int> choked;
+        for (const PlacedHit& placed : hits)
+            if (placed.lane == "hat_open" && placed.hit.chance >= 1.0 && placed.hit.every > 1
+                && firesOn(placed.hit, turn))
+                choked.push_back(placed.step);
+
+        for (const PlacedHit& placed : hits)
+        {
+            if (!firesOn(placed.hit, turn))
+                continue;
+            const bool drawsChance = placed.hit.chance < 1.0;
+            chancy = chancy || drawsChance;
+            if (placed.lane == "hat_closed" && std::find(choked.begin(), choked.end(), placed.step) != choked.end())
+                continue;
+            const std::int64_t key = drawsChance ? hitKey(turn, placed.lane, placed.step) : -1;
+            const int swingDelay = swingTicks(pattern.meter, placed.step, swing);
+            for (const auto& [strokeTick, velocity] : expandHit(pattern, placed.step, placed.hit, swingDelay))
+            {
+                // Strokes pushed before the loop's start or past its end wrap around.
+                const std::int64_t raw = std::int64_t{turn} * barTicks + strokeTick;
+                const auto tick = static_cast<int>(((raw % loopTicks) + loopTicks) % loopTicks);
+                Event event;
+                event.tick = tick;
+                event.lane = placed.lane;
+                event.velocity = velocity;
+                event.endTick = loopTicks;
+                event.section = -1;
+                event.chance = placed.hit.chance;
+                event.drawKey = key;
+                event.drawn = true;
+                events.push_back(std::move(event));
+            }
+        }
+    }
+
+    Clip clip;
+    clip.events = buildClipEvents(events, mapping, loopTicks);
+    clip.lengthTicks = loopTicks;
+    clip.tempo = {{0, bpm}};
+    clip.loop = true;
+    clip.channel = channelNibble(mapping);
+    clip.liveDraw = chancy;
+    return clip;
+}
+
+Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int from, int to, bool loop, bool liveDraw,
+                   bool fixedDraw)
+{
+    // A range given backwards is an empty clip, never a negative length.
+    to = std::max(to, from);
+
+    std::vector<Event> events = song.events;
+    if (liveDraw || fixedDraw)
+    {
+        for (Event alternative : song.alternatives)
+        {
+            alternative.drawn = false;
+            events.push_back(std::move(alternative));
+        }
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+            return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+        });
+    }
+
+    std::vector<Event> kept;
+    for (const Event& event : events)
+    {
+        if (event.tick < from || event.tick >= to)
+            continue;
+        Event copy = event;
+        copy.tick -= from;
+        if (copy.endTick)
+            *copy.endTick -= from;
+        copy.section = -1;
+        kept.push_back(std::move(copy));
+    }
+
+    std::vector<TempoPoint> points = song.tempoChanges();
+    if (points.empty())
+        points.push_back({0, 120.0});
+    double bpmAtFrom = points.front().bpm;
+    for (const TempoPoint& point : points)
+        if (point.tick <= from)
+            bpmAtFrom = point.bpm;
+
+    Clip clip;
+    clip.tempo.push_back({0, bpmAtFrom});
+    for (const TempoPoint& point : points)
+        if (point.tick > from && point.tick < to)
+            clip.tempo.push_back({point.tick - from, point.bpm});
+
+    clip.events = buildClipEvents(kept, mapping, to - from);
+    clip.lengthTicks = to - from;
+    clip.loop = loop;
+    clip.channel = channelNibble(mapping);
+    clip.startTick = from;
+    clip.liveDraw = liveDraw;
+    clip.fixedDraw = fixedDraw && !liveDraw;
+    return clip;
+}
+
+double Clip::ticksToSeconds(double ticks) const noexcept
+{
+    double bpm = tempo.empty() ? 120.0 : tempo.front().bpm;
+    double start = 0.0;
+    double seconds = 0.0;
+    for (std::size_t i = 1; i < tempo.size() && tempo[i].tick < ticks; ++i)
+    {
+        seconds += spanSeconds(tempo[i].tick - start, bpm);
+        start = tempo[i].tick;
+        bpm = tempo[i].bpm;
+    }
+    return seconds + spanSeconds(ticks - start, bpm);
+}
+
+double Clip::secondsToTicks(double seconds) const noexcept
+{
+    double bpm = tempo.empty() ? 120.0 : tempo.front().bpm;
+    double start = 0.0;
+    double elapsed = 0.0;
+    for (std::size_t i = 1; i < tempo.size(); ++i)
+    {
+        const double atPoint = spanSeconds(tempo[i].tick - start, bpm) + elapsed;
+        if (atPoint > seconds)
+            break;
+        elapsed = atPoint;
+        start = tempo[i].tick;
+        bpm = tempo[i].bpm;
+    }
+    return start + (seconds - elapsed) * bpm * ticksPerQuarter / 60.0;
+}
+
+std::optional<std::pair<int, int>> fillPlayRange(const RenderedSong& song, int sectionIndex)
+{
+    const SectionSpan& section = song.sections.at(static_cast<std::size_t>(sectionIndex));
+    // By ticks, not by name: a duplicated section keeps its name, and its fill
+    // must not play the original's ticks.
+    const auto fill = std::find_if(song.fills.begin(), song.fills.end(),
+                                   [&](const FillSpan& candidate) { return fillBelongsTo(candidate, section); });
+    if (fill == song.fills.end())
+        return std::nullopt;
+
+    // The last bar starting at or before a tick, or none.
+    auto barAt = [&](int tick) -> const SongBar* {
+        const SongBar* found = nullptr;
+        for (const SongBar& bar : song.bars)
+            if (bar.tick <= tick)
+                found = &bar;
+        return found;
+    };
+
+    int start = section.startTick;
+    if (!song.bars.empty())
+    {
+        const SongBar* fillBar = barAt(fill->startTick);
+        const std::size_t index = fillBar ? static_cast<std::size_t>(fillBar - song.bars.data()) : 0;
+        start = song.bars[index > 0 ? index - 1 : 0].tick;
+    }
+
+    int halfBar = 0;
+    if (const SongBar* endBar = barAt(section.endTick))
+        halfBar = TimeSignature(endBar->numerator, endBar->denominator, endBar->stepsPerQuarter).ticksPerBar() / 2;
+
+    const int end = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{section.endTick} + halfBar, song.lengthTicks));
+    return std::make_pair(start, end);
+}
+
+} // namespace rv

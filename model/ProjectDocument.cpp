@@ -1,0 +1,150 @@
+#include "model/ProjectDocument.h"
+
+#include "model/Controls.h"
+#include "model/PatternDocument.h"
+#include "model/SongDocument.h"
+
+#include <stdexcept>
+
+namespace rv {
+
+namespace {
+
+const std::string projectFormat = "rhyvo-project";
+
+ProjectMotif readMotif(const Json& value)
+{
+    ProjectMotif motif;
+    motif.pattern = readPattern(value.at("pattern"));
+    auto [laneSeeds, locked] = readLaneSeeds(value);
+    motif.laneSeeds = std::move(laneSeeds);
+    motif.locked = std::move(locked);
+    return motif;
+}
+
+Json writeMotif(const ProjectMotif& motif)
+{
+    Json object = Json::object();
+    object.set("pattern", writePattern(motif.pattern));
+    object.set("lane_seeds", writeLaneSeeds(motif.laneSeeds));
+    object.set("locked", writeStringList(motif.locked));
+    return object;
+}
+
+} // namespace
+
+std::optional<std::string> documentKind(const Json& document)
+{
+    if (document.kind() != Json::Kind::Object)
+        return std::nullopt;
+    if (const Json* format = document.find("format");
+        format && format->kind() == Json::Kind::String && format->asString() == projectFormat)
+        return "project";
+    if (document.has("sections"))
+        return "structure";
+    if (document.has("lanes"))
+        return "motif";
+    return std::nullopt;
+}
+
+Project readProject(const Json& document, const std::string& defaultTitle)
+{
+    const Json format = document.get("format", Json(""));
+    if (format.kind() != Json::Kind::String || format.asString() != projectFormat)
+        throw std::invalid_argument("not a rhyvo project file");
+    const std::int64_t version = document.get("version", Json(0)).asInt();
+    if (version > projectVersion)
+        throw std::invalid_argument("project version " + std::to_string(version)
+                                    + " is newer than this program (" + std::to_string(projectVersion) + ")");
+
+    Project project;
+    project.song = readSong(document.at("song"), defaultTitle);
+
+    if (const Json* style = document.find("style");
+        style && style->kind() == Json::Kind::String && !style->asString().empty())
+        project.style = style->asString();
+    else if (project.song.style)
+        project.style = *project.song.style;
+    project.mapping = document.get("mapping", Json("gm")).asString();
+    if (const Json* params = document.find("params"))
+        project.params = readControls(*params);
+    if (const Json* pattern = document.find("pattern");
+        pattern && pattern->kind() == Json::Kind::Object && pattern->size() > 0)
+        project.pattern = readPattern(*pattern);
+
+    auto [laneSeeds, locked] = readLaneSeeds(document);
+    project.laneSeeds = std::move(laneSeeds);
+    project.locked = std::move(locked);
+
+    if (const Json* motifs = document.find("motifs"))
+        for (const Json& motif : motifs->asArray())
+            project.motifs.push_back(readMotif(motif));
+    return project;
+}
+
+Json writeProject(const Project& project)
+{
+    Json object = Json::object();
+    object.set("format", Json(projectFormat));
+    object.set("version", Json(projectVersion));
+    object.set("style", Json(project.style));
+    object.set("mapping", Json(project.mapping));
+    object.set("params", writeControls(project.params));
+    object.set("pattern", project.pattern ? writePattern(*project.pattern) : Json());
+    object.set("lane_seeds", writeLaneSeeds(project.laneSeeds));
+    object.set("locked", writeStringList(project.locked));
+    // The song carries the project's style, so an empty one leaves the key out.
+    Song song = project.song;
+    song.style = project.style;
+    object.set("song", writeSong(song));
+    if (!project.motifs.empty())
+    {
+        Json motifs = Json::array();
+        for (const ProjectMotif& motif : project.motifs)
+            motifs.push(writeMotif(motif));
+        object.set("motifs", std::move(motifs));
+    }
+    return object;
+}
+
+Song readStructure(const Json& document, const std::string& defaultTitle)
+{
+    return songStructure(readSong(document, defaultTitle));
+}
+
+Json writeStructure(const Song& song)
+{
+    Json object = writeSong(songStructure(song));
+    object.erase("seed");
+    return object;
+}
+
+LaneSeedsAndLocks readLaneSeeds(const Json& object)
+{
+    LaneSeedsAndLocks read;
+    if (const Json* seeds = object.find("lane_seeds"))
+        for (const auto& [lane, seed] : seeds->asObject())
+            read.laneSeeds.emplace_back(lane, seed.asInt());
+    if (const Json* locked = object.find("locked"))
+        for (const Json& lane : locked->asArray())
+            read.locked.push_back(lane.asString());
+    return read;
+}
+
+Json writeLaneSeeds(const LaneSeeds& laneSeeds)
+{
+    Json object = Json::object();
+    for (const auto& [lane, seed] : laneSeeds)
+        object.set(lane, Json(seed));
+    return object;
+}
+
+Json writeStringList(const std::vector<std::string>& list)
+{
+    Json array = Json::array();
+    for (const std::string& text : list)
+        array.push(Json(text));
+    return array;
+}
+
+} // namespace rv

@@ -1,0 +1,313 @@
+#include "model/SongDocument.h"
+
+#include "model/Controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rv {
+
+namespace {
+
+// Phrase fills and crashes repeat every 2 to this many bars.
+constexpr std::int32_t maxEvery = 16;
+
+// Documents hold 64-bit integers; a 32-bit field keeps the low 32 bits, and
+// limits are checked on what is kept.
+std::int32_t asInt32(const Json& value)
+{
+    return static_cast<std::int32_t>(value.asInt());
+}
+
+bool isOneOf(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+[[noreturn]] void refuseSection(const std::string& name, const std::string& what)
+{
+    throw std::invalid_argument("section " + name + ": " + what);
+}
+
+FrozenEvent readFrozenEvent(const Json& value)
+{
+    FrozenEvent event;
+    event.tick = asInt32(value.at(std::size_t{0}));
+    event.lane = jsonToText(value.at(std::size_t{1}));
+    event.velocity = asInt32(value.at(std::size_t{2}));
+    return event;
+}
+
+Json writeFrozenEvent(const FrozenEvent& event)
+{
+    return Json(Json::Array{Json(event.tick), Json(event.lane), Json(event.velocity)});
+}
+
+} // namespace
+
+StepEdit readEdit(const Json& value)
+{
+    StepEdit edit;
+    if (const Json* levels = value.find("levels"))
+        for (const Json& level : levels->asArray())
+            edit.levels.push_back(asInt32(level));
+    edit.lane = value.at("lane").asString();
+    edit.step = asInt32(value.at("step"));
+    edit.vel = asInt32(value.at("vel"));
+    edit.offset = value.get("offset", Json(0.0)).asDouble();
+    edit.repeat = asInt32(value.get("repeat", Json(1)));
+    edit.chance = value.get("chance", Json(1.0)).asDouble();
+    edit.every = asInt32(value.get("every", Json(1)));
+    edit.on = asInt32(value.get("on", Json(1)));
+    return edit;
+}
+
+Json writeEdit(const StepEdit& edit)
+{
+    Json object = Json::object();
+    object.set("lane", Json(edit.lane));
+    object.set("step", Json(edit.step));
+    object.set("vel", Json(edit.vel));
+    object.set("offset", Json(edit.offset));
+    object.set("repeat", Json(edit.repeat));
+    if (edit.chance != 1.0 || edit.every != 1)
+    {
+        object.set("chance", Json(edit.chance));
+        object.set("every", Json(edit.every));
+        object.set("on", Json(edit.on));
+    }
+    if (!edit.levels.empty())
+    {
+        Json levels = Json::array();
+        for (std::int32_t level : edit.levels)
+            levels.push(Json(level));
+        object.set("levels", std::move(levels));
+    }
+    return object;
+}
+
+// The checks run in a fixed order, which decides the error a bad document reports.
+Section readSection(const Json& value)
+{
+    const Json* nameMember = value.find("name");
+    const std::string name = jsonToText(nameMember ? *nameMember : Json());
+
+    Section section;
+    section.fill = value.get("fill_at_end", Json("none")).asString();
+    if (!isOneOf(fillTypes, section.fill))
+        refuseSection(name, "unknown fill '" + section.fill + "'");
+
+    section.energy = value.get("energy", Json(0.5)).asDouble();
+    if (!(section.energy >= 0.0 && section.energy <= 1.0))
+        refuseSection(name, "energy must be within [0, 1]");
+
+    section.bars = asInt32(value.at("bars"));
+    if (section.bars < 1)
+        refuseSection(name, "bars must be >= 1");
+    if (section.bars > maxSectionBars)
+        refuseSection(name, "bars must be <= " + std::to_string(maxSectionBars));
+
+    section.crash = value.get("crash", Json("auto")).asString();
+    if (!isOneOf(crashModes, section.crash))
+        refuseSection(name, "unknown crash '" + section.crash + "'");
+
+    section.name = jsonToText(value.at("name"));
+
+    if (const Json* meter = value.find("time_signature");
+        meter && meter->kind() == Json::Kind::Array && meter->size() >= 1)
+        section.meter = readMeterPair(*meter);
+    if (const Json* bpm = value.find("bpm"))
+    {
+        // The player and the MIDI writer divide by the tempo.
+        section.bpm = bpm->asDouble();
+        if (!(*section.bpm > 0.0))
+            refuseSection(name, "bpm must be positive");
+    }
+    if (const Json* params = value.find("params"))
+        section.params = readControls(*params);
+    if (const Json* seed = value.find("variation_seed"))
+        section.variationSeed = seed->asInt();
+    if (const Json* seed = value.find("fill_seed"))
+        section.fillSeed = seed->asInt();
+    if (const Json* frozen = value.find("frozen"))
+    {
+        std::vector<FrozenEvent> events;
+        for (const Json& event : frozen->at("events").asArray())
+            events.push_back(readFrozenEvent(event));
+        section.frozen = std::move(events);
+    }
+    if (const Json* edits = value.find("edits"))
+        for (const Json& edit : edits->asArray())
+            section.edits.push_back(readEdit(edit));
+    if (const Json* fillEdits = value.find("fill_edits"))
+        for (const Json& fillEdit : fillEdits->asArray())
+        {
+            FillEdit read;
+            read.bar = asInt32(fillEdit.get("bar", Json(0)));
+            read.edit = readEdit(fillEdit);
+            section.fillEdits.push_back(std::move(read));
+        }
+    if (const Json* seed = value.find("chance_seed"))
+        section.chanceSeed = seed->asInt();
+
+    section.fillEvery = readEvery(value, "fill_every", name);
+    section.crashEvery = readEvery(value, "crash_every", name);
+    section.motif = asInt32(value.get("motif", Json(0)));
+    if (const Json* color = value.find("color");
+        color && (color->kind() == Json::Kind::Integer || color->kind() == Json::Kind::Double))
+        section.color = asInt32(*color);
+    return section;
+}
+
+Json writeSection(const Section& section)
+{
+    Json object = Json::object();
+    object.set("name", Json(section.name));
+    object.set("bars", Json(section.bars));
+    object.set("energy", Json(section.energy));
+    object.set("fill_at_end", Json(section.fill));
+    if (section.crash != "auto")
+        object.set("crash", Json(section.crash));
+    if (section.meter)
+        object.set("time_signature", writeMeterPair(section.meter->numerator, section.meter->denominator));
+    if (section.bpm)
+        object.set("bpm", Json(*section.bpm));
+    if (!section.params.empty())
+        object.set("params", writeControls(section.params));
+    if (section.variationSeed)
+        object.set("variation_seed", Json(*section.variationSeed));
+    if (section.fillSeed)
+        object.set("fill_seed", Json(*section.fillSeed));
+    if (section.frozen)
+    {
+        Json events = Json::array();
+        for (const FrozenEvent& event : *section.frozen)
+            events.push(writeFrozenEvent(event));
+        Json frozen = Json::object();
+        frozen.set("events", std::move(events));
+        object.set("frozen", std::move(frozen));
+    }
+    if (!section.edits.empty())
+    {
+        Json edits = Json::array();
+        for (const StepEdit& edit : section.edits)
+            edits.push(writeEdit(edit));
+        object.set("edits", std::move(edits));
+    }
+    if (!section.fillEdits.empty())
+    {
+        Json fillEdits = Json::array();
+        for (const FillEdit& fillEdit : section.fillEdits)
+        {
+            Json written = Json::object();
+            written.set("bar", Json(fillEdit.bar));
+            Json edit = writeEdit(fillEdit.edit);
+            for (auto& [key, member] : edit.asObject())
+                written.set(key, std::move(member));
+            fillEdits.push(std::move(written));
+        }
+        object.set("fill_edits", std::move(fillEdits));
+    }
+    if (section.chanceSeed)
+        object.set("chance_seed", Json(*section.chanceSeed));
+    if (section.fillEvery != 0)
+        object.set("fill_every", Json(section.fillEvery));
+    if (section.crashEvery != 0)
+        object.set("crash_every", Json(section.crashEvery));
+    if (section.motif != 0)
+        object.set("motif", Json(section.motif));
+    if (section.color)
+        object.set("color", Json(*section.color));
+    return object;
+}
+
+Song readSong(const Json& document, const std::string& defaultTitle)
+{
+    Song song;
+    for (const Json& section : document.at("sections").asArray())
+        song.sections.push_back(readSection(section));
+    if (song.sections.empty())
+        throw std::invalid_argument("a song needs at least one section");
+
+    song.bpm = document.get("bpm", Json(120.0)).asDouble();
+    // The player and the MIDI writer divide by the tempo.
+    if (!(song.bpm > 0.0))
+        throw std::invalid_argument("song: bpm must be positive");
+    if (const Json* meter = document.find("time_signature"))
+    {
+        const MeterPair pair = readMeterPair(*meter);
+        song.numerator = pair.numerator;
+        song.denominator = pair.denominator;
+    }
+    if (const Json* steps = document.find("steps_per_quarter"); steps && steps->kind() != Json::Kind::Null)
+        song.stepsPerQuarter = asInt32(*steps);
+    if (const Json* style = document.find("style"); style && style->kind() == Json::Kind::String)
+        song.style = style->asString();
+    song.seed = document.get("seed", Json(0)).asInt();
+    if (const Json* seed = document.find("chance_seed"))
+        song.chanceSeed = seed->asInt();
+    if (const Json* params = document.find("params"))
+        song.params = readControls(*params);
+    song.title = document.get("title", Json(defaultTitle)).asString();
+    return song;
+}
+
+Json writeSong(const Song& song)
+{
+    Json object = Json::object();
+    object.set("title", Json(song.title));
+    object.set("bpm", Json(song.bpm));
+    object.set("time_signature", writeMeterPair(song.numerator, song.denominator));
+    if (song.stepsPerQuarter && *song.stepsPerQuarter != 0)
+        object.set("steps_per_quarter", Json(*song.stepsPerQuarter));
+    if (song.style && !song.style->empty())
+        object.set("style", Json(*song.style));
+    object.set("seed", Json(song.seed));
+    if (song.chanceSeed)
+        object.set("chance_seed", Json(*song.chanceSeed));
+    if (!song.params.empty())
+        object.set("params", writeControls(song.params));
+    Json sections = Json::array();
+    for (const Section& section : song.sections)
+        sections.push(writeSection(section));
+    object.set("sections", std::move(sections));
+    return object;
+}
+
+MeterPair readMeterPair(const Json& value)
+{
+    MeterPair pair;
+    pair.numerator = asInt32(value.at(std::size_t{0}));
+    pair.denominator = asInt32(value.at(std::size_t{1}));
+    return pair;
+}
+
+Json writeMeterPair(std::int32_t numerator, std::int32_t denominator)
+{
+    return Json(Json::Array{Json(numerator), Json(denominator)});
+}
+
+std::string jsonToText(const Json& value)
+{
+    switch (value.kind())
+    {
+    case Json::Kind::String:
+        return value.asString();
+    case Json::Kind::Integer:
+        return std::to_string(value.asInt());
+    case Json::Kind::Double:
+        return formatShortest(value.asDouble());
+    default:
+        return value.dump(-1);
+    }
+}
+
+std::int32_t readEvery(const Json& section, const std::string& key, const std::string& name)
+{
+    const std::int32_t every = asInt32(section.get(key, Json(0)));
+    if (every != 0 && (every < 2 || every > maxEvery))
+        refuseSection(name, key + " must be 0 or within [2, " + std::to_string(maxEvery) + "]");
+    return every;
+}
+
+} // namespace rv

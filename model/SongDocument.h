@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/Json.h"
+#include "model/Song.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rv {
+
+// JSON forms of step edits, sections and songs. Readers are strict about the
+// section limits and lenient about everything that has a default; they throw
+// JsonError for shape errors and std::invalid_argument for limit errors.
+// Writers leave out what is unset, zero or empty.
+
+StepEdit readEdit(const Json& value);
+Json writeEdit(const StepEdit& edit);
+
+Section readSection(const Json& value);
+Json writeSection(const Section& section);
+
+// defaultTitle is the title of a document without "title".
+Song readSong(const Json& document, const std::string& defaultTitle);
+Json writeSong(const Song& song);
+
+// [numerator, denominator, ...]: members after the second are ignored.
+MeterPair readMeterPair(const Json& value);
+Json writeMeterPair(std::int32_t numerator, std::int32_t denominator);
+
+// A string's text, an integer's decimal digits, a double's shortest form, and
+// the compact JSON text of anything else (so a missing name reads as "null").
+std::string jsonToText(const Json& value);
+
+// A section's "fill_every" or "crash_every": 0 (off) or 2..16; name is the
+// section's name text for the message.
+std::int32_t readEvery(const Json& section, const std::string& key, const std::string& name);
+
+} // namespace rv
