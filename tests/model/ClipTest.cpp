@@ -5,7 +5,79 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
 #include <tuple>
+#include <type_traits>
+
+// Counts heap allocations while `countingAllocations` is set, so a test can
+// prove that what the audio thread calls never reaches the allocator.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<int> allocationCount{0};
+} // namespace
+
+// The replacements pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    if (countingAllocations.load())
+        ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations.load())
+        ++allocationCount;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace rv {
 namespace {
@@ -163,6 +235,29 @@ TEST(Clip, SongClipTempoMapConvertsTicksAndSecondsBothWays)
     // A clip handed over without a tempo map still converts, at 120 BPM.
     EXPECT_EQ(Clip{}.ticksToSeconds(960.0), 1.0);
     EXPECT_EQ(Clip{}.secondsToTicks(1.0), 960.0);
+}
+
+// The player converts time and reads messages on the audio thread: neither
+// may allocate or throw, and a message must be plain data.
+TEST(Clip, AudioThreadReadsNeitherAllocateNorThrow)
+{
+    static_assert(std::is_trivially_copyable_v<ClipEvent>);
+    static_assert(noexcept(std::declval<const Clip&>().ticksToSeconds(0.0)));
+    static_assert(noexcept(std::declval<const Clip&>().secondsToTicks(0.0)));
+
+    std::vector<test::SectionSpec> specs;
+    for (int i = 0; i < 16; ++i)
+        specs.push_back({"s", 1, 4, 4, 4, 60.0 + i * 7.5});
+    const Clip clip = buildSongClip(songOf(specs), gmMapping(), 0, 16 * 1920, true, false, false);
+    ASSERT_EQ(clip.tempo.size(), 16u);
+
+    double sum = 0.0;
+    countingAllocations = true;
+    for (double ticks = -100.0; ticks < 17 * 1920.0; ticks += 11.0)
+        sum += clip.secondsToTicks(clip.ticksToSeconds(ticks));
+    countingAllocations = false;
+    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_TRUE(std::isfinite(sum));
 }
 
 // A song clip holds the range's notes shifted to its start; alternatives join
