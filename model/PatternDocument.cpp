@@ -52,9 +52,15 @@ Lane readLane(const std::string& name, const Json& lane)
                 strokeLevels.push_back(level.asInt());
         if (velocity < 1)
             continue;
-        // The offset is kept as written: a document may carry any value.
-        read.steps[i] = checkedHit(velocity, doubleAt(offset, i, 0.0), intAt(repeat, i, 1), doubleAt(chance, i, 1.0),
-                                   intAt(every, i, 1), intAt(on, i, 1), strokeLevels);
+        // One statement per column: function arguments have no fixed order of
+        // evaluation, and the column read first decides which error a damaged
+        // lane reports. The offset is kept as written: a document may carry any value.
+        const double hitOffset = doubleAt(offset, i, 0.0);
+        const std::int64_t hitRepeat = intAt(repeat, i, 1);
+        const double hitChance = doubleAt(chance, i, 1.0);
+        const std::int64_t hitEvery = intAt(every, i, 1);
+        const std::int64_t hitOn = intAt(on, i, 1);
+        read.steps[i] = checkedHit(velocity, hitOffset, hitRepeat, hitChance, hitEvery, hitOn, strokeLevels);
     }
     return read;
 }

@@ -104,6 +104,13 @@ TEST(PatternDocument, ReadErrors)
         {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "repeat": )" + row(16, "3") + R"(, "levels": )"
              + row(16, "[50]") + "}}}",
          Error::Argument, "stroke levels out of range for 3 strokes"},
+        // The columns of a hit are read in key order: a broken "offset" reports before a broken "on".
+        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "offset": "0123456789abcdef", "on": )"
+             + row(16, "1", {{0, "null"}}) + "}}}",
+         Error::Json, "JSON value is not an array"},
+        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "offset": )" + row(16, "0.0", {{0, "null"}})
+             + R"(, "every": "0123456789abcdef"}}})",
+         Error::Json, "JSON value is not a number"},
         // Levels are read on empty steps too.
         {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "levels": )" + row(16, "[]", {{9, "7"}}) + "}}}", Error::Json,
          "JSON value is not an array"},
