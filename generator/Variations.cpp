@@ -47,7 +47,7 @@ const std::string& pickLane(Pcg32& stream, const std::array<const std::string*, 
     return *keys[static_cast<std::size_t>(index)];
 }
 
-// The spec's probability at a step; a step the list does not cover counts as 0.
+// The lane spec's probability at a step; a step the list does not cover counts as 0.
 double probAt(const LaneSpec& spec, int step)
 {
     if (step < 0 || static_cast<std::size_t>(step) >= spec.prob.size())

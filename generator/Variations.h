@@ -79,7 +79,7 @@ Pattern varGhosts(const Pattern& pattern, Pcg32& stream, const LaneSpecs& lanes)
 std::vector<int> laneHitSteps(const Pattern& pattern, const std::string& lane);
 
 // The hit steps of a lane that a variation may move or remove: all of them,
-// except where the lane's spec plays the step with probability 0.9 or more.
+// except where the lane's style spec plays the step with probability 0.9 or more.
 std::vector<int> movableSteps(const Pattern& pattern, const LaneSpecs& lanes, const std::string& lane);
 
 // A copy of the hit at `step`, scaled by `factor`, on the next free step after

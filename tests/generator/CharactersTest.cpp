@@ -1,5 +1,6 @@
 #include "generator/Characters.h"
 
+#include "PatternFixtures.h"
 #include "generator/Random.h"
 #include "generator/Style.h"
 #include "generator/Variations.h"
@@ -23,41 +24,14 @@ using rv::LaneSpecs;
 using rv::Pattern;
 using rv::Pcg32;
 using rv::TimeSignature;
-
-struct Note
-{
-    std::string lane;
-    int step;
-    int velocity;
-    double offset = 0.0;
-};
-
-Pattern bar(const std::vector<Note>& notes, const TimeSignature& meter = TimeSignature())
-{
-    Pattern pattern(meter);
-    for (const Note& note : notes)
-        pattern = pattern.withHit(note.lane, note.step, Hit(note.velocity, note.offset));
-    return pattern;
-}
-
-Pcg32 advanced(Pcg32 stream, int outputs)
-{
-    for (int i = 0; i < outputs; ++i)
-        stream.next();
-    return stream;
-}
+using rv::test::advanced;
+using rv::test::bar;
+using rv::test::Note;
+using rv::test::velocities;
 
 Pcg32 streamFor(std::uint64_t seed)
 {
     return Pcg32(seed, {"characters test"});
-}
-
-std::vector<int> velocities(const Pattern& pattern, const std::string& lane)
-{
-    std::vector<int> result;
-    for (const auto& step : pattern.laneSteps(lane))
-        result.push_back(step ? step->velocity : 0);
-    return result;
 }
 
 const rv::Character& character(const std::string& name)
@@ -170,6 +144,40 @@ TEST(Characters, DrawOrderOfTheLoop)
         EXPECT_EQ(result.names.size(), 2u);
         EXPECT_EQ(stream, advanced(streamFor(seed), 3));
     }
+}
+
+// Guards the interleaving of draws with characters that draw: each one's own
+// draws follow its pick at once, and the next pick sees the changed bar.
+TEST(Characters, TransformDrawsFollowTheirPick)
+{
+    // Candidates in table order: pedal, kick_push, tambourine; the groove has
+    // no pedal or perc, so all three always change something.
+    const auto weights = only({{"pedal", 1.0}, {"kick_push", 1.0}, {"tambourine", 1.0}});
+    const std::vector<const rv::Character*> rows{&character("pedal"), &character("kick_push"),
+                                                 &character("tambourine")};
+    for (double variation : {0.0, 1.0})
+        for (std::int64_t seed = 1; seed <= 40; ++seed)
+        {
+            Pcg32 reference = streamFor(static_cast<std::uint64_t>(seed));
+            const std::size_t target = reference.uniform() < variation ? 3 : 2;
+            std::vector<const rv::Character*> left = rows;
+            rv::TransformResult expected{fullGroove(), {}};
+            while (expected.names.size() < target)
+            {
+                std::vector<double> w;
+                for (const rv::Character* row : left)
+                    w.push_back(row->weight);
+                const std::size_t pick = reference.weightedIndex(w);
+                const rv::Character& chosen = *left[pick];
+                left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+                expected.pattern = chosen.transform(expected.pattern, reference, {});
+                expected.names.push_back(chosen.name);
+            }
+            Pcg32 stream = streamFor(static_cast<std::uint64_t>(seed));
+            EXPECT_EQ(rv::applyCharacters(fullGroove(), stream, {}, variation, {}, nullptr, seed, &weights), expected)
+                << seed;
+            EXPECT_EQ(stream, reference) << seed;
+        }
 }
 
 // Guards style weights multiplying table weights by name; a name missing from

@@ -1,5 +1,6 @@
 #include "generator/Variations.h"
 
+#include "PatternFixtures.h"
 #include "generator/Random.h"
 #include "generator/Style.h"
 #include "model/Json.h"
@@ -22,31 +23,10 @@ using rv::LaneSpecs;
 using rv::Pattern;
 using rv::Pcg32;
 using rv::TimeSignature;
-
-struct Note
-{
-    std::string lane;
-    int step;
-    int velocity;
-    double offset = 0.0;
-};
-
-Pattern bar(const std::vector<Note>& notes, const TimeSignature& meter = TimeSignature())
-{
-    Pattern pattern(meter);
-    for (const Note& note : notes)
-        pattern = pattern.withHit(note.lane, note.step, Hit(note.velocity, note.offset));
-    return pattern;
-}
-
-// The stream after `outputs` more 32-bit outputs: what a transform must leave
-// behind when it draws exactly that many.
-Pcg32 advanced(Pcg32 stream, int outputs)
-{
-    for (int i = 0; i < outputs; ++i)
-        stream.next();
-    return stream;
-}
+using rv::test::advanced;
+using rv::test::bar;
+using rv::test::Note;
+using rv::test::velocities;
 
 Pcg32 streamFor(std::uint64_t seed)
 {
@@ -58,14 +38,6 @@ LaneSpec specWithProb(std::vector<double> prob)
     LaneSpec spec;
     spec.prob = std::move(prob);
     return spec;
-}
-
-std::vector<int> velocities(const Pattern& pattern, const std::string& lane)
-{
-    std::vector<int> result;
-    for (const auto& step : pattern.laneSteps(lane))
-        result.push_back(step ? step->velocity : 0);
-    return result;
 }
 
 rv::Json energySettings(const std::string& cymbal)
@@ -339,6 +311,35 @@ TEST(Variations, StyleWeightsScaleTableWeights)
             ASSERT_EQ(result.names.size(), 1u);
             EXPECT_EQ(result.names[0], expected) << seed;
         }
+}
+
+// Guards the interleaving of draws: the count first, then for each variation
+// its pick immediately followed by its own draws, on the pattern changed so far.
+TEST(Variations, EachTransformDrawsRightAfterItsPick)
+{
+    const auto& table = rv::variationTable();
+    std::vector<double> tableWeights;
+    for (const rv::Variation& row : table)
+        tableWeights.push_back(row.weight);
+    int repeated = 0;
+    for (double amount : {0.5, 0.9})
+        for (std::uint64_t seed = 1; seed <= 40; ++seed)
+        {
+            Pcg32 reference = streamFor(seed);
+            const int count = static_cast<int>(reference.uniform() + 3.0 * amount);
+            rv::TransformResult expected{richGroove(), {}};
+            for (int n = 0; n < count; ++n)
+            {
+                const rv::Variation& row = table[reference.weightedIndex(tableWeights)];
+                expected.pattern = row.transform(expected.pattern, reference, richLanes());
+                expected.names.push_back(row.name);
+            }
+            repeated += count > 1 ? 1 : 0;
+            Pcg32 stream = streamFor(seed);
+            EXPECT_EQ(rv::applyVariations(richGroove(), stream, amount, richLanes(), nullptr), expected) << seed;
+            EXPECT_EQ(stream, reference) << seed;
+        }
+    EXPECT_GT(repeated, 0);
 }
 
 // Guards the draws each transform makes per call; a change here changes every song.
