@@ -475,5 +475,51 @@ TEST(FillFigureRules, UnisonStacksSnareTomAndKick)
     }
 }
 
+struct DrawCountCase
+{
+    const char* what;
+    void (*figure)(Writer&);
+    int length;
+    int q;
+    std::vector<std::string> voices;
+    int choiceOutputs; // every output besides the 24 of each note written
+};
+
+// Guards the figures' choices that are drawn even when their result is not
+// used (the kick chance without a kick voice, the accents' closing snares in a
+// fill of 3 steps or less) and those drawn only when they can matter (the clap
+// chance, the pickup's second quarter and toms mode): a change in either moves
+// every later draw of the fill. The fills here are short enough that their
+// rhythms draw nothing of their own, except where counted.
+TEST(FillFigureRules, ChoiceDrawsDoNotDependOnTheOutcome)
+{
+    const std::vector<DrawCountCase> cases{
+        // rhythm, kick chance
+        {"snare roll without kick or clap", figSnareRoll, 1, 1, {"snare"}, 1 + 1},
+        // rhythm, clap chance, kick chance
+        {"snare roll with a clap", figSnareRoll, 1, 1, {"snare", "clap"}, 1 + 1 + 1},
+        // rhythm, direction, lead, kick chance
+        {"tom run", figTomRun, 1, 1, {"tom_low"}, 1 + 1 + 1 + 1},
+        // rhythm, lane order, kick chance
+        {"groups", figGroups, 3, 4, {"snare"}, 1 + 1 + 1},
+        // accent cell, closing snares (not written: L <= 3)
+        {"accents in 3 steps", figAccents, 3, 4, {"snare"}, 1 + 1},
+        {"accents in 1 step", figAccents, 1, 1, {"snare"}, 1 + 1},
+        // voice, direction; no draw besides the notes in the quarters
+        {"triplet", figTriplet, 8, 4, {"tom_mid"}, 1 + 1},
+        // one pickup cell; no second quarter and no toms mode to draw
+        {"pickup in one quarter without toms", figPickup, 4, 4, {"snare"}, 1},
+        // toms mode, one pickup cell
+        {"pickup in one quarter with toms", figPickup, 4, 4, {"tom_high"}, 1 + 1},
+    };
+    for (const auto& c : cases)
+        for (std::uint64_t seed = 0; seed < 40; ++seed)
+        {
+            const auto run = runFigure(c.figure, seed, c.length, c.q, c.voices);
+            const int notes = static_cast<int>(run.placed.size());
+            EXPECT_EQ(outputsBetween(run.before, run.after), c.choiceOutputs + 24 * notes) << c.what << " seed " << seed;
+        }
+}
+
 } // namespace
 } // namespace rv
