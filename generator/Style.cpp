@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -44,11 +45,13 @@ const Json* memberOf(const Json* parent, const std::string& key)
     return parent->find(key);
 }
 
+// Tie steps are not checked; one beyond the int range is saturated rather than
+// wrapped, so it can never land on a real step of the bar.
 std::vector<int> readIntArray(const Json& value)
 {
     std::vector<int> out;
     for (const auto& element : value.asArray())
-        out.push_back(static_cast<int>(element.asInt()));
+        out.push_back(static_cast<int>(std::clamp<std::int64_t>(element.asInt(), INT_MIN, INT_MAX)));
     return out;
 }
 
@@ -60,13 +63,16 @@ LaneSpecs parseLanes(const Json& lanes, int n)
     return out;
 }
 
-bool isNoteValue(std::int64_t denominator)
+std::string meterError(std::int64_t numerator, std::int64_t denominator)
 {
-    switch (denominator)
-    {
-    case 1: case 2: case 4: case 8: case 16: case 32: return true;
-    default: return false;
-    }
+    return "invalid time signature " + std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
+// Integer division rounding toward negative infinity (C++'s / truncates).
+std::int64_t floorDivide(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 } // namespace
@@ -227,20 +233,34 @@ TimeSignature parseMeter(const Json& document)
     const std::int64_t numerator = ts.at(std::size_t{0}).asInt();
     const std::int64_t denominator = ts.at(std::size_t{1}).asInt();
 
-    // The meter is checked before any step count is derived from it: the default
-    // step count divides by the denominator and the fit test by the numerator.
-    if (numerator < 1 || numerator > INT_MAX || !isNoteValue(denominator))
-        throw std::invalid_argument("invalid time signature " + std::to_string(numerator) + "/"
-                                    + std::to_string(denominator));
+    // A zero denominator would divide by zero in the default step count; the
+    // meter constructor refuses it anyway, so it gets that message up front.
+    if (denominator == 0)
+        throw std::invalid_argument(meterError(numerator, denominator));
 
     if (const Json* stepsPerQuarter = document.find("steps_per_quarter"))
         return checkedMeter(numerator, denominator, stepsPerQuarter->asInt());
 
-    const Json* stepsPerBarValue = document.find("steps_per_bar");
-    const std::int64_t stepsPerBar = stepsPerBarValue != nullptr ? stepsPerBarValue->asInt()
-                                                                 : numerator * 16 / denominator;
-    const double perQuarter = (static_cast<double>(denominator) * static_cast<double>(stepsPerBar))
-                              / (static_cast<double>(numerator) * 4.0);
+    std::int64_t stepsPerBar = 0;
+    if (const Json* stepsPerBarValue = document.find("steps_per_bar"))
+    {
+        stepsPerBar = stepsPerBarValue->asInt();
+    }
+    else
+    {
+        // numerator * 16 must not overflow; such a numerator is no meter either.
+        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 16;
+        if (numerator > limit || numerator < -limit)
+            throw std::invalid_argument(meterError(numerator, denominator));
+        stepsPerBar = floorDivide(numerator * 16, denominator);
+    }
+
+    // A numerator of 0 makes the quotient infinite or NaN, which is no whole
+    // number either; the division is skipped so no division by zero happens.
+    const double quarterSteps = static_cast<double>(numerator) * 4.0;
+    const double perQuarter = quarterSteps == 0.0
+                                  ? std::numeric_limits<double>::quiet_NaN()
+                                  : (static_cast<double>(denominator) * static_cast<double>(stepsPerBar)) / quarterSteps;
     if (!std::isfinite(perQuarter) || perQuarter != std::trunc(perQuarter))
         throw std::invalid_argument("steps_per_bar " + std::to_string(stepsPerBar) + " does not fit "
                                     + std::to_string(numerator) + "/" + std::to_string(denominator));

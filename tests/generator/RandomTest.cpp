@@ -157,6 +157,12 @@ TEST(RandomTest, WeightedIndexFollowsWeightsAndFallbacks)
         {"only the last has weight", {0.0, 1.0}, 1},
         {"only the first has weight", {2.5, 0.0, 0.0}, 0},
         {"single", {0.3}, 0},
+        // The total is compensated (1, not the plain sum 0), so this is no zero
+        // total; the running sum stays plain, 1e16 at once.
+        {"compensated total", {1e16, 1.0, -1e16}, 0},
+        // Compensated total 1, but the plain running sum never rises above 0:
+        // no index qualifies and the last one is taken.
+        {"running sum below every threshold", {-1e16, 1.0, 1e16}, 2},
     };
     for (const auto& c : cases)
     {
@@ -199,6 +205,16 @@ TEST(RandomTest, GaussianChanceAndUniformConsumeFixedOutputs)
         sum += reference.uniform();
     EXPECT_EQ(stream.gaussian(0.0, 1.0), sum - 6.0);
     EXPECT_EQ(stream, reference);
+
+    // (sum - 6) * sd + mean, in that order: not sum * sd - 6 * sd + mean.
+    Pcg32 scaled = reference;
+    double scaledSum = 0.0;
+    for (int i = 0; i < 12; ++i)
+        scaledSum += scaled.uniform();
+    const double deviation = (scaledSum - 6.0) * 0.3;
+    EXPECT_EQ(stream.gaussian(3.3, 0.3), deviation + 3.3);
+    EXPECT_EQ(stream, scaled);
+    reference = stream;
 
     EXPECT_EQ(stream.gaussian(3.25, 0.0), 3.25);
     for (int i = 0; i < 12; ++i)

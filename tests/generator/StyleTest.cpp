@@ -85,8 +85,8 @@ TEST(StyleTest, MinimalDocumentTakesEveryDefault)
     EXPECT_TRUE(style.meters.empty());
 }
 
-// Guards the meter rules, and that a broken meter is refused before any step
-// count is derived from it (a denominator of 0 used to divide by zero).
+// Guards the meter rules in their order, and that a denominator of 0 (or a
+// numerator whose default step count overflows) is refused before any arithmetic.
 TEST(StyleTest, MeterFromTimeSignatureAndStepCounts)
 {
     struct Case
@@ -106,8 +106,16 @@ TEST(StyleTest, MeterFromTimeSignatureAndStepCounts)
         {R"("time_signature": [3, 8], "steps_per_bar": 4)", "invalid_argument: steps_per_bar 4 does not fit 3/8"},
         {R"("time_signature": [4, 0])", "invalid_argument: invalid time signature 4/0"},
         {R"("time_signature": [4, 0], "steps_per_bar": 16)", "invalid_argument: invalid time signature 4/0"},
-        {R"("time_signature": [0, 4])", "invalid_argument: invalid time signature 0/4"},
-        {R"("time_signature": [4, 3])", "invalid_argument: invalid time signature 4/3"},
+        // Other broken meters meet the step-count test first: 0 * 4 gives no whole
+        // step count, 64 / 3 is floored to 21 and 80 / -3 to -27 (not -26).
+        {R"("time_signature": [0, 4])", "invalid_argument: steps_per_bar 0 does not fit 0/4"},
+        {R"("time_signature": [0, 4], "steps_per_bar": 12)", "invalid_argument: steps_per_bar 12 does not fit 0/4"},
+        {R"("time_signature": [4, 3])", "invalid_argument: steps_per_bar 21 does not fit 4/3"},
+        {R"("time_signature": [5, -3])", "invalid_argument: steps_per_bar -27 does not fit 5/-3"},
+        {R"("time_signature": [-4, 4])", "invalid_argument: invalid time signature -4/4"},
+        {R"("time_signature": [4, 3], "steps_per_quarter": 4)", "invalid_argument: invalid time signature 4/3"},
+        {R"("time_signature": [4611686018427387904, 4])",
+         "invalid_argument: invalid time signature 4611686018427387904/4"},
         {R"("steps_per_bar": 0)", "invalid_argument: steps_per_quarter must be positive"},
         {R"("steps_per_quarter": 0)", "invalid_argument: steps_per_quarter must be positive"},
         {R"("time_signature": [3, 32], "steps_per_quarter": 4)",
@@ -249,6 +257,11 @@ TEST(StyleTest, TieKeys)
     const std::vector<std::pair<int, int>> cases = {{6, -1}, {18, -1}, {3, -2}, {0, 0}, {5, 5}, {17, 17}};
     for (const auto& [step, key] : cases)
         EXPECT_EQ(spec.tieKey(step), key) << step;
+
+    // A tie step beyond the int range never wraps onto a real step (2^32 + 3 is not 3).
+    const LaneSpec read = parse(oneLane(R"("ties": [[4294967299, 5]])")).lanes[0].second;
+    EXPECT_EQ(read.tieKey(3), 3);
+    EXPECT_EQ(read.tieKey(5), -1);
 }
 
 // Guards the style-level members: merging, controls, tempo range and weights.
