@@ -28,18 +28,20 @@ std::int64_t checkMeter(std::int64_t numerator, std::int64_t denominator, std::i
         throw std::invalid_argument("invalid time signature " + meterText(numerator, denominator));
     if (stepsPerQuarter < 1)
         throw std::invalid_argument("steps_per_quarter must be positive");
-    const auto text = meterText(numerator, denominator);
+    // The texts are built only when thrown: the derived values run this check
+    // on every call, in the renderer's innermost loops.
+    const auto text = [&] { return meterText(numerator, denominator); };
     if (stepsPerQuarter > INT_MAX)
-        throw std::invalid_argument(text + " has too many steps");
+        throw std::invalid_argument(text() + " has too many steps");
     // With the denominator a power of two, a beat of whole steps makes the bar
     // whole too: numerator * stepsPerQuarter * 4 is then a multiple as well.
     const std::int64_t quarterSteps = stepsPerQuarter * 4;
     if (quarterSteps % denominator != 0 || (numerator * quarterSteps) % denominator != 0)
-        throw std::invalid_argument(text + " cannot be divided into steps of 1/" + std::to_string(stepsPerQuarter)
+        throw std::invalid_argument(text() + " cannot be divided into steps of 1/" + std::to_string(stepsPerQuarter)
                                     + " quarter");
     const std::int64_t beatSteps = quarterSteps / denominator;
     if (beatSteps > INT_MAX / numerator)
-        throw std::invalid_argument(text + " has too many steps");
+        throw std::invalid_argument(text() + " has too many steps");
     return numerator * beatSteps;
 }
 
