@@ -5,6 +5,7 @@
 #include "generator/Random.h"
 #include "generator/Renderer.h"
 #include "generator/Variations.h"
+#include "model/Clip.h"
 #include "model/Controls.h"
 #include "model/Json.h"
 #include "model/Rounding.h"
