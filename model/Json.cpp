@@ -92,9 +92,7 @@ const Json::Array& Json::asArray() const
 
 Json::Array& Json::asArray()
 {
-    if (auto* a = std::get_if<Array>(&payload))
-        return *a;
-    throwKind("an array");
+    return const_cast<Array&>(std::as_const(*this).asArray());
 }
 
 const Json::Object& Json::asObject() const
@@ -106,9 +104,7 @@ const Json::Object& Json::asObject() const
 
 Json::Object& Json::asObject()
 {
-    if (auto* o = std::get_if<Object>(&payload))
-        return *o;
-    throwKind("an object");
+    return const_cast<Object&>(std::as_const(*this).asObject());
 }
 
 // ---------------------------------------------------------------------------
@@ -192,10 +188,7 @@ const Json& Json::at(std::size_t index) const
 
 Json& Json::at(std::size_t index)
 {
-    auto& elements = asArray();
-    if (index >= elements.size())
-        throwBadSubscript();
-    return elements[index];
+    return const_cast<Json&>(std::as_const(*this).at(index));
 }
 
 void Json::push(Json value)
@@ -586,23 +579,10 @@ private:
         {
             Json element = readValue(level + 1);
             elementStack.push_back(std::move(element));
-            skipWhitespace();
-            if (p != end && *p == ',')
-            {
-                ++p;
-                continue;
-            }
-            if (p != end && *p == ']')
-            {
-                ++p;
+            if (!readSeparator(']', "expected ',' or ']'"))
                 break;
-            }
-            fail("expected ',' or ']'");
         }
-        Json::Array elements(std::make_move_iterator(elementStack.begin() + static_cast<std::ptrdiff_t>(base)),
-                             std::make_move_iterator(elementStack.end()));
-        elementStack.resize(base);
-        return Json(std::move(elements));
+        return Json(takeSince(elementStack, base));
     }
 
     Json readObject(int level)
@@ -661,24 +641,40 @@ private:
                 }
             }
 
-            skipWhitespace();
-            if (p != end && *p == ',')
-            {
-                ++p;
-                skipWhitespace();
-                continue;
-            }
-            if (p != end && *p == '}')
-            {
-                ++p;
+            if (!readSeparator('}', "expected ',' or '}'"))
                 break;
-            }
-            fail("expected ',' or '}'");
         }
-        Json::Object members(std::make_move_iterator(memberStack.begin() + static_cast<std::ptrdiff_t>(base)),
-                             std::make_move_iterator(memberStack.end()));
-        memberStack.resize(base);
-        return Json(std::move(members));
+        return Json(takeSince(memberStack, base));
+    }
+
+    // After an element: true past a ',' (another element follows, whitespace
+    // before it skipped), false past the closing bracket `close`.
+    bool readSeparator(char close, const char* expected)
+    {
+        skipWhitespace();
+        if (p != end && *p == ',')
+        {
+            ++p;
+            skipWhitespace();
+            return true;
+        }
+        if (p != end && *p == close)
+        {
+            ++p;
+            return false;
+        }
+        fail(expected);
+    }
+
+    // The entries pushed since `base`, moved out of the stack shared by all
+    // nesting levels.
+    template <typename Entries>
+    static Entries takeSince(Entries& stack, std::size_t base)
+    {
+        Entries taken(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+                      std::make_move_iterator(stack.end()));
+        stack.resize(base);
+        return taken;
     }
 
     static int hexValue(char c)

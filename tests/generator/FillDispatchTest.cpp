@@ -4,6 +4,8 @@
 #include "generator/Style.h"
 #include "model/Song.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +13,7 @@
 namespace rv {
 namespace {
 
+using rv::test::expectThrow;
 using test::busyBar;
 using test::outputsBetween;
 using test::stepsOf;
@@ -35,15 +38,8 @@ TEST(RenderFill, UnknownTypesAreRefused)
     for (const std::string type : {"Small", "", "none ", "fill", "roll"})
     {
         Pcg32 stream(1, {"fill"});
-        try
-        {
-            renderFill(Pattern(), type, stream, FillRequest{});
-            FAIL() << type;
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_EQ(std::string(error.what()), "unknown fill type '" + type + "'");
-        }
+        expectThrow<std::invalid_argument>([&] { renderFill(Pattern(), type, stream, FillRequest{}); },
+                                           "unknown fill type '" + type + "'");
     }
 }
 
@@ -65,15 +61,8 @@ TEST(FillLengths, StepAndBarCounts)
         EXPECT_EQ(fillStepCount(c.type, c.stepsPerBar, c.stepsPerQuarter), c.steps) << c.type;
     for (const std::string type : {"none", "stop", "Large", "x"})
     {
-        try
-        {
-            fillStepCount(type, 16, 4);
-            FAIL() << type;
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_EQ(std::string(error.what()), "no fixed length for fill '" + type + "'");
-        }
+        expectThrow<std::invalid_argument>([&] { fillStepCount(type, 16, 4); },
+                                           "no fixed length for fill '" + type + "'");
     }
 
     struct BarCase
@@ -214,15 +203,7 @@ TEST(FigureWeights, FollowSettingsVoicesGridAndEnergy)
     Pcg32 stream(1, {"weights"});
     const Json bad = parseJson(R"({"figures": {"groups": "heavy"}})");
     const Writer writer(stream, 16, 4, {"snare"}, bad, 0.3, 1.0, 0.5);
-    try
-    {
-        figureWeights(bad, writer, 0.5);
-        FAIL() << "a text weight was accepted";
-    }
-    catch (const JsonError& error)
-    {
-        EXPECT_STREQ(error.what(), "JSON value is not a number");
-    }
+    expectThrow<JsonError>([&] { figureWeights(bad, writer, 0.5); }, "JSON value is not a number");
 }
 
 // Guards the attempts: without an avoid set exactly one figure fill is drawn;

@@ -2,6 +2,8 @@
 
 #include "FillTestSupport.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 namespace rv {
 namespace {
 
+using rv::test::expectThrow;
 using test::outputsBetween;
 
 const std::vector<std::string> allVoices{"snare", "tom_high", "tom_mid", "tom_low", "kick"};
@@ -312,15 +315,7 @@ TEST(FillHelpers, ReadStringArrayAndPickWeightedName)
     EXPECT_EQ(readStringArray(parseJson(R"(["snare", "kick"])")), (std::vector<std::string>{"snare", "kick"}));
     EXPECT_TRUE(readStringArray(parseJson(R"({"snare": 1})")).empty());
     EXPECT_TRUE(readStringArray(parseJson("\"snare\"")).empty());
-    try
-    {
-        readStringArray(parseJson(R"(["snare", 3])"));
-        FAIL() << "a number among the voices was accepted";
-    }
-    catch (const JsonError& error)
-    {
-        EXPECT_STREQ(error.what(), "JSON value is not a string");
-    }
+    expectThrow<JsonError>([&] { readStringArray(parseJson(R"(["snare", 3])")); }, "JSON value is not a string");
 
     for (std::uint64_t seed = 0; seed < 100; ++seed)
     {

@@ -5,6 +5,8 @@
 #include "model/Json.h"
 #include "model/PatternDocument.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using rv::GenerateOptions;
 using rv::Hit;
 using rv::Pattern;
@@ -158,15 +161,8 @@ TEST(MotifGeneratorTest, BaseAndLaneListKeepOrClearLanes)
     const std::vector<std::string> kickOnly = {"kick"};
     onWaltz.meter = TimeSignature(4, 4, 4);
     onWaltz.lanes = &kickOnly;
-    try
-    {
-        rv::generatePattern(fixture(), 3, onWaltz);
-        ADD_FAILURE() << "a base in another meter than the one set must fail";
-    }
-    catch (const std::invalid_argument& e)
-    {
-        EXPECT_STREQ(e.what(), "lane snare: 12 steps, expected 16");
-    }
+    expectThrow<std::invalid_argument>([&] { rv::generatePattern(fixture(), 3, onWaltz); },
+                                       "lane snare: 12 steps, expected 16");
 }
 
 // Guards the order of draws: every step takes 26 lane outputs and 3 play
@@ -362,15 +358,8 @@ TEST(MotifGeneratorTest, MissingControlThrowsFirstInReadingOrder)
     };
     for (const auto& c : cases)
     {
-        try
-        {
-            rv::generateLane("kick", style.lanes[0].second, style.meter, c.controls, 1);
-            ADD_FAILURE() << c.message;
-        }
-        catch (const std::out_of_range& e)
-        {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        expectThrow<std::out_of_range>(
+            [&] { rv::generateLane("kick", style.lanes[0].second, style.meter, c.controls, 1); }, c.message);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "generator/Random.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using rv::Pcg32;
 
 std::vector<std::uint32_t> take(Pcg32 stream, int count)
@@ -129,15 +132,7 @@ TEST(RandomTest, UniformIntUsesOneOutputAndHandlesEdgeRanges)
 
     Pcg32 stream(11u, {"int"});
     const Pcg32 before = stream;
-    try
-    {
-        stream.uniformInt(5, 4);
-        ADD_FAILURE() << "an empty range must throw";
-    }
-    catch (const std::invalid_argument& e)
-    {
-        EXPECT_STREQ(e.what(), "empty range");
-    }
+    expectThrow<std::invalid_argument>([&] { stream.uniformInt(5, 4); }, "empty range");
     EXPECT_EQ(stream, before);
 }
 

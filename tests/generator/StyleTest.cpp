@@ -3,15 +3,17 @@
 #include "model/Json.h"
 #include "model/Library.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using rv::test::outcomeOf;
 using rv::Json;
 using rv::LaneSpec;
 using rv::Style;
@@ -28,32 +30,6 @@ std::string oneLane(const std::string& lane, int steps = 16)
     for (int i = 0; i < steps; ++i)
         probs += (i == 0 ? "" : ", ") + std::string(i % 4 == 0 ? "1.0" : "0.25");
     return R"({"name": "t", "lanes": {"kick": {"prob": [)" + probs + "]" + (lane.empty() ? "" : ", " + lane) + "}}}";
-}
-
-// The exception's type name and message, so one table can hold every outcome.
-std::string outcome(const std::function<void()>& run)
-{
-    try
-    {
-        run();
-        return "ok";
-    }
-    catch (const rv::JsonError& e)
-    {
-        return std::string("JsonError: ") + e.what();
-    }
-    catch (const std::out_of_range& e)
-    {
-        return std::string("out_of_range: ") + e.what();
-    }
-    catch (const std::invalid_argument& e)
-    {
-        return std::string("invalid_argument: ") + e.what();
-    }
-    catch (const std::runtime_error& e)
-    {
-        return std::string("runtime_error: ") + e.what();
-    }
 }
 
 std::vector<double> repeat(double value, int count)
@@ -126,7 +102,7 @@ TEST(StyleTest, MeterFromTimeSignatureAndStepCounts)
     for (const auto& c : cases)
     {
         std::string actual;
-        const std::string result = outcome([&] {
+        const std::string result = outcomeOf([&] {
             const auto meter = rv::parseMeter(rv::parseJson("{" + c.members + "}"));
             actual = meter.toString() + "@" + std::to_string(meter.stepsPerQuarter) + " "
                      + std::to_string(meter.stepsPerBar());
@@ -134,7 +110,7 @@ TEST(StyleTest, MeterFromTimeSignatureAndStepCounts)
         EXPECT_EQ(result == "ok" ? actual : result, c.expected) << c.members;
     }
     // The style itself fails the same way, before its lanes are read.
-    EXPECT_EQ(outcome([] { parse(R"({"name": "z", "time_signature": [4, 0], "lanes": {}})"); }),
+    EXPECT_EQ(outcomeOf([] { parse(R"({"name": "z", "time_signature": [4, 0], "lanes": {}})"); }),
               "invalid_argument: invalid time signature 4/0");
 }
 
@@ -189,7 +165,7 @@ TEST(StyleTest, LaneChecksAndMessages)
         {R"("jitter": "x")", "JsonError: JSON value is not a number"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outcome([&] { parse(oneLane(c.lane)); }), c.expected) << c.lane;
+        EXPECT_EQ(outcomeOf([&] { parse(oneLane(c.lane)); }), c.expected) << c.lane;
 
     // Probabilities: the count first (naming both numbers), then the range.
     const std::vector<Case> probCases = {
@@ -207,7 +183,7 @@ TEST(StyleTest, LaneChecksAndMessages)
         {R"({"lanes": {}})", "JsonError: missing JSON key 'name'"},
     };
     for (const auto& c : probCases)
-        EXPECT_EQ(outcome([&] { parse(c.lane); }), c.expected) << c.lane;
+        EXPECT_EQ(outcomeOf([&] { parse(c.lane); }), c.expected) << c.lane;
 }
 
 // Guards what the lane reader stores: per-step expansion of single numbers,
@@ -303,7 +279,7 @@ TEST(StyleTest, StyleMembersMergeAndCheck)
         {R"({"name": 5, "lanes": {}})", "JsonError: JSON value is not a string"},
     };
     for (const auto& [text, expected] : failures)
-        EXPECT_EQ(outcome([&] { parse(text); }), expected) << text;
+        EXPECT_EQ(outcomeOf([&] { parse(text); }), expected) << text;
 }
 
 // Guards the controls in force: defaults < style < given, the eight keys first.
@@ -413,7 +389,7 @@ TEST(StyleTest, MetersEntriesOverrideFitting)
     const auto lanes = style.lanesFor(rv::TimeSignature(3, 4, 4));
     ASSERT_EQ(lanes.size(), 1u);
     EXPECT_EQ(lanes[0].first, "snare");
-    EXPECT_EQ(outcome([&] { style.lanesFor(rv::TimeSignature(3, 4, 8)); }),
+    EXPECT_EQ(outcomeOf([&] { style.lanesFor(rv::TimeSignature(3, 4, 8)); }),
               "invalid_argument: style m, meter 3/4, lane snare: wrong number of steps");
 
     const std::vector<std::pair<std::string, std::string>> failures = {
@@ -424,7 +400,7 @@ TEST(StyleTest, MetersEntriesOverrideFitting)
         {R"([])", "JsonError: JSON value is not an object"},
     };
     for (const auto& [meters, expected] : failures)
-        EXPECT_EQ(outcome([&] { parse(R"({"name": "m", "lanes": {}, "meters": )" + meters + "}"); }), expected)
+        EXPECT_EQ(outcomeOf([&] { parse(R"({"name": "m", "lanes": {}, "meters": )" + meters + "}"); }), expected)
             << meters;
 }
 
@@ -435,8 +411,8 @@ TEST(StyleTest, LoadStyleFromTheStore)
     library.add("styles", "mine", R"({"name": "mine", "lanes": {}})");
     library.add("styles", "broken", R"({"name": )");
     EXPECT_EQ(rv::loadStyle(library, "mine").name, "mine");
-    EXPECT_EQ(outcome([&] { rv::loadStyle(library, "absent"); }), "runtime_error: unknown style 'absent'");
-    EXPECT_EQ(outcome([&] { rv::loadStyle(library, "broken"); }), "JsonError: invalid JSON: unexpected end");
+    EXPECT_EQ(outcomeOf([&] { rv::loadStyle(library, "absent"); }), "runtime_error: unknown style 'absent'");
+    EXPECT_EQ(outcomeOf([&] { rv::loadStyle(library, "broken"); }), "JsonError: invalid JSON: unexpected end");
 }
 
 } // namespace

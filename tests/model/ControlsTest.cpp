@@ -1,6 +1,8 @@
 #include "model/Controls.h"
 #include "model/Json.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using rv::Controls;
 
 // Guards the order of the built-in tables, which the session and the main view show as is.
@@ -30,15 +33,7 @@ TEST(ControlsLookup, FirstPairWinsAndMissingNameThrows)
 {
     const Controls controls{{"density", 0.2}, {"density", 0.9}};
     EXPECT_EQ(rv::controlValue(controls, "density"), 0.2);
-    try
-    {
-        rv::controlValue(controls, "ghosts");
-        FAIL() << "no exception";
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(), "missing parameter ghosts");
-    }
+    expectThrow<std::out_of_range>([&] { rv::controlValue(controls, "ghosts"); }, "missing parameter ghosts");
 }
 
 // Guards that setting replaces in place (first pair only) and appends new names in source order.
@@ -132,15 +127,7 @@ TEST(ControlsComplexity, MovesThroughLowBaseAndTop)
 TEST(ControlsComplexity, MissingBaseControlThrows)
 {
     Controls base{{"density", 0.5}, {"syncopation", 0.5}, {"variation", 0.4}, {"movement", 0.5}};
-    try
-    {
-        rv::applyComplexity(base, 0.3);
-        FAIL() << "no exception";
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(), "missing parameter ghosts");
-    }
+    expectThrow<std::out_of_range>([&] { rv::applyComplexity(base, 0.3); }, "missing parameter ghosts");
 }
 
 // Guards the velocity factor at its anchor points (0.5 must be exactly 1 so a neutral intensity changes nothing).

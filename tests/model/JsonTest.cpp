@@ -1,5 +1,7 @@
 #include "model/Json.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using rv::Json;
 using rv::JsonError;
 using rv::parseJson;
@@ -442,15 +445,7 @@ TEST(JsonAccess, ConversionsAndKindErrors)
     };
     for (const auto& c : cases)
     {
-        try
-        {
-            c.access(c.value);
-            ADD_FAILURE() << "no error, expected: " << c.message;
-        }
-        catch (const JsonError& error)
-        {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        expectThrow<JsonError>([&] { c.access(c.value); }, c.message);
     }
 }
 
@@ -525,15 +520,7 @@ TEST(JsonArray, IndexingAndPush)
 {
     Json list = parseJson("[4]");
     EXPECT_EQ(list.at(std::size_t{0}).asInt(), 4);
-    try
-    {
-        list.at(std::size_t{1});
-        ADD_FAILURE() << "no error for index 1 of a 1-element array";
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(), "invalid vector subscript");
-    }
+    expectThrow<std::out_of_range>([&] { list.at(std::size_t{1}); }, "invalid vector subscript");
     const Json& constList = list;
     EXPECT_THROW(constList.at(std::size_t{7}), std::out_of_range);
 
@@ -543,15 +530,7 @@ TEST(JsonArray, IndexingAndPush)
     EXPECT_EQ(list.size(), 2u);
 
     Json null;
-    try
-    {
-        null.push(1);
-        ADD_FAILURE() << "push on null did not throw";
-    }
-    catch (const JsonError& error)
-    {
-        EXPECT_STREQ(error.what(), "JSON value is not an array");
-    }
+    expectThrow<JsonError>([&] { null.push(1); }, "JSON value is not an array");
     EXPECT_EQ(null.kind(), Json::Kind::Null);
 
     EXPECT_EQ(Json("h\xC3\xA9").size(), 3u);

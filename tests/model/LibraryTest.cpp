@@ -1,6 +1,8 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using rv::test::expectThrow;
 
 // A fresh user folder under the temp directory, removed again at the end.
 class UserFolder : public ::testing::Test
@@ -151,13 +155,5 @@ TEST(Library, ReadTextFileKeepsBytesAndNamesMissingPath)
     std::ofstream(path, std::ios::binary) << "a\r\nb\xEF";
     EXPECT_EQ(rv::readTextFile(path), "a\r\nb\xEF");
     fs::remove(path);
-    try
-    {
-        rv::readTextFile(path);
-        FAIL();
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_EQ(std::string(error.what()), "cannot read " + path.string());
-    }
+    expectThrow<std::runtime_error>([&] { rv::readTextFile(path); }, "cannot read " + path.string());
 }

@@ -3,6 +3,8 @@
 #include "model/MidiWriter.h"
 #include "model/RenderedSongFixtures.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 namespace rv {
 namespace {
 
+using rv::test::expectThrow;
 using test::gmMapping;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -229,15 +232,7 @@ TEST(MidiImport, RefusesFilesTooLongForASection)
     // the caller's meter stays as it was.
     MidiImport import = importMidi(smf({noteAt(lastFitting)}), gmMapping());
     TimeSignature meter(2, 4, 4);
-    try
-    {
-        sectionFromImport(Section{}, import, meter);
-        FAIL() << "no error";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_STREQ(error.what(), "MIDI file too long");
-    }
+    expectThrow<std::runtime_error>([&] { sectionFromImport(Section{}, import, meter); }, "MIDI file too long");
     EXPECT_EQ(meter, TimeSignature(2, 4, 4));
 }
 

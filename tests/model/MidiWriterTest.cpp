@@ -3,6 +3,8 @@
 #include "model/MidiImport.h"
 #include "model/RenderedSongFixtures.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 namespace rv {
 namespace {
 
+using rv::test::expectThrow;
 using test::eventAt;
 using test::gmMapping;
 using test::songOf;
@@ -192,15 +195,8 @@ TEST(MidiWriter, MissingLaneFailsTheWholeExport)
 {
     RenderedSong song = songOf({{"a", 1}});
     song.events = {eventAt(0, "kick", 100), eventAt(0, "cowbell", 100)};
-    try
-    {
-        writeMidiFile(song, gmMapping());
-        FAIL() << "no error";
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(), "mapping 'gm' has no note for lane 'cowbell'");
-    }
+    expectThrow<std::out_of_range>([&] { writeMidiFile(song, gmMapping()); },
+                                   "mapping 'gm' has no note for lane 'cowbell'");
 }
 
 // The building blocks: variable-length quantities and Latin-1 text.

@@ -5,11 +5,12 @@
 #include "model/Library.h"
 #include "model/Pattern.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using rv::test::outcomeOf;
 using Notes = std::vector<std::pair<std::string, int>>;
 using Pads = std::vector<std::pair<std::string, std::string>>;
 
@@ -28,33 +30,6 @@ rv::Library builtins()
     rv::Library library;
     rv::addBuiltinDocuments(library);
     return library;
-}
-
-// "<kind>: <message>" of what the call throws, or "no error"; the kind tells
-// the JSON library's errors from limit errors and unknown names.
-std::string errorOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const rv::JsonError& error)
-    {
-        return std::string("json: ") + error.what();
-    }
-    catch (const std::invalid_argument& error)
-    {
-        return std::string("invalid: ") + error.what();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return std::string("range: ") + error.what();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return std::string("runtime: ") + error.what();
-    }
-    return "no error";
 }
 
 const Notes beatmakerNotes{
@@ -164,10 +139,10 @@ TEST(NoteMap, ReservationIsInheritedAndCanBeLifted)
     const auto free = rv::loadNoteMap(library, "free");
     EXPECT_FALSE(free.reserved);
     EXPECT_EQ(free.noteForLane("kick"), 37);
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "kept"); }),
-              "invalid: mapping kept: note 37 for kick is a black key, reserved for pattern switching");
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "again"); }),
-              "invalid: mapping again: note 37 for kick is a black key, reserved for pattern switching");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "kept"); }),
+              "invalid_argument: mapping kept: note 37 for kick is a black key, reserved for pattern switching");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "again"); }),
+              "invalid_argument: mapping again: note 37 for kick is a black key, reserved for pattern switching");
 }
 
 TEST(NoteMap, DocumentErrorsGiveExactMessagesInOrder)
@@ -180,44 +155,46 @@ TEST(NoteMap, DocumentErrorsGiveExactMessagesInOrder)
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"other reservation", R"({"reserved": "white_keys"})", "invalid: mapping m: unknown reservation 'white_keys'"},
-        {"empty reservation", R"({"reserved": ""})", "invalid: mapping m: unknown reservation ''"},
-        {"note above", R"({"notes": {"kick": 128}})", "invalid: mapping m: note 128 for kick out of range"},
-        {"note below", R"({"notes": {"kick": -1}})", "invalid: mapping m: note -1 for kick out of range"},
+        {"other reservation", R"({"reserved": "white_keys"})",
+         "invalid_argument: mapping m: unknown reservation 'white_keys'"},
+        {"empty reservation", R"({"reserved": ""})", "invalid_argument: mapping m: unknown reservation ''"},
+        {"note above", R"({"notes": {"kick": 128}})", "invalid_argument: mapping m: note 128 for kick out of range"},
+        {"note below", R"({"notes": {"kick": -1}})", "invalid_argument: mapping m: note -1 for kick out of range"},
         {"note beyond int", R"({"notes": {"kick": 4294967332}})",
-         "invalid: mapping m: note 4294967332 for kick out of range"},
+         "invalid_argument: mapping m: note 4294967332 for kick out of range"},
         {"black key", R"({"reserved": "black_keys", "notes": {"kick": 36, "rim": 37}})",
-         "invalid: mapping m: note 37 for rim is a black key, reserved for pattern switching"},
-        {"white keys pass", R"({"reserved": "black_keys", "notes": {"kick": 36, "x": 127}})", "no error"},
+         "invalid_argument: mapping m: note 37 for rim is a black key, reserved for pattern switching"},
+        {"white keys pass", R"({"reserved": "black_keys", "notes": {"kick": 36, "x": 127}})", "ok"},
         {"first entry decides", R"({"reserved": "black_keys", "notes": {"a": 61, "b": 200}})",
-         "invalid: mapping m: note 61 for a is a black key, reserved for pattern switching"},
+         "invalid_argument: mapping m: note 61 for a is a black key, reserved for pattern switching"},
         {"message uses document name", R"({"name": "Pretty", "notes": {"kick": 300}})",
-         "invalid: mapping m: note 300 for kick out of range"},
+         "invalid_argument: mapping m: note 300 for kick out of range"},
         {"reservation before notes", R"({"reserved": "x", "notes": {"kick": 300}})",
-         "invalid: mapping m: unknown reservation 'x'"},
-        {"channel zero", R"({"channel": 0})", "invalid: mapping m: channel 0 out of range"},
-        {"channel 17", R"({"channel": 17})", "invalid: mapping m: channel 17 out of range"},
+         "invalid_argument: mapping m: unknown reservation 'x'"},
+        {"channel zero", R"({"channel": 0})", "invalid_argument: mapping m: channel 0 out of range"},
+        {"channel 17", R"({"channel": 17})", "invalid_argument: mapping m: channel 17 out of range"},
         {"channel before notes", R"({"channel": -3, "notes": {"kick": 300}})",
-         "invalid: mapping m: channel -3 out of range"},
-        {"channel bounds pass", R"({"channel": 16, "notes": {"kick": 0, "snare": 127}})", "no error"},
-        {"unknown base", R"({"extends": "nowhere"})", "runtime: unknown note map 'nowhere'"},
-        {"base with bad note", R"({"extends": "broken"})", "invalid: mapping broken: note 999 for kick out of range"},
-        {"base not JSON", R"({"extends": "garbage"})", "json: invalid JSON: expected ',' or '}'"},
-        {"not an object", "[]", "json: JSON value is not an object"},
-        {"notes not an object", R"({"notes": [36]})", "json: JSON value is not an object"},
-        {"note not a number", R"({"notes": {"kick": "36"}})", "json: JSON value is not a number"},
-        {"pad not a string", R"({"pads": {"kick": 1}})", "json: JSON value is not a string"},
-        {"reserved not a string", R"({"reserved": true})", "json: JSON value is not a string"},
-        {"extends not a string", R"({"extends": null})", "json: JSON value is not a string"},
-        {"channel not a number", R"({"channel": "10"})", "json: JSON value is not a number"},
-        {"verified not a boolean", R"({"verified": "yes"})", "json: JSON value is not a boolean"},
-        {"name not a string", R"({"name": 3})", "json: JSON value is not a string"},
+         "invalid_argument: mapping m: channel -3 out of range"},
+        {"channel bounds pass", R"({"channel": 16, "notes": {"kick": 0, "snare": 127}})", "ok"},
+        {"unknown base", R"({"extends": "nowhere"})", "runtime_error: unknown note map 'nowhere'"},
+        {"base with bad note", R"({"extends": "broken"})",
+         "invalid_argument: mapping broken: note 999 for kick out of range"},
+        {"base not JSON", R"({"extends": "garbage"})", "JsonError: invalid JSON: expected ',' or '}'"},
+        {"not an object", "[]", "JsonError: JSON value is not an object"},
+        {"notes not an object", R"({"notes": [36]})", "JsonError: JSON value is not an object"},
+        {"note not a number", R"({"notes": {"kick": "36"}})", "JsonError: JSON value is not a number"},
+        {"pad not a string", R"({"pads": {"kick": 1}})", "JsonError: JSON value is not a string"},
+        {"reserved not a string", R"({"reserved": true})", "JsonError: JSON value is not a string"},
+        {"extends not a string", R"({"extends": null})", "JsonError: JSON value is not a string"},
+        {"channel not a number", R"({"channel": "10"})", "JsonError: JSON value is not a number"},
+        {"verified not a boolean", R"({"verified": "yes"})", "JsonError: JSON value is not a boolean"},
+        {"name not a string", R"({"name": 3})", "JsonError: JSON value is not a string"},
     };
     auto library = builtins();
     library.add("mappings", "broken", R"({"notes": {"kick": 999}})");
     library.add("mappings", "garbage", R"({"notes": {} "x"})");
     for (const auto& c : cases)
-        EXPECT_EQ(errorOf([&] { rv::parseNoteMap(rv::parseJson(c.text), "m", library); }), c.expected) << c.why;
+        EXPECT_EQ(outcomeOf([&] { rv::parseNoteMap(rv::parseJson(c.text), "m", library); }), c.expected) << c.why;
 }
 
 TEST(NoteMap, ExtendsLoopEndsWithAnError)
@@ -230,14 +207,14 @@ TEST(NoteMap, ExtendsLoopEndsWithAnError)
     library.add("mappings", "c", R"({"extends": "a"})");
     library.add("mappings", "tail", R"({"extends": "a"})");
 
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "self"); }),
-              "invalid: mapping self: extends 'self', which is already being read");
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "a"); }),
-              "invalid: mapping c: extends 'a', which is already being read");
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "tail"); }),
-              "invalid: mapping c: extends 'a', which is already being read");
-    EXPECT_EQ(errorOf([&] { rv::parseNoteMap(rv::parseJson(R"({"extends": "self"})"), "draft", library); }),
-              "invalid: mapping self: extends 'self', which is already being read");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "self"); }),
+              "invalid_argument: mapping self: extends 'self', which is already being read");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "a"); }),
+              "invalid_argument: mapping c: extends 'a', which is already being read");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "tail"); }),
+              "invalid_argument: mapping c: extends 'a', which is already being read");
+    EXPECT_EQ(outcomeOf([&] { rv::parseNoteMap(rv::parseJson(R"({"extends": "self"})"), "draft", library); }),
+              "invalid_argument: mapping self: extends 'self', which is already being read");
 
     // A draft named like a store map may still extend that map: it is not the map being read.
     const auto draft = rv::parseNoteMap(rv::parseJson(R"({"extends": "gm", "notes": {"kick": 35}})"), "gm", library);
@@ -253,9 +230,10 @@ TEST(NoteMap, LookupOfALaneWithoutANote)
     const auto tiny = rv::loadNoteMap(library, "tiny");
     EXPECT_EQ(tiny.findNote("kick"), 36);
     EXPECT_EQ(tiny.findNote("snare"), std::nullopt);
-    EXPECT_EQ(errorOf([&] { tiny.noteForLane("snare"); }), "range: mapping 'Tiny kit' has no note for lane 'snare'");
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "missing"); }), "runtime: unknown note map 'missing'");
-    EXPECT_EQ(errorOf([&] { rv::noteMapDocument(library, "missing"); }), "runtime: unknown note map 'missing'");
+    EXPECT_EQ(outcomeOf([&] { tiny.noteForLane("snare"); }),
+              "out_of_range: mapping 'Tiny kit' has no note for lane 'snare'");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "missing"); }), "runtime_error: unknown note map 'missing'");
+    EXPECT_EQ(outcomeOf([&] { rv::noteMapDocument(library, "missing"); }), "runtime_error: unknown note map 'missing'");
 }
 
 TEST(NoteMap, BlackKeys)
@@ -343,5 +321,6 @@ TEST_F(UserMaps, UserFilesReplaceAndExtendBuiltinMaps)
     EXPECT_EQ(studio.channel, 2);
 
     EXPECT_EQ(rv::listNoteMaps(library, true), (std::vector<std::string>{"gm", "ujam_beatmaker", "user_studio"}));
-    EXPECT_EQ(errorOf([&] { rv::loadNoteMap(library, "user_broken"); }), "json: invalid JSON: expected ',' or '}'");
+    EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "user_broken"); }),
+              "JsonError: invalid JSON: expected ',' or '}'");
 }

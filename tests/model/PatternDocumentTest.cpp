@@ -1,5 +1,7 @@
 #include "model/PatternDocument.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +37,21 @@ enum class Error
     Range,
     Argument
 };
+
+// The kind's name as rv::test::outcomeOf reports it.
+std::string kindName(Error kind)
+{
+    switch (kind)
+    {
+    case Error::Json:
+        return "JsonError";
+    case Error::Range:
+        return "out_of_range";
+    case Error::Argument:
+        return "invalid_argument";
+    }
+    return "unknown";
+}
 
 } // namespace
 
@@ -121,26 +138,7 @@ TEST(PatternDocument, ReadErrors)
     {
         SCOPED_TRACE(c.text);
         const rv::Json document = rv::parseJson(c.text);
-        try
-        {
-            rv::readPattern(document);
-            ADD_FAILURE() << "accepted, expected " << c.message;
-        }
-        catch (const rv::JsonError& error)
-        {
-            EXPECT_EQ(Error::Json, c.kind);
-            EXPECT_EQ(c.message, error.what());
-        }
-        catch (const std::out_of_range& error)
-        {
-            EXPECT_EQ(Error::Range, c.kind);
-            EXPECT_EQ(c.message, error.what());
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_EQ(Error::Argument, c.kind);
-            EXPECT_EQ(c.message, error.what());
-        }
+        EXPECT_EQ(rv::test::outcomeOf([&] { rv::readPattern(document); }), kindName(c.kind) + ": " + c.message);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "model/Pattern.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using Steps = std::vector<std::optional<rv::Hit>>;
 
 const rv::TimeSignature fourFour(4, 4, 4);
@@ -33,20 +36,6 @@ std::vector<int> hitSteps(const rv::Pattern& pattern, const std::string& name)
         if (all[i])
             steps.push_back(static_cast<int>(i));
     return steps;
-}
-
-template <typename Error, typename Action>
-void expectError(const std::string& message, Action action)
-{
-    try
-    {
-        action();
-        ADD_FAILURE() << "no error, expected: " << message;
-    }
-    catch (const Error& error)
-    {
-        EXPECT_EQ(message, error.what());
-    }
 }
 
 } // namespace
@@ -102,17 +91,19 @@ TEST(Hit, ValidationOrderAndMessages)
     };
     for (const auto& c : cases)
     {
-        expectError<std::invalid_argument>(
-            c.message, [&] { rv::checkedHit(c.velocity, 0.0, c.repeat, c.chance, c.every, c.on, c.levels); });
+        expectThrow<std::invalid_argument>(
+            [&] { rv::checkedHit(c.velocity, 0.0, c.repeat, c.chance, c.every, c.on, c.levels); }, c.message);
         const bool fitsInt = c.velocity < 1000 && c.repeat < 1000 && c.every < 1000
                              && (c.levels.empty() || c.levels.back() < 1000);
         if (fitsInt)
         {
             std::vector<int> levels(c.levels.begin(), c.levels.end());
-            expectError<std::invalid_argument>(c.message, [&] {
-                rv::Hit(static_cast<int>(c.velocity), 0.0, static_cast<int>(c.repeat), c.chance, static_cast<int>(c.every),
-                        static_cast<int>(c.on), levels);
-            });
+            expectThrow<std::invalid_argument>(
+                [&] {
+                    rv::Hit(static_cast<int>(c.velocity), 0.0, static_cast<int>(c.repeat), c.chance,
+                            static_cast<int>(c.every), static_cast<int>(c.on), levels);
+                },
+                c.message);
         }
     }
     // The offset is not the constructor's business, and the limits themselves are fine.
@@ -205,11 +196,11 @@ TEST(Pattern, NormalisingConstructorOrdersChecksAndDrops)
     ASSERT_EQ(3u, twice.lanes.size());
     EXPECT_TRUE(twice.lanes[0].steps[1] && twice.lanes[1].steps[3] && twice.lanes[2].steps[2]);
 
-    expectError<std::invalid_argument>("lane kick: 15 steps, expected 16",
-                                       [] { rv::Pattern(fourFour, {lane("kick", {0}, 15)}); });
+    expectThrow<std::invalid_argument>([] { rv::Pattern(fourFour, {lane("kick", {0}, 15)}); },
+                                       "lane kick: 15 steps, expected 16");
     // Empty lanes are checked too, and the first lane in lane order is the one reported.
-    expectError<std::invalid_argument>("lane snare: 3 steps, expected 16",
-                                       [] { rv::Pattern(fourFour, {lane("ride", {}, 20), lane("snare", {}, 3)}); });
+    expectThrow<std::invalid_argument>([] { rv::Pattern(fourFour, {lane("ride", {}, 20), lane("snare", {}, 3)}); },
+                                       "lane snare: 3 steps, expected 16");
     EXPECT_EQ(rv::Pattern().meter, fourFour);
     EXPECT_TRUE(rv::Pattern(rv::TimeSignature(7, 8, 4)).lanes.empty());
 }
@@ -224,9 +215,9 @@ TEST(Pattern, HitAndWithHitIndexSteps)
     EXPECT_FALSE(pattern.hit("snare", 3));
     for (int step : {16, -17, 100})
     {
-        expectError<std::out_of_range>("step out of range", [&] { pattern.hit("kick", step); });
+        expectThrow<std::out_of_range>([&] { pattern.hit("kick", step); }, "step out of range");
         // The range is checked before the lane is looked up.
-        expectError<std::out_of_range>("step out of range", [&] { pattern.hit("snare", step); });
+        expectThrow<std::out_of_range>([&] { pattern.hit("snare", step); }, "step out of range");
     }
 
     struct Case
@@ -260,8 +251,8 @@ TEST(Pattern, WithLaneClearedLaneAndClearedSteps)
 {
     // Replacing and clearing must respect the bar length and keep the pattern normalised.
     const rv::Pattern pattern(fourFour, {lane("kick", {0, 4, 8, 12}), lane("snare", {4, 12}), lane("hat_closed", {0, 2, 4, 6})});
-    expectError<std::invalid_argument>("lane length mismatch", [&] { pattern.withLane("kick", Steps(15)); });
-    expectError<std::invalid_argument>("lane length mismatch", [&] { pattern.withLane("tom_low", Steps(17)); });
+    expectThrow<std::invalid_argument>([&] { pattern.withLane("kick", Steps(15)); }, "lane length mismatch");
+    expectThrow<std::invalid_argument>([&] { pattern.withLane("tom_low", Steps(17)); }, "lane length mismatch");
 
     const auto withClap = pattern.withLane("clap", lane("clap", {12}).steps);
     EXPECT_EQ((std::vector<std::string>{"kick", "snare", "clap", "hat_closed"}), withClap.laneNames());
@@ -320,8 +311,8 @@ TEST(Pattern, ExpandHitPlacesStrokes)
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, rv::expandHit(rv::Pattern(c.meter), c.step, c.hit, c.base)) << c.step;
 
-    expectError<std::invalid_argument>("PPQ must be divisible by steps_per_quarter",
-                                       [] { rv::expandHit(rv::Pattern(rv::TimeSignature(4, 4, 7)), 0, rv::Hit(100), 0); });
+    expectThrow<std::invalid_argument>([] { rv::expandHit(rv::Pattern(rv::TimeSignature(4, 4, 7)), 0, rv::Hit(100), 0); },
+                                       "PPQ must be divisible by steps_per_quarter");
     // A document may carry any offset: a huge one saturates instead of overflowing, NaN shifts nothing.
     rv::Hit wild(100);
     wild.offset = 1e300;

@@ -2,39 +2,19 @@
 #include "model/ProjectDocument.h"
 #include "model/SongDocument.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using rv::test::outcomeOf;
 using rv::Json;
 using rv::parseJson;
-
-// "<kind>: <message>" of what the call throws, or "ok".
-std::string failure(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-        return "ok";
-    }
-    catch (const rv::JsonError& error)
-    {
-        return std::string("JsonError: ") + error.what();
-    }
-    catch (const std::invalid_argument& error)
-    {
-        return std::string("invalid_argument: ") + error.what();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return std::string("out_of_range: ") + error.what();
-    }
-}
 
 std::vector<std::string> keysOf(const Json& object)
 {
@@ -151,7 +131,7 @@ TEST(ProjectDocument, ReaderErrors)
          "invalid_argument: lane kick: 1 steps, expected 16"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failure([&] { rv::readProject(parseJson(c.text), "t"); }), c.expected) << c.text;
+        EXPECT_EQ(outcomeOf([&] { rv::readProject(parseJson(c.text), "t"); }), c.expected) << c.text;
 }
 
 // Guards the lenient project reads: old or odd versions, empty first motif, style taken from the song.
@@ -162,7 +142,7 @@ TEST(ProjectDocument, ReaderDefaults)
             parseJson(R"({"format": "rhyvo-project", )" + members + R"("song": )" + minimalSong + "}"), "File");
     };
     for (const char* version : {"", R"("version": 1.9, )", R"("version": -3, )", R"("version": true, )"})
-        EXPECT_EQ(failure([&] { read(version); }), "ok") << version;
+        EXPECT_EQ(outcomeOf([&] { read(version); }), "ok") << version;
 
     const rv::Project plain = read("");
     EXPECT_EQ(plain.style, "");
@@ -309,11 +289,11 @@ TEST(StructureDocument, WritesAndReadsArrangementOnly)
     EXPECT_TRUE(fromFull.sections[0].edits.empty());
 
     // What is dropped must still be well formed.
-    EXPECT_EQ(failure([] {
+    EXPECT_EQ(outcomeOf([] {
                   rv::readStructure(parseJson(R"({"seed": "x", "sections": [{"name": "a", "bars": 1}]})"), "x");
               }),
               "JsonError: JSON value is not a number");
-    EXPECT_EQ(failure([] {
+    EXPECT_EQ(outcomeOf([] {
                   rv::readStructure(parseJson(R"({"sections": [{"name": "a", "bars": 1, "frozen": {}}]})"), "x");
               }),
               "JsonError: missing JSON key 'events'");

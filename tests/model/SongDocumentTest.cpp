@@ -1,40 +1,19 @@
 #include "model/BuiltinDocuments.h"
 #include "model/SongDocument.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using rv::test::outcomeOf;
 using rv::Json;
 using rv::parseJson;
-
-// "<kind>: <message>" of what the call throws, or "ok"; the kind tells limit
-// errors from shape errors.
-std::string failure(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-        return "ok";
-    }
-    catch (const rv::JsonError& error)
-    {
-        return std::string("JsonError: ") + error.what();
-    }
-    catch (const std::invalid_argument& error)
-    {
-        return std::string("invalid_argument: ") + error.what();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return std::string("out_of_range: ") + error.what();
-    }
-}
 
 rv::StepEdit fullEdit()
 {
@@ -137,7 +116,7 @@ TEST(SectionDocument, ErrorsInCheckOrder)
         {R"({"name": "verse", "bars": 8, "variation_seed": "1"})", "JsonError: JSON value is not a number"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failure([&] { rv::readSection(parseJson(c.text)); }), c.expected) << c.text;
+        EXPECT_EQ(outcomeOf([&] { rv::readSection(parseJson(c.text)); }), c.expected) << c.text;
 }
 
 // Guards the lenient side of the section reader: accepted bounds, ignored shapes, truncated numbers.
@@ -344,7 +323,7 @@ TEST(SongDocument, Errors)
         {R"([1])", "JsonError: missing JSON key 'sections'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failure([&] { rv::readSong(parseJson(c.text), "t"); }), c.expected) << c.text;
+        EXPECT_EQ(outcomeOf([&] { rv::readSong(parseJson(c.text), "t"); }), c.expected) << c.text;
 }
 
 const rv::BuiltinDocument* builtinSong(const std::string& name)

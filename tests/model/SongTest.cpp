@@ -1,5 +1,7 @@
 #include "model/Song.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 namespace {
 
+using rv::test::expectThrow;
 using rv::Hit;
 using rv::Pattern;
 using rv::StepEdit;
@@ -89,15 +92,8 @@ TEST(SongApplyEdits, InvalidHitThrows)
     };
     for (const auto& c : cases)
     {
-        try
-        {
-            rv::applyEdits(groove(), {edit("snare", 0, 90), c.edit});
-            ADD_FAILURE() << "no exception for " << c.message;
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_STREQ(error.what(), c.message);
-        }
+        expectThrow<std::invalid_argument>([&] { rv::applyEdits(groove(), {edit("snare", 0, 90), c.edit}); },
+                                           c.message);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "model/TimeSignature.h"
 
+#include "support/ExpectThrow.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using rv::test::expectThrow;
 
 TEST(TimeSignature, DerivedValuesOfValidMeters)
 {
@@ -65,16 +69,12 @@ TEST(TimeSignature, InvalidMetersAreRefusedWithTheirMessages)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.message);
-        try
-        {
-            rv::TimeSignature(static_cast<int>(c.numerator), static_cast<int>(c.denominator),
-                              static_cast<int>(c.stepsPerQuarter));
-            ADD_FAILURE() << "accepted";
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_EQ(c.message, error.what());
-        }
+        expectThrow<std::invalid_argument>(
+            [&] {
+                rv::TimeSignature(static_cast<int>(c.numerator), static_cast<int>(c.denominator),
+                                  static_cast<int>(c.stepsPerQuarter));
+            },
+            c.message);
     }
     // The largest bar that still fits an int is a meter.
     EXPECT_EQ(INT_MAX - 1, rv::TimeSignature(INT_MAX - 1, 4, 1).stepsPerBar());
@@ -96,15 +96,8 @@ TEST(TimeSignature, CheckedMeterRefusesValuesBeyondInt)
     };
     for (const auto& c : cases)
     {
-        try
-        {
-            rv::checkedMeter(c.numerator, c.denominator, c.stepsPerQuarter);
-            ADD_FAILURE() << c.message << ": accepted";
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_EQ(c.message, error.what());
-        }
+        expectThrow<std::invalid_argument>([&] { rv::checkedMeter(c.numerator, c.denominator, c.stepsPerQuarter); },
+                                           c.message);
     }
     EXPECT_EQ(rv::TimeSignature(7, 8, 4), rv::checkedMeter(7, 8, 4));
 }
@@ -116,31 +109,11 @@ TEST(TimeSignature, TicksNeedWholeTicksPerStepAndAnIntBar)
     EXPECT_EQ(28, sevens.stepsPerBar());
     for (auto ticks : {&rv::TimeSignature::ticksPerStep, &rv::TimeSignature::ticksPerBar})
     {
-        try
-        {
-            (sevens.*ticks)();
-            ADD_FAILURE() << "accepted";
-        }
-        catch (const std::invalid_argument& error)
-        {
-            EXPECT_STREQ("PPQ must be divisible by steps_per_quarter", error.what());
-        }
+        expectThrow<std::invalid_argument>([&] { (sevens.*ticks)(); }, "PPQ must be divisible by steps_per_quarter");
     }
     // Steps that fit an int can still make a bar of ticks that does not.
     const rv::TimeSignature huge(1 << 28, 1, 1);
-    EXPECT_THROW(
-        {
-            try
-            {
-                huge.ticksPerBar();
-            }
-            catch (const std::invalid_argument& error)
-            {
-                EXPECT_STREQ("268435456/1 has too many ticks per bar", error.what());
-                throw;
-            }
-        },
-        std::invalid_argument);
+    expectThrow<std::invalid_argument>([&] { huge.ticksPerBar(); }, "268435456/1 has too many ticks per bar");
 }
 
 TEST(TimeSignature, FieldsAssignedPastTheConstructorAreCheckedAgain)
