@@ -264,10 +264,10 @@ TEST(RenderBuiltinStyles, RendersMatchTheirRecordedHashes)
     };
     const std::vector<Case> cases{
         {"synthwave_drive", false, 12190736455833537229ULL},
-        {"jazz_waltz", false, 3586353444716903058ULL},
+        {"jazz_waltz", false, 3922699258132119010ULL},
         {"funk_16ths", false, 10808563315270215473ULL},
         {"rock_straight", true, 10067214378157012899ULL},
-        {"blues_shuffle", true, 568297151328843725ULL},
+        {"blues_shuffle", true, 5002327292349802067ULL},
     };
     for (const Case& c : cases)
     {

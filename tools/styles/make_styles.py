@@ -172,6 +172,26 @@ HAT16 = [8, -14, 0, -12]
 # Hat accents on the sextuplet grid: the beat, the shuffle note, the rest.
 HAT_SHUFFLE = [8, -14, -14, -14, -4, -14]
 
+
+def on_triplet_grid(weights, keep_ride=True):
+    """Style weights for a groove written on the triplet grid (6 steps per
+    quarter). Several variations and characters place notes by step arithmetic
+    that only suits a straight grid: a shift or a doubled kick lands one
+    sextuplet away, added ghosts, 16th or off-beat hats, a half-beat pedal and a
+    tambourine fall on the straight eighths and sextuplets, and the kick push,
+    tom accent and snare pickup sit a sextuplet or a straight eighth before the
+    beat. On a shuffle or swing feel each of those sounds like a wrong note, so
+    they are switched off here and the groove's own ghosts, chances and cycles
+    (all on the triplets) carry the variety. A shuffle also keeps its hats: the
+    ride character would leave only the quarter notes of them."""
+    out = dict(weights)
+    for name in ["double_kick", "shift", "ghosts", "hats_16", "hats_8", "hats_upbeat", "pedal", "kick_push",
+                 "tambourine", "tom_accent", "snare_pickup"]:
+        out[name] = 0.0
+    if not keep_ride:
+        out["ride"] = 0.0
+    return out
+
 N16 = 16
 N24 = 24
 N18 = 18
@@ -232,7 +252,8 @@ style(
     "cross-stick colour and a shaker in the background.",
     "kick on 1 and 3, snare on 2 and 4, eighth hats",
     controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.45, 0.4, 0.4),
-    (0.35, 0.8, "hat_closed", 0.5, 0.5),
+    # A slow eighties chorus opens up on the ride.
+    (0.35, 0.8, "ride", 0.5, 0.5),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 70, "vel_end": 112},
     {"hats_16": 0.8, "tambourine": 1.0, "tom_accent": 1.2, "kick_push": 0.6},
     [
@@ -506,7 +527,8 @@ style(
     "eighth hats and a tambourine on the backbeat.",
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats, tambourine on 2 and 4",
     controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.5, 0.4, 0.4),
-    (0.35, 0.75, "hat_closed", 0.6, 0.6),
+    # The chorus moves the eighths to the ride, as a pop drummer would.
+    (0.35, 0.75, "ride", 0.6, 0.6),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 72, "vel_end": 116},
     {"hats_16": 1.2, "tambourine": 0.6, "kick_push": 1.0, "snare_pickup": 1.2},
     [
@@ -606,10 +628,11 @@ style(
     "and 3 with triplet pushes, a hard snare on 2 and 4.",
     "shuffle hats (beat + last triplet), kick on 1 and 3, snare on 2 and 4",
     controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.6, 0.4, 0.4),
-    (0.3, 0.7, "ride", 0.6, 0.6),
+    # Loud sections keep the shuffle hats (see blues_shuffle).
+    (0.3, 0.7, "hat_closed", 0.6, 0.6),
     {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 80, "vel_end": 122},
-    {"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "ride": 1.4, "double_kick": 0.8,
-     "tambourine": 0.5},
+    on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "ride": 1.4,
+                     "double_kick": 0.8, "tambourine": 0.5}, keep_ride=False),
     [
         ("kick", lane(N24, "X... .. .... 3. X... .. .... 4.", (114, 4), 0.012,
                       accent=at(N24, {10: -8, 22: -8}), play={"cycles": [(16, 4, 2, 0.3)]})),
@@ -731,8 +754,8 @@ style(
 style(
     "boom_bap", "Boom Bap", "Hip-Hop", (85, 98),
     "Dusty nineties hip-hop: a fat kick on 1 and the \"+\" of 3 with a skip before it, a hard "
-    "snare on 2 and 4, swung eighth hats and an open hat on the last off-beat.",
-    "kick on 1 and the + of 3, hard snare on 2 and 4, swung eighth hats",
+    "snare on 2 and 4, eighth hats with swung 16th pickups and an open hat on the last off-beat.",
+    "kick on 1 and the + of 3, hard snare on 2 and 4, eighth hats with swung 16th pickups",
     controls(0.5, 0.55, 0.4, 0.45, 0.45, 0.55, 0.4, 0.4),
     (0.35, 0.75, "hat_closed", 0.5, 0.5),
     {"voices": ["snare", "kick"], "figures": figures(0.6, 0.0, 0.0, 1.2, 0.3, 0.2, 0.0, 0.5, 0.8, 1.0),
@@ -753,8 +776,8 @@ style(
 style(
     "lofi_hip_hop", "Lo-fi Hip-Hop", "Hip-Hop", (70, 90),
     "Sleepy lo-fi beat: a soft kick on 1 and the \"+\" of 3, a snare dragging behind 2 and 4, "
-    "heavily swung hats and rimshot crackle.",
-    "soft kick on 1 and the + of 3, late snare on 2 and 4, heavily swung eighth hats",
+    "hats with heavily swung 16th pickups and rimshot crackle.",
+    "soft kick on 1 and the + of 3, late snare on 2 and 4, eighth hats with heavily swung 16th pickups",
     controls(0.45, 0.5, 0.45, 0.55, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
     {"voices": ["snare", "kick"], "figures": figures(0.5, 0.0, 0.0, 1.0, 0.2, 0.4, 0.0, 0.5, 0.6, 1.2),
@@ -792,7 +815,8 @@ style(
         ("clap", lane(N16, ".... .... X... ....", (110, 4), 0.006)),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 6), 0.006, accent=per_beat([6, 0, -4, 0], N16),
                             ghost={"prob": ".1.2 .1.2 .1.2 .1.2", "vel": (56, 6)},
-                            play={"ratchet": "..2. ...3 ..2. .3.3", "strokes": [2, 3, 4]})),
+                            # the rolls sit on eighths the hats always play, most often the one into beat 1
+                            play={"ratchet": "..2. ..2. ..2. ..4.", "strokes": [2, 3, 4]})),
         ("hat_open", lane(N16, ".... .... .... ..2.", (88, 5), 0.006, play={"chance": 0.6})),
     ],
 )
@@ -907,9 +931,9 @@ style(
 
 style(
     "bossa_nova", "Bossa Nova", "Latin & Caribbean", (120, 140),
-    "Bossa nova: the bass drum's dotted \"1 . . 2 1 . . 2\" on 1, the \"a\" of 2, 3 and the \"a\" "
-    "of 4, the bossa clave on the cross-stick, eighth hats and the pedal on 2 and 4.",
-    "kick on 1, a of 2, 3, a of 4; cross-stick bossa clave; pedal hat on 2 and 4",
+    "Bossa nova: the bass drum's dotted figure on 1, the \"+\" of 2, 3 and the \"+\" of 4, "
+    "the bossa clave on the cross-stick, eighth hats and the pedal on 2 and 4.",
+    "kick on 1, + of 2, 3, + of 4; cross-stick bossa clave; pedal hat on 2 and 4",
     controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.4, 0.3, 0.35),
     (0.35, 0.8, "ride", 0.4, 0.4),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.8, 0.6, 0.2, 0.4, 0.2, 0.4, 0.4, 0.6, 0.8, 1.0),
@@ -934,8 +958,9 @@ style(
     controls(0.45, 0.35, 0.35, 0.0, 0.45, 0.45, 0.35, 0.4),
     (0.35, 0.8, "hat_closed", 0.4, 0.5),
     {"voices": ["snare", "tom_high", "tom_mid", "tom_low"], "figures": TRIPLET_FIGURES, "vel_start": 70, "vel_end": 110},
-    {"move_kick": 0.0, "double_kick": 0.0, "kick_push": 0.0, "hats_16": 0.2, "hats_8": 0.6, "hats_upbeat": 1.0,
-     "ride": 0.3, "pedal": 0.6, "clap": 0.0, "tambourine": 0.3, "ghosts": 0.5},
+    on_triplet_grid({"move_kick": 0.0, "double_kick": 0.0, "kick_push": 0.0, "hats_16": 0.2, "hats_8": 0.6,
+                     "hats_upbeat": 1.0, "ride": 0.3, "pedal": 0.6, "clap": 0.0, "tambourine": 0.3, "ghosts": 0.5},
+                    keep_ride=False),
     [
         ("kick", lane(N24, ".... .. .... .. X... .. .... ..", (108, 4), 0.012)),
         ("rim", lane(N24, ".... .. .... .. X... .. .... ..", (96, 4), 0.012,
@@ -978,10 +1003,12 @@ style(
     "kick on 1 and 3, the backbeat on 2 and 4 with ghosted triplets leading into it.",
     "shuffle hats (beat + last triplet), kick on 1 and 3, snare on 2 and 4",
     controls(0.45, 0.35, 0.5, 0.0, 0.45, 0.5, 0.35, 0.4),
-    (0.35, 0.75, "ride", 0.5, 0.5),
+    # Loud sections keep the shuffle hats: moving them to the ride would keep only
+    # their quarter notes and lose the shuffle.
+    (0.35, 0.75, "hat_closed", 0.5, 0.5),
     {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 70, "vel_end": 114},
-    {"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "clap": 0.0, "ride": 1.4,
-     "ghosts": 1.2, "tambourine": 0.3},
+    on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "clap": 0.0, "ride": 1.4,
+                     "ghosts": 1.2, "tambourine": 0.3}, keep_ride=False),
     [
         ("kick", lane(N24, "X... .. .... .. X... .. .... 2.", (104, 5), 0.015, accent=at(N24, {22: -14}))),
         ("snare", lane(N24, ".... .. X... .. .... .. X... ..", (110, 5), 0.015, ties=[[6, 18]],
@@ -1003,17 +1030,21 @@ style(
     (0.35, 0.8, "ride", 0.4, 0.5),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.6, 0.8, 0.2, 0.8, 0.2, 1.4, 0.6, 0.6, 0.8, 0.8),
      "vel_start": 62, "vel_end": 108},
-    {"move_kick": 0.4, "double_kick": 0.0, "remove": 0.3, "open_hat": 0.0, "ghosts": 1.4, "hats_16": 0.0,
-     "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0, "tambourine": 0.0,
-     "kick_push": 0.8, "tom_accent": 0.4},
+    on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "remove": 0.3, "open_hat": 0.0, "ghosts": 1.4,
+                     "hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0,
+                     "tambourine": 0.0, "kick_push": 0.8, "tom_accent": 0.4}),
     [
-        ("ride", lane(N24, "X... .. X... X. X... .. X... X.", (86, 5), 0.02, accent=per_beat([4, 0, 0, 0, -10, 0], N24))),
+        # Spang-a-lang: every beat, leaning on 2 and 4 with the pedal, the skip
+        # notes on the last triplet of 2 and 4 played lighter.
+        ("ride", lane(N24, "X... .. X... X. X... .. X... X.", (86, 5), 0.02,
+                      accent=at(N24, {0: 2, 6: 6, 10: -10, 12: 2, 18: 6, 22: -10}))),
         ("hat_pedal", lane(N24, ".... .. X... .. .... .. X... ..", (70, 5), 0.02, ties=[[6, 18]])),
         ("kick", lane(N24, "2... .. .... .. 2... .. .... 1.", (56, 6), 0.02,
                       ghost={"prob": ".... .. 1... .. .... .. 1... ..", "vel": (40, 5)},
                       play={"chance": 0.7})),
         ("snare", lane(N24, ".... .. .... 1. .... .. .... 2.", (74, 8), 0.025,
-                       ghost={"prob": ".... 2. .... .. .... 2. 1... ..", "vel": (36, 6), "chance": 0.7},
+                       # comping ghosts stay on the triplets (the ghost variation would not)
+                       ghost={"prob": ".... 2. ..1. .. .... 2. 1.1. ..", "vel": (36, 6), "chance": 0.7},
                        play={"cycles": [(22, 4, 4, 0.35)]})),
     ],
     steps_per_quarter=6,
@@ -1028,8 +1059,9 @@ style(
     (0.35, 0.8, "ride", 0.4, 0.5),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.6, 0.8, 0.2, 0.6, 0.2, 1.4, 0.6, 0.6, 0.8, 0.8),
      "vel_start": 62, "vel_end": 106},
-    {"move_kick": 0.4, "double_kick": 0.0, "open_hat": 0.0, "ghosts": 1.4, "hats_16": 0.0, "hats_8": 0.0,
-     "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0, "tambourine": 0.0, "tom_accent": 0.4},
+    on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "open_hat": 0.0, "ghosts": 1.4, "hats_16": 0.0,
+                     "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0, "tambourine": 0.0,
+                     "tom_accent": 0.4}),
     [
         ("ride", lane(N18, "X... .. X... X. X... 3.", (86, 5), 0.02, accent=per_beat([4, 0, 0, 0, -10, 0], N18))),
         ("hat_pedal", lane(N18, ".... .. X... .. X... ..", (68, 5), 0.02)),
