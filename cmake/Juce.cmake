@@ -1,0 +1,43 @@
+# The plug-in, the standalone program and every test or benchmark of their code
+# build on JUCE (Debian's juce-modules-source). The sanitizer build leaves them
+# out: it checks the standard-library-only subsystems and must stay quick.
+option(RV_BUILD_PLUGIN "Build the JUCE plug-in, the standalone program and their tests" ON)
+
+if(RV_BUILD_PLUGIN)
+  # The libraries end up inside the VST3 module, a shared object.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  find_package(JUCE CONFIG REQUIRED)
+  # Debian's JUCE uses the system's zlib, libpng and libjpeg instead of its own copies.
+  find_package(ZLIB REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+endif()
+
+# What every JUCE-built target of Tembrio compiles with. Public, so that code
+# including JUCE headers sees the same module configuration as the library.
+#  - no web browser, curl, FLAC or Ogg Vorbis: Tembrio plays no audio files and
+#    opens no web pages, and they would pull in large libraries;
+#  - no VST2 replacement and no MIDI controllers emulated as parameters: the
+#    host would otherwise see 2080 controller parameters, and Tembrio has none;
+#  - no splash screen: Tembrio is GPL-3.0-or-later.
+function(rv_juce_options target visibility)
+  target_compile_definitions(${target} ${visibility}
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0)
+  target_link_libraries(${target} ${visibility} ZLIB::ZLIB PNG::PNG JPEG::JPEG)
+  # JUCE's own code is not held to our warning flags.
+  target_include_directories(${target} SYSTEM ${visibility} ${JUCE_MODULES_DIR})
+endfunction()
+
+# A target that uses the shared plug-in code (Tembrio, a static library) the way
+# the plug-in wrappers do: the same module headers and configuration.
+function(rv_link_plugin_code target)
+  target_link_libraries(${target} PRIVATE Tembrio)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Tembrio,INCLUDE_DIRECTORIES>)
+  rv_configure_target(${target})
+endfunction()

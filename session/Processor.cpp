@@ -1,0 +1,292 @@
+#include "session/Processor.h"
+
+#include "model/BuiltinDocuments.h"
+#include "session/PlaybackLog.h"
+#include "ui/shell/Translation.h"
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+namespace rv {
+
+juce::File appDataFolder()
+{
+    // When the system names no application-data folder, the user's own
+    // ".config" under the home folder stands in; with no home folder either,
+    // there is no user folder: only built-in documents, nothing saved.
+    auto base = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+    if (base == juce::File())
+    {
+        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        if (home == juce::File())
+            return {};
+        base = home.getChildFile(".config");
+    }
+    return base.getChildFile("Tembrio");
+}
+
+juce::File settingsFile()
+{
+    const auto folder = appDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile("Tembrio.settings");
+}
+
+} // namespace rv
+
+namespace {
+
+juce::PropertiesFile::Options settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tembrio";
+    options.filenameSuffix = ".settings";
+    options.folderName = "Tembrio";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+// The sample rate as the host gave it, in the general form with at most six
+// significant digits ("44100", "0", "88200", "1e+06"), independent of the locale.
+juce::String generalNumber(double value)
+{
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
+    return juce::String(text.data(), static_cast<size_t>(result.ptr - text.data()));
+}
+
+void logError(const juce::String& what, const char* error)
+{
+    try
+    {
+        rv::appendPlaybackLog(what + ": " + juce::String::fromUTF8(error));
+    }
+    catch (...)
+    {
+    }
+}
+
+} // namespace
+
+RhyvoProcessor::RhyvoProcessor()
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
+{
+    // The settings file lives in the user folder under the name JUCE's own
+    // default would not give it on Linux; when the user folder is unknown the
+    // settings are kept in memory only for this run. JUCE's standalone window
+    // keeps its own keys ("audioSetup", "filterState", its position) in a file
+    // of its own (on Linux ~/.config/Tembrio.settings), so neither file object
+    // ever writes over the other's keys.
+    settings = std::make_unique<juce::PropertiesFile>(rv::settingsFile(), settingsOptions());
+
+    rv::addBuiltinDocuments(library);
+    scanUserFolder();
+
+    try
+    {
+        rv::setLanguage(library, settings->getValue("language", "en").toStdString());
+    }
+    catch (const std::exception& error)
+    {
+        logError("language not set", error.what());
+    }
+
+    // The session falls back to the built-in document of the same name when a
+    // user's style, note map or song cannot be read. Should it fail all the
+    // same, it starts again over the built-in documents alone: the plug-in
+    // still loads, without the user's documents.
+    try
+    {
+        session = std::make_unique<rv::Session>(library, engine, rv::appDataFolder());
+    }
+    catch (const std::exception& error)
+    {
+        logError("user documents ignored", error.what());
+    }
+    catch (...)
+    {
+        logError("user documents ignored", "unknown error");
+    }
+    if (session == nullptr)
+    {
+        try
+        {
+            library = rv::Library{};
+            rv::addBuiltinDocuments(library);
+            session = std::make_unique<rv::Session>(library, engine, rv::appDataFolder());
+        }
+        catch (const std::exception& error)
+        {
+            logError("session not started", error.what());
+        }
+        catch (...)
+        {
+            logError("session not started", "unknown error");
+        }
+    }
+
+    startTimer(1000);
+}
+
+RhyvoProcessor::~RhyvoProcessor()
+{
+    stopTimer();
+    session.reset();  // writes nothing
+    settings.reset(); // writes pending changes
+    // The player (dropping its clips) and the store go with the members.
+}
+
+void RhyvoProcessor::scanUserFolder()
+{
+    // A file that cannot be read stops the scan: the documents read before it
+    // stay, and the failure is noted in the playback log.
+    try
+    {
+        const auto folder = rv::appDataFolder();
+        if (folder != juce::File())
+            library.scan(std::filesystem::path(folder.getFullPathName().toStdString()));
+    }
+    catch (const std::exception& error)
+    {
+        logError("user folder not fully read", error.what());
+    }
+}
+
+void RhyvoProcessor::rescanLibrary()
+{
+    scanUserFolder();
+}
+
+const juce::String RhyvoProcessor::getName() const
+{
+    return "Tembrio";
+}
+
+void RhyvoProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
+{
+    try
+    {
+        engine.prepare(sampleRate);
+        rv::appendPlaybackLog("prepare " + generalNumber(sampleRate) + " Hz, " + juce::String(samplesPerBlock)
+                              + " samples");
+    }
+    catch (...)
+    {
+    }
+}
+
+void RhyvoProcessor::releaseResources()
+{
+}
+
+void RhyvoProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    std::optional<juce::AudioPlayHead::PositionInfo> position;
+    try
+    {
+        if (auto* head = getPlayHead())
+            if (const auto info = head->getPosition())
+                position = *info;
+    }
+    catch (...)
+    {
+        position.reset();
+    }
+    // The incoming MIDI stays in the buffer and goes out with what the player adds.
+    engine.process(midi, buffer.getNumSamples(), position);
+}
+
+double RhyvoProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool RhyvoProcessor::acceptsMidi() const
+{
+    return true;
+}
+
+bool RhyvoProcessor::producesMidi() const
+{
+    return true;
+}
+
+// Tembrio has no window of its own yet: the editor comes with the interface.
+// Until then the host shows none (the standalone program shows JUCE's plain
+// window), and nothing is written to the playback log for a window.
+juce::AudioProcessorEditor* RhyvoProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool RhyvoProcessor::hasEditor() const
+{
+    return false;
+}
+
+int RhyvoProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int RhyvoProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void RhyvoProcessor::setCurrentProgram(int)
+{
+}
+
+const juce::String RhyvoProcessor::getProgramName(int)
+{
+    return {};
+}
+
+void RhyvoProcessor::changeProgramName(int, const juce::String&)
+{
+}
+
+// The plug-in state is not kept yet: the host stores an empty state, and a
+// state it hands back changes nothing.
+void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
+{
+    data.reset();
+}
+
+void RhyvoProcessor::setStateInformation(const void*, int)
+{
+}
+
+bool RhyvoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return layouts.getMainInputChannelSet().size() == 0
+           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}
+
+void RhyvoProcessor::timerCallback()
+{
+    try
+    {
+        const juce::SpinLock::ScopedLockType hold(engine.lock);
+        engine.releaseClips();
+    }
+    catch (...)
+    {
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new RhyvoProcessor();
+}

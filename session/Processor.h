@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/Library.h"
+#include "session/Engine.h"
+#include "session/Session.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace rv {
+
+// The user folder: "Tembrio" in the user's application-data folder (on Linux
+// ~/.config/Tembrio), not created here. It holds the user's documents by
+// category, the motif library and the settings file.
+juce::File appDataFolder();
+
+// The settings file: "Tembrio.settings" in the user folder, opened explicitly
+// there (JUCE's default place on Linux would be a different folder).
+juce::File settingsFile();
+
+} // namespace rv
+
+// The plug-in, in the VST3 module and in the standalone program alike. It owns
+// the document store, the player, the settings file and the session for its
+// whole life, passes every audio block to the player and every second lets go
+// of the clips only the player still retains. It makes no sound: its one bus is
+// a stereo output cleared in every block, and its product is MIDI. No host
+// parameters, one program.
+//
+// Every entry point the host or JUCE calls catches what it could throw: a
+// broken user document or a failing file system must never take the host down.
+class RhyvoProcessor : public juce::AudioProcessor, public juce::Timer
+{
+public:
+    RhyvoProcessor();
+    ~RhyvoProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock; // the double-precision form stays JUCE's (never used)
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& data) override;
+    void setStateInformation(const void* data, int size) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    // Every 1000 ms on the message thread: lets go of the clips that only the
+    // player's retained list still holds.
+    void timerCallback() override;
+
+    // Reads the user folder into the store again, so that documents written
+    // since the start (a note map just saved) can be found.
+    void rescanLibrary();
+
+    // The members the editor and the views reach, in construction order.
+    rv::Library library;
+    rv::Engine engine;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<rv::Session> session;
+
+private:
+    void scanUserFolder();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RhyvoProcessor)
+};

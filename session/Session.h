@@ -1,0 +1,244 @@
+#pragma once
+
+#include "generator/Style.h"
+#include "model/Clip.h"
+#include "model/Controls.h"
+#include "model/Json.h"
+#include "model/NoteMap.h"
+#include "model/Pattern.h"
+#include "model/RenderedSong.h"
+#include "model/Song.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rv {
+
+class Engine;
+class Library;
+
+// One motif slot (A, B or C): what it plays, what the generator made of it,
+// its per-lane seeds and its padlocked lanes. All four empty by default.
+struct MotifState
+{
+    std::optional<Pattern> motif;          // the edited motif: what the slot plays
+    std::optional<Pattern> generatedMotif; // the generator's output, without the user's edits
+    LaneSeeds laneSeeds;
+    std::set<std::string> lockedLanes;
+
+    bool operator==(const MotifState&) const = default;
+};
+
+// One undo step: a copy of everything a command may change. The note map, the
+// playback range, the selection and the Complexity value are not part of it.
+struct Snapshot
+{
+    std::optional<Pattern> motif;
+    std::optional<Pattern> generatedMotif;
+    LaneSeeds laneSeeds;
+    Song song;
+    std::set<std::string> lockedLanes;
+    std::int64_t songSeed = 0;
+    std::string styleName;
+    std::vector<std::pair<std::string, int>> controlPercents;
+    juce::String name;      // the action, as shown
+    std::uint32_t time = 0; // millisecond counter when taken or last merged
+    std::vector<MotifState> motifs;
+    int currentMotif = 0;
+};
+
+// One kept take: the whole song, to come back to.
+struct Take
+{
+    juce::String time; // local "%H:%M:%S" when kept
+    Project project;
+    bool automatic = false; // kept on the way back to another take
+    std::vector<std::optional<Pattern>> generated; // per motif slot
+};
+
+// What the step grid shows.
+struct GridContent
+{
+    std::string mode = "motif"; // "motif", "section" or "frozen"
+    Pattern pattern;
+    std::set<std::pair<std::string, int>> editedCells; // the user's retouches of a section bar
+    std::map<std::pair<std::string, int>, Hit> extraHits; // played by the section's first bar on top of its groove
+    std::optional<int> fillStartStep;
+};
+
+// A fingerprint of one version of a section: (lane, 32nd-note slot) pairs.
+using VersionFingerprint = std::set<std::pair<std::string, int>>;
+
+// The whole file parsed; on failure the reason goes to error and the result is
+// empty. An unreadable file reads as an empty text, which does not parse.
+std::optional<Json> readJsonFile(const juce::File& file, juce::String& error);
+
+// The file's name without ext when it ends with ext, else without its last
+// extension ("Groove.motif.json" with ".motif.json" gives "Groove").
+juce::String fileBaseName(const juce::File& file, const juce::String& ext);
+
+// The user's song and every command of the interface. Message thread only: the
+// one hand-off to the audio thread goes through the engine's lock.
+class Session
+{
+public:
+    // One motif of the user's motif library, as read from its file.
+    struct LibraryMotif
+    {
+        juce::File file;
+        juce::String name;
+        std::string style;
+        bool favorite = false;
+        Pattern pattern;
+        Controls params;
+    };
+
+    // Starts with the built-in example song, its style, the note map "gm", the
+    // style's default controls and a first motif, and hands the first song clip
+    // to the engine. userFolder holds the motif library and "favorites.json":
+    // by default the program's user folder (rv::appDataFolder); an empty file
+    // means there is none (no library motifs, no favourites).
+    Session(Library& library, Engine& engine, const std::optional<juce::File>& userFolder = std::nullopt);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- members, in declaration order ---------------------------------------
+    std::function<void()> onChange;                         // never called while building
+    std::function<void(const juce::String&)> onMessage;     // one status line, already translated
+    Library& library;
+    Engine& engine;
+    std::map<std::string, Style> styleCache;
+    std::string styleName;
+    std::int64_t songSeed = 0;
+    Song song;
+    std::vector<std::pair<std::string, int>> controlPercents;
+    int complexity = 50;
+    std::optional<Snapshot> pendingComplexityStep;
+    bool controlsTouched = false;
+    std::optional<Pattern> motif;
+    std::optional<Pattern> generatedMotif;
+    LaneSeeds laneSeeds;
+    std::set<std::string> lockedLanes;
+    std::vector<MotifState> motifs{MotifState{}};
+    int currentMotif = 0;
+    std::string noteMapName = "gm";
+    DrumMapping noteMap;
+    std::optional<RenderedSong> rendered;
+    std::optional<int> selectedSection;
+    bool gridOnMotif = false;
+    std::optional<int> fillBar;
+    int frozenBar = 0;
+    std::vector<Snapshot> undoSteps;
+    std::vector<Snapshot> redoSteps;
+    std::vector<Take> takes;
+    std::map<std::pair<std::string, std::string>, std::vector<VersionFingerprint>> versionHistory;
+    std::map<std::string, std::vector<std::vector<bool>>> rhythmHistory;
+    juce::File motifFolder;
+    std::vector<LibraryMotif> libraryMotifs;
+    std::vector<std::string> favoriteStyles;
+    std::string range = "song";
+    std::optional<std::pair<int, int>> customRange;
+    bool loop = false;
+    bool fixedDraw = true;
+    int cursor = 0;
+    std::string playTarget;
+    bool replaying = false;
+    std::uint32_t playStartTime = 0;
+    bool pendingWarned = false;
+    bool hostPastEnd = false;
+    bool followingHost = false;
+    double hostTempo = 0.0;
+    bool playLogged = true;
+    std::int64_t blocksAtPlay = 0;
+    std::int64_t notesAtPlay = 0;
+    bool building = true;
+
+    // --- core -----------------------------------------------------------------
+    // Renders the song, keeps the transport inside it, hands the new song clip
+    // to the engine and refreshes what the own transport plays. Errors go to
+    // the status line; the previous render and clip then stay.
+    void publishSong();
+    Project makeProject() const;
+    // Draws the current motif from the style: newSeeds gives the drawn lanes new
+    // seeds; lanes null = every unlocked lane of the style; keepEdits keeps the
+    // user's edits on lanes not drawn anew. Records nothing and publishes nothing.
+    void regenerate(bool newSeeds, const std::vector<std::string>* lanes, bool keepEdits);
+    // Parsed once and cached. Throws when the store lacks the style or it does not parse.
+    const Style& currentStyle();
+    Controls controls() const;
+    int controlPercent(const std::string& key) const;
+    // Runs fn with each motif slot current in turn, then selects the slot that was current.
+    void forEachMotif(const std::function<void()>& fn);
+    // The seed of the song clip's draws, from the song's and every section's chance seed.
+    std::uint64_t drawSeed() const;
+    void notifyChange();
+    void postMessage(const juce::String& text);
+    void selectMotif(int index);
+    std::vector<MotifState> allMotifStates() const;
+    MotifState motifState() const;
+    void loadMotifState(const MotifState& state);
+    // Complete controls are expected (the style's effective controls and over).
+    void setControlValues(const Controls& values);
+    void syncComplexity();
+
+    // --- what the grid works on -------------------------------------------------
+    const SectionSpan* selectedFrozenSection() const;
+    const SectionSpan* selectedLiveSection() const;
+    std::optional<int> shownFillBar() const;
+    int shownFrozenBar() const;
+    GridContent gridPattern() const;
+    // Negative: the motif. Moves the cursor to the section and restarts or
+    // refreshes playback; records no undo step.
+    void selectSection(int index);
+
+    // --- transport, ranges and host following --------------------------------
+    void play(const std::string& target);
+    void togglePlay();
+    void stop();
+    std::optional<Clip> makePlaybackClip(const std::string& target);
+    void refreshPlayback();
+    void setRange(const std::string& name);
+    void setLoop(bool on);
+    void setPlayhead(int tick);
+    void setRangeEnd(int tick);
+    void jumpSection(int delta);
+    std::pair<int, int> playRange() const;
+    int playFrom() const;
+    std::optional<std::pair<int, int>> loopRange() const;
+    int rangeAnchor() const;
+    std::optional<std::pair<int, int>> fillRange() const;
+    std::optional<int> songPlayhead() const;
+    std::optional<int> playingStep() const;
+    juce::String engineStatus() const;
+    juce::String hostControlMessage() const;
+    // The main view's 33 ms poll of the engine while the host drives it.
+    void pollHost();
+
+    // --- motif library and favourites ---------------------------------------
+    void scanLibrary();
+    void loadFavorites();
+
+    // Millisecond counter of the transport's timing; tests replace it.
+    std::function<std::uint32_t()> milliseconds = [] { return juce::Time::getMillisecondCounter(); };
+
+private:
+    // The engine's follow-host flag set and the host rolling.
+    bool hostHasControl() const;
+    // Runs a command: a std::exception becomes "Error: {error}" on the status
+    // line instead of reaching JUCE or the host.
+    void guarded(const std::function<void()>& command);
+    void publishRendered();
+    std::optional<int> findPlayingStep() const;
+    // Picks the style to start with and makes sure it loads.
+    void chooseStartStyle();
+};
+
+} // namespace rv

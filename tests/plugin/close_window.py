@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Stands in for a window manager on a bare X server, to close a window the way
+the user's click on its close button does: a WM_DELETE_WINDOW message.
+
+A program reads the atoms of the window-manager protocols when it connects, and
+on a bare server (no window manager) they do not exist yet, so the program
+would ignore the message. This script therefore creates them first, writes the
+ready file, and stays connected (a bare server forgets its atoms when its last
+client leaves). Then it waits for a top-level window with the given title,
+lets it run for the given delay and sends the message.
+Exit code 0 once the message was sent, 1 when no such window appeared in time.
+
+Usage: close_window.py <title> <ready file> <delay seconds> <timeout seconds>
+"""
+import ctypes
+import ctypes.util
+import sys
+import time
+
+x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+
+Window = ctypes.c_ulong
+Atom = ctypes.c_ulong
+
+
+class ClientMessageData(ctypes.Union):
+    _fields_ = [("b", ctypes.c_char * 20), ("s", ctypes.c_short * 10), ("l", ctypes.c_long * 5)]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", Window),
+        ("message_type", Atom),
+        ("format", ctypes.c_int),
+        ("data", ClientMessageData),
+    ]
+
+
+class XTextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_char_p), ("encoding", Atom), ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = Window
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XInternAtom.restype = Atom
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XQueryTree.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(Window), ctypes.POINTER(Window),
+                           ctypes.POINTER(ctypes.POINTER(Window)), ctypes.POINTER(ctypes.c_uint)]
+x11.XGetWMName.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(XTextProperty)]
+x11.XFree.argtypes = [ctypes.c_void_p]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+CLIENT_MESSAGE = 33
+
+
+def find_window(display, root, title):
+    root_return, parent_return = Window(), Window()
+    children = ctypes.POINTER(Window)()
+    count = ctypes.c_uint()
+    if not x11.XQueryTree(display, root, ctypes.byref(root_return), ctypes.byref(parent_return),
+                          ctypes.byref(children), ctypes.byref(count)):
+        return None
+    try:
+        for i in range(count.value):
+            window = children[i]
+            # The title as the window set it (JUCE writes it as UTF-8).
+            name = XTextProperty()
+            if x11.XGetWMName(display, window, ctypes.byref(name)) and name.value is not None:
+                if name.value.decode("utf-8", "replace") == title:
+                    return window
+            nested = find_window(display, window, title)
+            if nested is not None:
+                return nested
+    finally:
+        if children:
+            x11.XFree(children)
+    return None
+
+
+def main():
+    title, ready_file, delay, wait = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+    display = x11.XOpenDisplay(None)
+    if not display:
+        print("no X display")
+        return 1
+    try:
+        for name in (b"WM_PROTOCOLS", b"WM_DELETE_WINDOW", b"WM_TAKE_FOCUS", b"_NET_WM_PING", b"WM_STATE",
+                     b"WM_CHANGE_STATE"):
+            x11.XInternAtom(display, name, 0)
+        x11.XFlush(display)
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XSync(display, 0)
+        with open(ready_file, "w") as ready:
+            ready.write("ready\n")
+        deadline = time.monotonic() + wait
+        window = None
+        while window is None and time.monotonic() < deadline:
+            window = find_window(display, x11.XDefaultRootWindow(display), title)
+            if window is None:
+                time.sleep(0.2)
+        if window is None:
+            print(f"no window titled {title!r}")
+            return 1
+        time.sleep(delay)
+        event = XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data.l[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data.l[1] = 0  # CurrentTime
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        return 0
+    finally:
+        x11.XCloseDisplay(display)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

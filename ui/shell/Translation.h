@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rv {
+
+class Library;
+
+// Every visible text is written in the code as its English wording; that
+// wording is the key of one process-wide table holding the texts of the
+// language in force. English needs no table: an empty table shows every key.
+// Message thread only; shared by every instance of the plug-in in a process.
+extern std::map<std::string, std::string> translationTable;
+extern std::string currentLanguage;
+
+// The translation of the key when the table holds a non-empty one, else the
+// key itself; UTF-8 either way.
+juce::String tr(const std::string& englishKey);
+juce::String tr(const char* englishKey);
+
+// tr of the key, then, pair after pair, every "{name}" replaced by its value
+// (case-sensitive). A placeholder without a pair stays as it is.
+juce::String trArgs(const char* englishKey, std::initializer_list<std::pair<const char*, juce::String>> args);
+
+// Makes code the language in force, reading the store's "i18n" document of
+// that name. An unknown code or a broken document leaves English in force;
+// nothing is reported.
+void setLanguage(const Library& library, const std::string& code);
+
+// The languages the user can choose, as (code, label): English first, then
+// every "i18n" document whose "code" is its own name (never "template").
+std::vector<std::pair<std::string, std::string>> listLanguages(const Library& library);
+
+void clearTranslations();
+
+} // namespace rv
