@@ -123,7 +123,7 @@ std::set<int> repeatedSteps(const std::vector<int>& stepMap);
 // "unknown style '<id>'" when the store has none; parse errors pass through.
 Style loadStyle(const Library& library, const std::string& id);
 
-// The spec of the first lane with that key, or null.
+// The generation settings of the first lane with that key, or null.
 const LaneSpec* findLaneSpec(const LaneSpecs& lanes, const std::string& lane);
 
 // The value of the first pair with that name, or null.
