@@ -5,15 +5,20 @@
 #include "ui/shell/Translation.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -184,6 +189,9 @@ TEST_F(ProcessorTest, PresentsItselfToTheHost)
     EXPECT_EQ(processor->getTailLengthSeconds(), 0.0);
     EXPECT_FALSE(processor->hasEditor());
     EXPECT_EQ(processor->createEditor(), nullptr);
+    // The clip-releasing timer runs from the start, once a second.
+    EXPECT_TRUE(processor->isTimerRunning());
+    EXPECT_EQ(processor->getTimerInterval(), 1000);
 }
 
 // Only "no input, mono or stereo output" may be accepted: an input bus or a surround output is refused.
@@ -310,7 +318,9 @@ TEST_F(ProcessorTest, HostJumpsPastTheThresholdReseek)
         EXPECT_EQ(engine().hostJumps.load(), c.jumps) << c.moveTicks;
         EXPECT_EQ(engine().hostLoopTurn, c.loopTurn) << c.moveTicks;
         if (c.jumps == 0)
+        {
             EXPECT_NEAR(engine().hostDriftMax.load(), std::abs(c.moveTicks), 1e-6);
+        }
         EXPECT_EQ(engine().playState.load(), 2);
     }
 }
@@ -646,6 +656,25 @@ TEST_F(ProcessorTest, SettingsFileAndLanguage)
     juce::PropertiesFile reread(expected, options);
     EXPECT_EQ(reread.getValue("zoom"), "1.25");
     EXPECT_EQ(reread.getValue("language"), "xx");
+    // Stored as XML, keys case-sensitive: "Zoom" is not "zoom".
+    EXPECT_TRUE(expected.loadFileAsString().contains("<PROPERTIES>"));
+    start();
+    EXPECT_EQ(processor->settings->getValue("zoom"), "1.25");
+    EXPECT_FALSE(processor->settings->containsKey("Zoom"));
+}
+
+// A document written into the user folder after the start (a note map just saved) is found once the store is rescanned.
+TEST_F(ProcessorTest, RescanFindsDocumentsWrittenSinceTheStart)
+{
+    start();
+    ASSERT_FALSE(processor->library.find("mappings", "user_pads").has_value());
+    const std::string text = R"({"name": "user_pads", "channel": 3, "notes": {"kick": 36}})";
+    writeUserDocument("mappings", "user_pads", text);
+    writeUserDocument("mappings", "gm", text);
+    processor->rescanLibrary();
+    EXPECT_EQ(processor->library.find("mappings", "user_pads"), text);
+    EXPECT_EQ(processor->library.find("mappings", "gm"), text); // a user file replaces the built-in one
+    EXPECT_TRUE(processor->library.find("styles", "synthwave_drive").has_value()); // the rest stays
 }
 
 // A user note map named like a built-in one replaces it from the start: the notes go out on its channel.
@@ -701,22 +730,63 @@ TEST_F(ProcessorTest, SurvivesBrokenUserDocuments)
     }
 }
 
+// Gives the process's files to an unprivileged user and becomes that user, so
+// that file permissions bind it (they do not bind the super-user). Only for a
+// child process that is about to end: the files stay with that user.
+bool dropRootKeepingTheTestFolders()
+{
+    constexpr uid_t nobody = 65534;
+    const char* root = std::getenv("TEMBRIO_TEST_ROOT");
+    if (root == nullptr)
+        return false;
+    std::error_code error;
+    if (::lchown(root, nobody, nobody) != 0)
+        return false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
+        if (::lchown(entry.path().c_str(), nobody, nobody) != 0)
+            return false;
+    return !error && ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0
+           && ::geteuid() == nobody;
+}
+
 // A user file that cannot be read stops the scan of the user folder, not the plug-in; the log says why.
 TEST_F(ProcessorTest, SurvivesAnUnreadableUserFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
+    // The check runs in a child process of its own (a fresh start of this
+    // program, with its own test folders), which gives up root first when the
+    // tests run as root: a forked copy of this process could inherit JUCE's
+    // timer thread mid-lock.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeUserDocument("styles", "locked", "{}");
     const auto locked = userFolder().getChildFile("styles/locked.json");
     ASSERT_EQ(::chmod(locked.getFullPathName().toRawUTF8(), 0), 0);
-    ASSERT_NO_THROW(start());
-    ASSERT_NE(processor->session, nullptr);
-    const auto lines = logLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("user folder not fully read: ", 0) == 0;
-    }));
-    runHost();
-    EXPECT_EQ(engine().playState.load(), 2);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && !dropRootKeepingTheTestFolders())
+                std::_Exit(3);
+            if (locked.loadFileAsString().isNotEmpty() || !locked.existsAsFile())
+                std::_Exit(4); // the file must exist and be unreadable, or the check proves nothing
+            try
+            {
+                start();
+            }
+            catch (...)
+            {
+                std::_Exit(5);
+            }
+            const auto lines = logLines();
+            const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.rfind("user folder not fully read: ", 0) == 0;
+            });
+            const bool started = processor->session != nullptr && processor->session->rendered.has_value();
+            runHost();
+            const bool following = engine().playState.load() == 2;
+            // The child's own test folders: its exit skips their removal.
+            std::error_code ignored;
+            std::filesystem::remove_all(std::getenv("TEMBRIO_TEST_ROOT"), ignored);
+            std::_Exit(logged && started && following ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     ::chmod(locked.getFullPathName().toRawUTF8(), 0600);
 }
 
