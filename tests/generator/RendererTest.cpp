@@ -663,4 +663,124 @@ TEST(RenderSong, PassesErrorsThrough)
     }
 }
 
+// The chance draw of a hit comes from its own stream: the section's chance
+// seed (else the song's, else the song seed) with the labels "chance", the
+// section name, the bar, the lane and the step. Any other seed or label moves
+// which bars play a chance note.
+TEST(RenderStreams, ChanceDrawsUseTheirSeedAndLabels)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::int64_t> songChance;
+        std::optional<std::int64_t> sectionChance;
+        std::int64_t expectedSeed;
+    };
+    const std::vector<Case> cases{
+        {"song seed", std::nullopt, std::nullopt, 7},
+        {"song chance seed", 77, std::nullopt, 77},
+        {"section chance seed wins", 77, -5, -5},
+    };
+    const Pattern groove = motif({{"kick", 0, Hit(100)}, {"hat_open", 2, Hit(90, 0.0, 1, 0.5)}});
+    for (const Case& c : cases)
+    {
+        Section s = section("verse 1", 16);
+        s.chanceSeed = c.sectionChance;
+        Song song = plainSong({section("intro", 1), s});
+        song.chanceSeed = c.songChance;
+        const RenderedSong out = render(song, plainStyle(), &groove);
+        int played = 0;
+        for (int b = 0; b < 16; ++b)
+        {
+            Pcg32 stream(static_cast<std::uint64_t>(c.expectedSeed), {"chance", "verse 1", b, "hat_open", 2});
+            const bool drawn = stream.uniform() < 0.5;
+            const int tick = 1920 + b * 1920 + 240;
+            const auto at = [tick](const std::vector<Event>& events) {
+                return std::count_if(events.begin(), events.end(),
+                                     [tick](const Event& e) { return e.tick == tick && e.lane == "hat_open"; });
+            };
+            EXPECT_EQ(at(out.events), drawn ? 1 : 0) << c.what << " bar " << b;
+            EXPECT_EQ(at(out.alternatives), drawn ? 0 : 1) << c.what << " bar " << b;
+            played += drawn ? 1 : 0;
+        }
+        EXPECT_GT(played, 0) << c.what;
+        EXPECT_LT(played, 16) << c.what;
+    }
+}
+
+// A phrase fill draws from the fill seed's streams labelled "phrase fill" and
+// "phrase plan" with the section index, the section name and the bar, and
+// avoids the phrase fills the section already played.
+TEST(RenderStreams, PhraseFillsUseTheirSeedAndLabels)
+{
+    const Style style = plainStyle();
+    Section verse = section("verse", 4);
+    verse.fillEvery = 2;
+    verse.fillSeed = 31;
+    const Song song = plainSong({section("intro", 1), verse});
+    const RenderedSong out = render(song, style, &backbeat);
+    const double humanize = controlValue(sectionControls(style, song, song.sections[1], nullptr), "humanize");
+
+    std::set<std::string> played;
+    for (int b : {1, 3})
+    {
+        Pcg32 fillStream(31, {"phrase fill", 1, "verse", b});
+        Pcg32 plan(31, {"phrase plan", 1, "verse", b});
+        FillRequest request;
+        request.settings = &style.fill;
+        request.humanize = humanize;
+        request.avoid = &played;
+        request.planStream = &plan;
+        const auto expected = renderFill(backbeat, "small", fillStream, request);
+        ASSERT_TRUE(expected.has_value());
+        const SongBar& bar = out.bars[static_cast<std::size_t>(1 + b)];
+        EXPECT_EQ(bar.pattern, expected->pattern) << "bar " << b;
+        EXPECT_EQ(bar.fillStartStep, expected->startStep) << "bar " << b;
+        played.insert(expected->key);
+    }
+}
+
+// Role variations draw from the variation seed's "role" stream named by the
+// role (the name without its number); per-bar variations from the "bar"
+// stream named by the section and bar: one or two chance draws, then at most
+// one variation call on the same stream.
+TEST(RenderStreams, RoleAndBarVariationsUseTheirLabels)
+{
+    const Style style = loadStyle(builtinLibrary(), "rock_straight");
+    Song song;
+    song.seed = 11;
+    song.params = {{"variation", 0.0}};
+    song.sections = {section("verse 1", 8)};
+    // Without variation the section plays the groove the variations start from.
+    const Pattern base = renderSong(song, style, nullptr, &backbeat, nullptr, nullptr).sections[0].pattern;
+
+    song.params = {{"variation", 1.0}};
+    const RenderedSong out = renderSong(song, style, nullptr, &backbeat, nullptr, nullptr);
+    const LaneSpecs lanes = style.lanesFor(TimeSignature());
+    const double v = controlValue(sectionControls(style, song, song.sections[0], nullptr), "variation");
+
+    Pcg32 role(11, {"role", "verse"});
+    const Pattern groove = applyVariations(base, role, v * 0.5, lanes, &style.variations).pattern;
+    EXPECT_NE(groove, base);
+    EXPECT_EQ(out.sections[0].pattern, groove);
+
+    int varied = 0;
+    for (int b = 0; b < 8; ++b)
+    {
+        Pcg32 stream(11, {"bar", "verse 1", b});
+        Pattern expected = groove;
+        bool done = false;
+        if (b % 4 == 3 && stream.chance(v * 0.5 + 0.4))
+        {
+            expected = applyVariations(expected, stream, v * 0.6, lanes, &style.variations).pattern;
+            done = true;
+        }
+        if (!done && b % 2 == 1 && stream.chance(v * 0.6))
+            expected = applyVariations(expected, stream, v * 0.35, lanes, &style.variations).pattern;
+        EXPECT_EQ(out.bars[static_cast<std::size_t>(b)].pattern, expected) << "bar " << b;
+        varied += expected != groove ? 1 : 0;
+    }
+    EXPECT_GT(varied, 0);
+}
+
 } // namespace
