@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (libraries, the VST3
 # plug-in, the standalone program, their tests and the benchmarks; the tests of
-# the plug-in and the standalone program get a virtual display), then the model
-# and generator tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the plug-in and the standalone program get a virtual display), the player's
+# hand-off under ThreadSanitizer, then the model and generator tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
