@@ -28,7 +28,7 @@ using rv::Style;
 using rv::TimeSignature;
 using Steps = std::vector<std::optional<Hit>>;
 
-// Five lanes that between them use every feature of a lane spec: accents, ghost
+// Five lanes that between them use every feature of a lane's settings: accents, ghost
 // notes with a chance, a ratchet, ties, pushes, a chance on the open hat that
 // chokes a closed hat, and cycles.
 const char* const fixtureStyle = R"({"name": "fixture", "time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {"kick": {"prob": [1, 0, 0, 0.2, 0, 0, 0.3, 0, 0.9, 0, 0.5, 0, 0, 0.1, 0, 0.4], "accent": [10, 0, 0, 0, -5, 0, 0, 0, 6, 0, 0, 0, -5, 0, 0, 0], "vel": [110, 6], "jitter": 0.01}, "snare": {"prob": [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0.3], "ghost": {"prob": [0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0], "vel": [30, 5], "chance": 0.7}, "play": {"ratchet": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.6], "strokes": [2, 3]}}, "hat_closed": {"prob": [0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5], "ties": [[1, 3], [9, 11]], "vel": [85, 10], "push": [0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1]}, "hat_open": {"prob": [0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0.5, 0], "play": {"chance": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.6, 1]}}, "perc": {"prob": [0, 0.1, 0, 0.1, 0, 0.1, 0, 0, 0, 0.1, 0, 0, 0, 0.1, 0, 0.1], "play": {"cycles": [{"step": 7, "every": 4, "on": 3, "prob": 0.8}, {"step": 11, "every": 2, "on": 2, "prob": 0.5}], "ratchet": 0.3, "strokes": [2, 3, 4], "chance": 0.5}}}})";
