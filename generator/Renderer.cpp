@@ -4,11 +4,11 @@
 #include "generator/Fills.h"
 #include "generator/MotifGenerator.h"
 #include "generator/Random.h"
+#include "generator/SectionPlan.h"
 #include "generator/Variations.h"
 #include "model/Clip.h"
 #include "model/Json.h"
 #include "model/MidiImport.h"
-#include "model/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,46 +64,6 @@ void checkLength(const Song& song, int stepsPerQuarter)
         songTooLong();
 }
 
-// One cell to write into a pattern.
-struct CellWrite
-{
-    const std::string& lane;
-    int step = 0;
-    std::optional<Hit> hit;
-};
-
-// The pattern after Pattern::withHit for each write in order, built with one
-// normalisation instead of one per write: every lane of the written name gets
-// the first such lane's steps with the cell changed, a missing lane is added.
-// The same result as the chain as long as no lane is cleared and then written
-// again, which the callers never do.
-Pattern withCells(const Pattern& pattern, const std::vector<CellWrite>& writes)
-{
-    const int stepsPerBar = pattern.meter.stepsPerBar();
-    std::vector<Lane> lanes = pattern.lanes;
-    for (const CellWrite& write : writes)
-    {
-        // The step wraps as in withHit (floor modulo).
-        const auto step = static_cast<std::size_t>((write.step % stepsPerBar + stepsPerBar) % stepsPerBar);
-        const auto first = std::find_if(lanes.begin(), lanes.end(), [&](const Lane& lane) { return lane.name == write.lane; });
-        if (first == lanes.end())
-        {
-            if (!write.hit)
-                continue;
-            Lane lane{write.lane, std::vector<std::optional<Hit>>(static_cast<std::size_t>(stepsPerBar))};
-            lane.steps[step] = write.hit;
-            lanes.push_back(std::move(lane));
-            continue;
-        }
-        std::vector<std::optional<Hit>> steps = first->steps;
-        steps[step] = write.hit;
-        for (Lane& lane : lanes)
-            if (lane.name == write.lane)
-                lane.steps = steps;
-    }
-    return Pattern(pattern.meter, std::move(lanes));
-}
-
 // Everything that carries from one section to the next.
 struct RenderState
 {
@@ -113,6 +73,18 @@ struct RenderState
     std::map<std::string, int> roleCounts;
     std::set<std::string> endFillKeys;
 };
+
+// What the whole song is rendered from; see renderSong.
+struct RenderInputs
+{
+    const Song& song;
+    const Style& style;
+    const Controls* given;
+    const Pattern* motifA;
+    const LaneSeeds* laneSeeds;
+    const std::vector<Pattern>* furtherMotifs;
+};
+
 
 // The motif a section plays and the index recorded for it: a letter without a
 // motif behind it falls back to motif A.
@@ -257,10 +229,36 @@ std::vector<Pattern> frozenBars(const std::vector<FrozenEvent>& notes, const Tim
     return patterns;
 }
 
-// Replaces what a frozen section rendered by its stored notes.
-void freezeSection(const Section& section, int index, const TimeSignature& meter, double bpm, int start, int end,
-                   RenderState& state, RenderedSong& out)
+
+// How far the song's lists had grown before a section, so that a frozen
+// section's rendered output can be taken back.
+struct OutputMark
 {
+    std::size_t events = 0;
+    std::size_t alternatives = 0;
+    std::size_t bars = 0;
+    std::size_t fills = 0;
+};
+
+OutputMark markOutput(const RenderedSong& out)
+{
+    return OutputMark{out.events.size(), out.alternatives.size(), out.bars.size(), out.fills.size()};
+}
+
+template <typename T>
+void cutBack(std::vector<T>& list, std::size_t size)
+{
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
+}
+
+// Replaces what a frozen section rendered since `rendered` by its stored notes.
+void freezeSection(const Section& section, int index, const TimeSignature& meter, double bpm, int start, int end,
+                   const OutputMark& rendered, RenderState& state, RenderedSong& out)
+{
+    cutBack(out.events, rendered.events);
+    cutBack(out.alternatives, rendered.alternatives);
+    cutBack(out.bars, rendered.bars);
+    cutBack(out.fills, rendered.fills);
     out.sections.pop_back();
     state.barCounter -= section.bars;
     const int firstBar = state.barCounter;
@@ -291,47 +289,42 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
     out.sections.push_back(std::move(span));
 }
 
-template <typename T>
-void cutBack(std::vector<T>& list, std::size_t size)
+// The pattern every bar of a section starts from, and what the section records
+// about it.
+struct SectionGroove
 {
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
-}
+    Pattern pattern;  // after the step edits
+    Pattern unedited; // before the step edits
+    std::vector<std::string> characters;
+    int motifIndex = 0;
+};
 
-void renderSection(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
-                   const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs, int index,
-                   RenderState& state, RenderedSong& out)
+// The section's motif fitted to it (or a generated groove), then its energy,
+// role and repeat variations, characters and step edits, in that order. Counts
+// the section's role, so that a later section of the same role knows it is a
+// repeat.
+SectionGroove buildGroove(const RenderInputs& in, const Section& section, const TimeSignature& meter,
+                          const Controls& controls, const LaneSpecs& lanes, double variation, RenderState& state)
 {
-    const Section& section = song.sections[static_cast<std::size_t>(index)];
+    const Song& song = in.song;
+    const Style& style = in.style;
     const StyleWeights* weights = &style.variations;
 
-    const TimeSignature meter = song.sectionMeter(section, style.meter.stepsPerQuarter);
-    const double bpm = sectionBpm(song, section);
-    const Controls controls = sectionControls(style, song, section, given);
-    const LaneSpecs lanes = style.lanesFor(meter);
-    const double factor = intensityFactor(controlValue(controls, "intensity"));
-    const double variation = controlValue(controls, "variation");
-
-    const std::size_t eventCount = out.events.size();
-    const std::size_t alternativeCount = out.alternatives.size();
-    const std::size_t barCount = out.bars.size();
-    const std::size_t fillCount = out.fills.size();
-
-    // The base groove.
-    auto [motif, motifIndex] = chooseMotif(section, motifA, furtherMotifs);
+    auto [motif, motifIndex] = chooseMotif(section, in.motifA, in.furtherMotifs);
     Pattern groove;
     if (motif != nullptr)
     {
         Section neutralSection = section;
         neutralSection.energy = 0.5;
-        const Controls neutral = sectionControls(style, song, neutralSection, given);
-        groove = adaptMotif(*motif, style, song.seed, controls, neutral, meter, laneSeeds);
+        const Controls neutral = sectionControls(style, song, neutralSection, in.given);
+        groove = adaptMotif(*motif, style, song.seed, controls, neutral, meter, in.laneSeeds);
     }
     else
     {
         GenerateOptions options;
         options.controls = &controls;
         options.meter = meter;
-        options.laneSeeds = laneSeeds;
+        options.laneSeeds = in.laneSeeds;
         groove = generatePattern(style, song.seed, options);
         motifIndex = -1;
     }
@@ -369,150 +362,251 @@ void renderSection(const Song& song, const Style& style, const Controls* given, 
         characters = std::move(result.names);
     }
 
-    const Pattern unedited = groove;
+    Pattern unedited = groove;
     groove = applyEdits(std::move(groove), section.edits);
+    return SectionGroove{std::move(groove), std::move(unedited), std::move(characters), motifIndex};
+}
 
-    bool crash = index == 0 ? section.energy >= 0.7 : (state.previousFill != "none" || section.energy >= 0.5);
+// Whether the section opens with a crash: the first section when it starts
+// loud, a later one after a fill or when it is at least middling, unless the
+// section says so itself.
+bool opensWithCrash(const Section& section, int index, const std::string& previousFill)
+{
     if (section.crash != "auto")
-        crash = section.crash == "on";
+        return section.crash == "on";
+    return index == 0 ? section.energy >= 0.7 : (previousFill != "none" || section.energy >= 0.5);
+}
+
+// What every bar of one section shares.
+struct SectionBars
+{
+    const Section& section;
+    const Style& style;
+    int index = 0;
+    const TimeSignature& meter;
+    double bpm = 0.0;
+    const LaneSpecs& lanes;
+    double factor = 1.0; // intensity factor
+    double variation = 0.0;
+    double humanize = 0.0;
+    double swing = 0.0;
+    bool crash = false;
+    int start = 0; // first tick of the section
+    int end = 0;   // tick after its last bar
+    int ticksPerBar = 0;
+    int ticksPerStep = 0;
+    int fillBars = 0;  // bars of the end fill
+    int firstFill = 0; // the end fill's first bar
+    std::int64_t variationSeed = 0;
+    std::int64_t fillSeed = 0;
+    std::int64_t chanceSeed = 0;
+};
+
+// What one bar leaves for the bars after it in its section.
+struct BarMemory
+{
+    std::set<std::string> phraseKeys; // phrase fills already played here
+    std::vector<Pattern> fillPatterns;
+};
+
+// One bar as played, and the fill in it.
+struct ComposedBar
+{
+    Pattern pattern;
+    std::optional<FillResult> fill;
+};
+
+// The bar's pattern: the groove with the bar's variations and phrase fill, or
+// with its part of the end fill, then the crash and the fill edits.
+ComposedBar composeBar(const SectionBars& s, const Pattern& groove, int b, BarMemory& memory, RenderState& state)
+{
+    const Section& section = s.section;
+    const StyleWeights* weights = &s.style.variations;
+    Pattern bar = groove;
+    const bool isFillBar = b >= s.firstFill;
+    const int fillBar = b - s.firstFill;
+    std::optional<FillResult> fill;
+
+    FillRequest request;
+    request.settings = &s.style.fill;
+    request.humanize = s.humanize;
+    request.intensity = s.factor;
+    request.energy = section.energy;
+
+    if (!isFillBar)
+    {
+        // At most one variation call per bar: bars 3, 7, 11 ... try a strong
+        // one first and fall back to the odd-bar draw when it fails.
+        Pcg32 stream(seedBits(s.variationSeed), {"bar", section.name, b});
+        bool varied = false;
+        if (b % 4 == 3 && stream.chance(s.variation * 0.5 + 0.4))
+        {
+            bar = applyVariations(std::move(bar), stream, s.variation * 0.6, s.lanes, weights).pattern;
+            varied = true;
+        }
+        if (!varied && b % 2 == 1 && stream.chance(s.variation * 0.6))
+            bar = applyVariations(std::move(bar), stream, s.variation * 0.35, s.lanes, weights).pattern;
+
+        if (section.fillEvery != 0 && (b + 1) % section.fillEvery == 0)
+        {
+            Pcg32 fillStream(seedBits(s.fillSeed), {"phrase fill", s.index, section.name, b});
+            Pcg32 planStream(seedBits(s.fillSeed), {"phrase plan", s.index, section.name, b});
+            request.avoid = &memory.phraseKeys;
+            request.planStream = &planStream;
+            fill = renderFill(bar, "small", fillStream, request);
+            if (fill)
+            {
+                memory.phraseKeys.insert(fill->key);
+                bar = fill->pattern;
+            }
+        }
+    }
+    else
+    {
+        // Every bar of a two-bar fill follows one plan; each bar's notes
+        // come from its own stream.
+        Pcg32 fillStream = s.fillBars > 1 ? Pcg32(seedBits(s.fillSeed), {"fill", s.index, section.name, fillBar})
+                                          : Pcg32(seedBits(s.fillSeed), {"fill", s.index, section.name});
+        Pcg32 planStream(seedBits(s.fillSeed), {"fill plan", s.index, section.name});
+        request.avoid = &state.endFillKeys;
+        request.barIndex = fillBar;
+        request.barCount = s.fillBars;
+        request.planStream = &planStream;
+        fill = renderFill(bar, section.fill, fillStream, request);
+        if (fill)
+        {
+            if (!fillReplacesBar(section.fill))
+                state.endFillKeys.insert(fill->key);
+            bar = fill->pattern;
+        }
+    }
+
+    if (b == 0)
+    {
+        if (s.crash)
+            bar = crashDownbeat(bar, s.factor);
+    }
+    else if (!isFillBar && section.crashEvery != 0 && b % section.crashEvery == 0)
+        bar = crashDownbeat(bar, s.factor);
+
+    // The section records its fill bars as the fill made them, before the
+    // hand edits.
+    if (isFillBar)
+    {
+        memory.fillPatterns.push_back(bar);
+        const std::vector<StepEdit> edits = fillBarEdits(section, fillBar);
+        if (!edits.empty())
+            bar = applyEdits(std::move(bar), edits);
+    }
+    return ComposedBar{std::move(bar), std::move(fill)};
+}
+
+// Plays bar b of the section from barStart on: its events, its fill span and
+// its bar record.
+void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart, BarMemory& memory,
+               RenderState& state, RenderedSong& out)
+{
+    const Section& section = s.section;
+    const TimeSignature& meter = s.meter;
+    ComposedBar composed = composeBar(s, groove, b, memory, state);
+    Pattern& bar = composed.pattern;
+    const std::optional<FillResult>& fill = composed.fill;
+    const bool isFillBar = b >= s.firstFill;
+
+    // Fill hits are cut off at the end of their bar (a phrase fill) or of
+    // the section (the end fill).
+    const BarEmission emission{bar,          meter, section.name, s.index, b, state.barCounter, barStart, s.start,
+                               s.chanceSeed, s.swing, fill ? std::optional<int>(fill->startStep) : std::nullopt,
+                               isFillBar ? s.end : barStart + s.ticksPerBar};
+    emitBar(emission, out);
+
+    if (fill && b == s.firstFill)
+        out.fills.push_back(FillSpan{section.name, fill->type, barStart + fill->startStep * s.ticksPerStep, s.end, bar,
+                                     fill->startStep});
+    out.bars.push_back(SongBar{state.barCounter, barStart, meter.numerator, meter.denominator, meter.stepsPerQuarter,
+                               s.bpm, section.name, b, std::move(bar), fill ? fill->type : std::string("none"),
+                               fill ? std::optional<int>(fill->startStep) : std::nullopt});
+}
+
+void renderSection(const RenderInputs& in, int index, RenderState& state, RenderedSong& out)
+{
+    const Song& song = in.song;
+    const Style& style = in.style;
+    const Section& section = song.sections[static_cast<std::size_t>(index)];
+
+    const TimeSignature meter = song.sectionMeter(section, style.meter.stepsPerQuarter);
+    const double bpm = sectionBpm(song, section);
+    const Controls controls = sectionControls(style, song, section, in.given);
+    const LaneSpecs lanes = style.lanesFor(meter);
+    const double factor = intensityFactor(controlValue(controls, "intensity"));
+    const double variation = controlValue(controls, "variation");
+    const OutputMark mark = markOutput(out);
+
+    SectionGroove groove = buildGroove(in, section, meter, controls, lanes, variation, state);
+    const bool crash = opensWithCrash(section, index, state.previousFill);
 
     const int start = state.cursor;
     const int ticksPerBar = meter.ticksPerBar();
     const int ticksPerStep = meter.ticksPerStep();
     const int end = static_cast<int>(std::int64_t{start} + std::int64_t{section.bars} * ticksPerBar);
     const int fillBars = fillBarCount(section.fill, section.bars);
-    const int firstFill = section.bars - fillBars;
     const std::int64_t fillSeed = section.fillSeed.value_or(song.seed);
     const std::int64_t chanceSeed = sectionChanceSeed(song, section);
     const double humanize = controlValue(controls, "humanize");
     const double swing = controlValue(controls, "swing");
+    const SectionBars bars{.section = section,
+                           .style = style,
+                           .index = index,
+                           .meter = meter,
+                           .bpm = bpm,
+                           .lanes = lanes,
+                           .factor = factor,
+                           .variation = variation,
+                           .humanize = humanize,
+                           .swing = swing,
+                           .crash = crash,
+                           .start = start,
+                           .end = end,
+                           .ticksPerBar = ticksPerBar,
+                           .ticksPerStep = ticksPerStep,
+                           .fillBars = fillBars,
+                           .firstFill = section.bars - fillBars,
+                           .variationSeed = section.variationSeed.value_or(song.seed),
+                           .fillSeed = fillSeed,
+                           .chanceSeed = chanceSeed};
 
-    std::set<std::string> phraseKeys;
-    std::vector<Pattern> fillPatterns;
+    BarMemory memory;
     int barStart = start;
-
     for (int b = 0; b < section.bars; ++b)
     {
-        Pattern bar = groove;
-        const bool isFillBar = b >= firstFill;
-        const int fillBar = b - firstFill;
-        std::optional<FillResult> fill;
-
-        FillRequest request;
-        request.settings = &style.fill;
-        request.humanize = humanize;
-        request.intensity = factor;
-        request.energy = section.energy;
-
-        if (!isFillBar)
-        {
-            // At most one variation call per bar: bars 3, 7, 11 ... try a strong
-            // one first and fall back to the odd-bar draw when it fails.
-            Pcg32 stream(seedBits(variationSeed), {"bar", section.name, b});
-            bool varied = false;
-            if (b % 4 == 3 && stream.chance(variation * 0.5 + 0.4))
-            {
-                bar = applyVariations(std::move(bar), stream, variation * 0.6, lanes, weights).pattern;
-                varied = true;
-            }
-            if (!varied && b % 2 == 1 && stream.chance(variation * 0.6))
-                bar = applyVariations(std::move(bar), stream, variation * 0.35, lanes, weights).pattern;
-
-            if (section.fillEvery != 0 && (b + 1) % section.fillEvery == 0)
-            {
-                Pcg32 fillStream(seedBits(fillSeed), {"phrase fill", index, section.name, b});
-                Pcg32 planStream(seedBits(fillSeed), {"phrase plan", index, section.name, b});
-                request.avoid = &phraseKeys;
-                request.planStream = &planStream;
-                fill = renderFill(bar, "small", fillStream, request);
-                if (fill)
-                {
-                    phraseKeys.insert(fill->key);
-                    bar = fill->pattern;
-                }
-            }
-        }
-        else
-        {
-            // Every bar of a two-bar fill follows one plan; each bar's notes
-            // come from its own stream.
-            Pcg32 fillStream = fillBars > 1 ? Pcg32(seedBits(fillSeed), {"fill", index, section.name, fillBar})
-                                            : Pcg32(seedBits(fillSeed), {"fill", index, section.name});
-            Pcg32 planStream(seedBits(fillSeed), {"fill plan", index, section.name});
-            request.avoid = &state.endFillKeys;
-            request.barIndex = fillBar;
-            request.barCount = fillBars;
-            request.planStream = &planStream;
-            fill = renderFill(bar, section.fill, fillStream, request);
-            if (fill)
-            {
-                if (!fillReplacesBar(section.fill))
-                    state.endFillKeys.insert(fill->key);
-                bar = fill->pattern;
-            }
-        }
-
-        if (b == 0)
-        {
-            if (crash)
-                bar = crashDownbeat(bar, factor);
-        }
-        else if (!isFillBar && section.crashEvery != 0 && b % section.crashEvery == 0)
-            bar = crashDownbeat(bar, factor);
-
-        if (isFillBar)
-        {
-            fillPatterns.push_back(bar);
-            const std::vector<StepEdit> edits = fillBarEdits(section, fillBar);
-            if (!edits.empty())
-                bar = applyEdits(std::move(bar), edits);
-        }
-
-        // Fill hits are cut off at the end of their bar (a phrase fill) or of
-        // the section (the end fill).
-        const BarEmission emission{bar,        meter, section.name, index, b, state.barCounter, barStart, start,
-                                   chanceSeed, swing, fill ? std::optional<int>(fill->startStep) : std::nullopt,
-                                   isFillBar ? end : barStart + ticksPerBar};
-        emitBar(emission, out);
-
-        if (fill && b == firstFill)
-            out.fills.push_back(FillSpan{section.name, fill->type, barStart + fill->startStep * ticksPerStep, end, bar,
-                                         fill->startStep});
-        out.bars.push_back(SongBar{state.barCounter, barStart, meter.numerator, meter.denominator,
-                                   meter.stepsPerQuarter, bpm, section.name, b, std::move(bar),
-                                   fill ? fill->type : std::string("none"),
-                                   fill ? std::optional<int>(fill->startStep) : std::nullopt});
-
+        renderBar(bars, groove.pattern, b, barStart, memory, state, out);
         barStart += meter.stepsPerBar() * ticksPerStep;
         ++state.barCounter;
     }
 
     out.sections.push_back(SectionSpan{section.name, start, end, state.barCounter - section.bars, section.bars,
                                        section.energy, meter.numerator, meter.denominator, meter.stepsPerQuarter, bpm,
-                                       section.fill, crash, std::move(groove), false, std::move(characters), unedited,
-                                       std::move(fillPatterns), motifIndex});
+                                       section.fill, crash, std::move(groove.pattern), false,
+                                       std::move(groove.characters), std::move(groove.unedited),
+                                       std::move(memory.fillPatterns), groove.motifIndex});
     state.previousFill = section.fill;
 
     // A frozen section is rendered all the same, so that its draws, its role
     // count and its end fill's key shape the sections after it exactly as
     // before it was frozen; only its own output is replaced.
     if (section.frozen)
-    {
-        cutBack(out.events, eventCount);
-        cutBack(out.alternatives, alternativeCount);
-        cutBack(out.bars, barCount);
-        cutBack(out.fills, fillCount);
-        freezeSection(section, index, meter, bpm, start, end, state, out);
-    }
+        freezeSection(section, index, meter, bpm, start, end, mark, state, out);
 
     state.cursor = end;
 }
 
 // The closing bar after a song that ends with a fill: a crash and a kick on
 // its first tick, in the last section's meter and tempo.
-void renderEnding(const Song& song, const Style& style, const Controls* given, RenderState& state,
-                  RenderedSong& out)
+void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
 {
+    const Song& song = in.song;
+    const Style& style = in.style;
+    const Controls* given = in.given;
     const Section& last = song.sections.back();
     const TimeSignature meter = song.sectionMeter(last, style.meter.stepsPerQuarter);
     const double factor = intensityFactor(controlValue(sectionControls(style, song, last, given), "intensity"));
@@ -592,12 +686,13 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
 {
     checkLength(song, style.meter.stepsPerQuarter);
 
+    const RenderInputs in{song, style, given, motifA, laneSeeds, furtherMotifs};
     RenderedSong out;
     RenderState state;
     for (std::size_t i = 0; i < song.sections.size(); ++i)
-        renderSection(song, style, given, motifA, laneSeeds, furtherMotifs, static_cast<int>(i), state, out);
+        renderSection(in, static_cast<int>(i), state, out);
     if (state.previousFill != "none")
-        renderEnding(song, style, given, state, out);
+        renderEnding(in, state, out);
 
     sortEvents(out.events);
     sortEvents(out.alternatives);
@@ -607,88 +702,6 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     out.info.set("style", Json(style.name));
     out.info.set("seed", Json(static_cast<long long>(song.seed)));
     return out;
-}
-
-Controls sectionControls(const Style& style, const Song& song, const Section& section, const Controls* given)
-{
-    Controls laid = song.params;
-    if (given != nullptr)
-        overrideControls(laid, *given);
-    overrideControls(laid, section.params);
-
-    Controls result = effectiveControls(style, &laid);
-    const double lift = section.energy - 0.5;
-    const double density = controlValue(result, "density") + style.energy.at("density_swing").asDouble() * lift;
-    setControl(result, "density", std::clamp(density, 0.0, 1.0));
-    const double intensity = controlValue(result, "intensity") + style.energy.at("intensity_swing").asDouble() * lift;
-    setControl(result, "intensity", std::clamp(intensity, 0.0, 1.0));
-    return result;
-}
-
-double sectionBpm(const Song& song, const Section& section)
-{
-    return section.bpm.value_or(song.bpm);
-}
-
-std::int64_t sectionChanceSeed(const Song& song, const Section& section)
-{
-    if (section.chanceSeed)
-        return *section.chanceSeed;
-    return song.chanceSeed.value_or(song.seed);
-}
-
-Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
-                   const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds)
-{
-    Pattern adapted = motif.toMeter(meter);
-
-    const double ratio = intensityFactor(controlValue(controls, "intensity")) / intensityFactor(0.5);
-    if (ratio != 1.0)
-    {
-        for (Lane& lane : adapted.lanes)
-            for (std::optional<Hit>& cell : lane.steps)
-                if (cell)
-                    cell->velocity = velocityFromDouble(cell->velocity * ratio);
-    }
-
-    // Both draws share the seed and lane seeds, so they differ only where the
-    // section's energy moved the controls; equal controls add nothing.
-    if (controls != neutral)
-    {
-        GenerateOptions options;
-        options.controls = &controls;
-        options.meter = meter;
-        options.laneSeeds = laneSeeds;
-        const Pattern lifted = generatePattern(style, seed, options);
-        options.controls = &neutral;
-        const Pattern level = generatePattern(style, seed, options);
-
-        const std::vector<PlacedHit> candidates = lifted.hits();
-        std::vector<CellWrite> additions;
-        for (const PlacedHit& placed : candidates)
-            if (!level.hit(placed.lane, placed.step) && !adapted.hit(placed.lane, placed.step))
-                additions.push_back(CellWrite{placed.lane, placed.step, placed.hit});
-        if (!additions.empty())
-            adapted = withCells(adapted, additions);
-    }
-    return chokeHats(adapted);
-}
-
-Pattern crashDownbeat(const Pattern& bar, double intensityFactor)
-{
-    static const std::string hatClosed = "hat_closed";
-    static const std::string hatPedal = "hat_pedal";
-    static const std::string hatOpen = "hat_open";
-    static const std::string ride = "ride";
-    static const std::string crash = "crash";
-    static const std::string kick = "kick";
-
-    const std::optional<Hit> oldKick = bar.hit(kick, 0);
-    const int kickVelocity = std::max(oldKick ? oldKick->velocity : 0, velocityFromDouble(110.0 * intensityFactor));
-    return withCells(bar, {CellWrite{hatClosed, 0, std::nullopt}, CellWrite{hatPedal, 0, std::nullopt},
-                           CellWrite{hatOpen, 0, std::nullopt}, CellWrite{ride, 0, std::nullopt},
-                           CellWrite{crash, 0, Hit(velocityFromDouble(112.0 * intensityFactor), 0.0)},
-                           CellWrite{kick, 0, Hit(kickVelocity, 0.0)}});
 }
 
 

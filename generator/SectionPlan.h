@@ -1,0 +1,35 @@
+#pragma once
+
+#include "generator/Style.h"
+#include "model/Controls.h"
+#include "model/Pattern.h"
+#include "model/Song.h"
+#include "model/TimeSignature.h"
+
+#include <cstdint>
+
+namespace rv {
+
+// The controls in force in one section: the song's values, then the given ones,
+// then the section's, laid over the style's effective controls; density and
+// intensity then move with the section's energy by the style's swings.
+Controls sectionControls(const Style& style, const Song& song, const Section& section, const Controls* given);
+
+// The section's own tempo, else the song's.
+double sectionBpm(const Song& song, const Section& section);
+
+// The section's chance seed, else the song's chance seed, else the song seed.
+std::int64_t sectionChanceSeed(const Song& song, const Section& section);
+
+// A motif fitted to a section: moved to the meter, its velocities scaled by the
+// section's intensity, plus only the hits the section's energy adds over a
+// neutral section (a draw with `controls` that a draw with `neutral` lacks on a
+// cell the motif leaves empty). The motif's own hits are never replaced.
+Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
+                   const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds);
+
+// The bar with a crash and a kick on step 0 (112 and at least 110 at factor 1),
+// the hats and ride of step 0 cleared.
+Pattern crashDownbeat(const Pattern& bar, double intensityFactor);
+
+} // namespace rv
