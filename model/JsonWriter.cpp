@@ -148,6 +148,32 @@ void newline(std::string& out, int indent, int depth)
     out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth), ' ');
 }
 
+void writeValue(std::string& out, const Json& value, int indent, int depth);
+
+// The brackets and separators of an array or object: with an indent every item
+// starts on its own line; compact form separates items with ", ".
+template <typename Items, typename WriteItem>
+void writeContainer(std::string& out, const Items& items, char open, char close, int indent, int depth,
+                    WriteItem writeItem)
+{
+    out.push_back(open);
+    bool first = true;
+    for (const auto& item : items)
+    {
+        if (!first)
+            out.push_back(',');
+        if (indent >= 0)
+            newline(out, indent, depth + 1);
+        else if (!first)
+            out.push_back(' ');
+        first = false;
+        writeItem(item);
+    }
+    if (indent >= 0 && !items.empty())
+        newline(out, indent, depth);
+    out.push_back(close);
+}
+
 void writeValue(std::string& out, const Json& value, int indent, int depth)
 {
     switch (value.kind())
@@ -170,56 +196,17 @@ void writeValue(std::string& out, const Json& value, int indent, int depth)
     case Json::Kind::String: writeString(out, value.asString()); return;
     case Json::Kind::Array:
     {
-        const auto& elements = value.asArray();
-        out.push_back('[');
-        if (elements.empty())
-        {
-            out.push_back(']');
-            return;
-        }
-        bool first = true;
-        for (const auto& element : elements)
-        {
-            if (!first)
-                out.push_back(',');
-            if (indent >= 0)
-                newline(out, indent, depth + 1);
-            else if (!first)
-                out.push_back(' ');
-            first = false;
-            writeValue(out, element, indent, depth + 1);
-        }
-        if (indent >= 0)
-            newline(out, indent, depth);
-        out.push_back(']');
+        writeContainer(out, value.asArray(), '[', ']', indent, depth,
+                       [&](const Json& element) { writeValue(out, element, indent, depth + 1); });
         return;
     }
     case Json::Kind::Object:
     {
-        const auto& members = value.asObject();
-        out.push_back('{');
-        if (members.empty())
-        {
-            out.push_back('}');
-            return;
-        }
-        bool first = true;
-        for (const auto& [key, member] : members)
-        {
-            if (!first)
-                out.push_back(',');
-            if (indent >= 0)
-                newline(out, indent, depth + 1);
-            else if (!first)
-                out.push_back(' ');
-            first = false;
-            writeString(out, key);
+        writeContainer(out, value.asObject(), '{', '}', indent, depth, [&](const Json::Member& member) {
+            writeString(out, member.first);
             out += ": ";
-            writeValue(out, member, indent, depth + 1);
-        }
-        if (indent >= 0)
-            newline(out, indent, depth);
-        out.push_back('}');
+            writeValue(out, member.second, indent, depth + 1);
+        });
         return;
     }
     }
