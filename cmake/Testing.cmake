@@ -18,3 +18,22 @@ function(rv_add_test_folder prefix folder)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}.")
   endforeach()
 endfunction()
+
+# The interface tests of a folder: like rv_add_test_folder, but with the
+# interface test main and helpers (target rv_ui_test_support), the given
+# environment for every test and the given label.
+function(rv_add_ui_tests prefix folder environment label)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE rv_ui_test_support)
+    rv_configure_target(${target})
+    set(properties LABELS ${label})
+    if(environment)
+      list(APPEND properties ENVIRONMENT ${environment})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}." PROPERTIES ${properties})
+  endforeach()
+endfunction()

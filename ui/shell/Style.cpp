@@ -1,0 +1,70 @@
+#include "ui/shell/Style.h"
+
+#include "ui/shell/Theme.h"
+
+#include <cwctype>
+
+namespace rv::ui {
+
+bool styleFlag(const juce::Component& component, const char* name)
+{
+    const auto* value = component.getProperties().getVarPointer(name);
+    return value != nullptr && static_cast<bool>(*value);
+}
+
+juce::String segmentOf(const juce::Button& button)
+{
+    const auto* value = button.getProperties().getVarPointer("segment");
+    return value != nullptr ? value->toString() : juce::String();
+}
+
+void setSegment(juce::Component& component, const char* position)
+{
+    component.getProperties().set("segment", juce::String(position));
+    component.repaint();
+}
+
+void setPrimary(juce::Component& component, bool on)
+{
+    component.getProperties().set("primary", on);
+    component.repaint();
+}
+
+void setKeep(juce::Component& component)
+{
+    component.getProperties().set("keep", true);
+}
+
+juce::String upperCase(const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes(text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const juce::juce_wchar c = p.getAndAdvance();
+        juce::juce_wchar upper;
+        if ((c >= 0xe0 && c <= 0xf6) || (c >= 0xf8 && c <= 0xfe))
+            upper = c - 32;
+        else if (c == 0xff)
+            upper = 0x178;
+        else if (c == 0x153)
+            upper = 0x152;
+        else
+            upper = static_cast<juce::juce_wchar>(std::towupper(static_cast<wint_t>(c)));
+        result += juce::String::charToString(upper);
+    }
+    return result;
+}
+
+juce::String upperIfTheme(const juce::String& text)
+{
+    return currentTheme().uppercaseLabels ? upperCase(text) : text;
+}
+
+void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize)
+{
+    g.setColour(currentTheme().colour(colourName));
+    g.fillRoundedRectangle(area, cornerSize);
+}
+
+} // namespace rv::ui

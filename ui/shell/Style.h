@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace rv::ui {
+
+// Style properties: named entries of a component's property set that choose
+// how the look draws it ("primary", "caption", "lcd", ...), read at paint time.
+bool styleFlag(const juce::Component& component, const char* name);
+juce::String segmentOf(const juce::Button& button);
+void setSegment(juce::Component& component, const char* position);
+void setPrimary(juce::Component& component, bool on);
+void setKeep(juce::Component& component);
+
+// Upper case code point by code point: the Latin-1 small letters and ÿ, œ by
+// rule (the C library's mapping depends on the locale), the rest by towupper.
+juce::String upperCase(const juce::String& text);
+
+// upperCase of the text when the current theme shows captions in capitals.
+juce::String upperIfTheme(const juce::String& text);
+
+// Fills a rounded rectangle in the current theme's colour of that name.
+void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize);
+
+} // namespace rv::ui
