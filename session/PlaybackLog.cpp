@@ -113,9 +113,22 @@ juce::File tempFolder()
 #endif
 }
 
+namespace {
+std::optional<juce::Random> seededRandom;
+} // namespace
+
 std::int64_t randomSeed()
 {
-    return static_cast<std::int64_t>(juce::Random::getSystemRandom().nextInt(999999)) + 1;
+    auto& random = seededRandom ? *seededRandom : juce::Random::getSystemRandom();
+    return static_cast<std::int64_t>(random.nextInt(999999)) + 1;
+}
+
+void seedRandomSeeds(std::optional<std::int64_t> seed)
+{
+    if (seed)
+        seededRandom.emplace(*seed);
+    else
+        seededRandom.reset();
 }
 
 void appendPlaybackLog(const juce::String& text)

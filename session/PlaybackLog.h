@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace rv {
 
@@ -20,6 +21,11 @@ juce::File tempFolder();
 
 // A new seed, 1..999999, from the system's random generator; never 0.
 std::int64_t randomSeed();
+
+// From now on randomSeed draws from a generator started with this seed (none:
+// the system's generator again), so that a run can be repeated. JUCE's system
+// generator itself cannot be seeded. Message thread only.
+void seedRandomSeeds(std::optional<std::int64_t> seed);
 
 // One line of the diagnostic log "playback.log" in the temp folder: local time
 // "%Y-%m-%d %H:%M:%S ", the text, "\n", carriage returns dropped. A log past

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace rv {
 
@@ -256,15 +257,103 @@ void RhyvoProcessor::changeProgramName(int, const juce::String&)
 {
 }
 
-// The plug-in state is not kept yet: the host stores an empty state, and a
-// state it hands back changes nothing.
-void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
+// The host asks for the state and hands it back on a thread of its own, while
+// JUCE's message thread (and the timer) may run beside it: the session and the
+// translation table are the message thread's, so the calls run under its lock.
+bool RhyvoProcessor::onMessageThread(const std::function<void()>& call)
 {
-    data.reset();
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || messages->isThisTheMessageThread() || messages->currentThreadHasLockedMessageManager())
+    {
+        call();
+        return true;
+    }
+    const juce::MessageManagerLock lock;
+    if (!lock.lockWasGained())
+        return false;
+    call();
+    return true;
 }
 
-void RhyvoProcessor::setStateInformation(const void*, int)
+void RhyvoProcessor::rememberState(const std::string& text)
 {
+    const std::lock_guard<std::mutex> hold(stateTextLock);
+    lastStateText = text;
+}
+
+std::string RhyvoProcessor::rememberedState() const
+{
+    const std::lock_guard<std::mutex> hold(stateTextLock);
+    return lastStateText;
+}
+
+// The session's state document as compact JSON text. Should the session fail
+// to give it, the host gets the last state produced or received rather than
+// nothing, so a project saved then keeps the user's song.
+void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
+{
+    std::string text;
+    try
+    {
+        bool produced = false;
+        onMessageThread([&] {
+            if (session == nullptr)
+                return;
+            try
+            {
+                text = session->saveState().dump(-1);
+                produced = true;
+            }
+            catch (const std::exception& error)
+            {
+                logError("state not saved", error.what());
+            }
+        });
+        if (produced)
+            rememberState(text);
+        else
+            text = rememberedState();
+        data.replaceAll(text.data(), text.size());
+    }
+    catch (...)
+    {
+        try
+        {
+            text = rememberedState();
+            data.replaceAll(text.data(), text.size());
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+// Text that is not JSON is dropped without a word: nothing of the session is lost.
+void RhyvoProcessor::setStateInformation(const void* data, int size)
+{
+    try
+    {
+        if (data == nullptr || size <= 0)
+            return;
+        std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        rv::Json document;
+        try
+        {
+            document = rv::parseJson(text);
+        }
+        catch (const std::exception&)
+        {
+            return;
+        }
+        rememberState(text);
+        onMessageThread([&] {
+            if (session != nullptr)
+                session->restoreState(document);
+        });
+    }
+    catch (...)
+    {
+    }
 }
 
 bool RhyvoProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

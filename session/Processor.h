@@ -7,7 +7,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace rv {
 
@@ -72,6 +75,16 @@ public:
 
 private:
     void scanUserFolder();
+    // Runs call on the message thread's side: at once on that thread (or when
+    // there is none), else holding the message manager's lock. False when the
+    // lock could not be had (the thread is shutting down).
+    static bool onMessageThread(const std::function<void()>& call);
+    void rememberState(const std::string& text);
+    std::string rememberedState() const;
+
+    // The last state text given to or received from the host.
+    mutable std::mutex stateTextLock;
+    std::string lastStateText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RhyvoProcessor)
 };

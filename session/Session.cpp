@@ -8,6 +8,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
+#include "session/SessionSupport.h"
 #include "ui/shell/Translation.h"
 
 #include <algorithm>
@@ -16,10 +17,8 @@
 
 namespace rv {
 
-namespace {
+namespace sessionSupport {
 
-// The documents the program ships, on their own: what start-up falls back to
-// when a user file that replaces one of them cannot be read.
 const Library& builtinLibrary()
 {
     static const Library library = [] {
@@ -39,6 +38,14 @@ juce::String errorMessage(const std::exception& error)
 {
     return trArgs("Error: {error}", {{"error", juce::String::fromUTF8(error.what())}});
 }
+
+} // namespace sessionSupport
+
+using sessionSupport::builtinLibrary;
+using sessionSupport::errorMessage;
+using sessionSupport::utf8;
+
+namespace {
 
 Song readSongDocument(const Library& store, const std::string& name)
 {
@@ -213,70 +220,64 @@ void Session::chooseStartStyle()
 
 // ---------------------------------------------------------------------------
 
-void Session::guarded(const std::function<void()>& command)
-{
-    try
-    {
-        command();
-    }
-    catch (const std::exception& error)
-    {
-        postMessage(errorMessage(error));
-    }
-}
-
 void Session::publishSong()
 {
     if (building)
         return;
-    guarded([this] { publishRendered(); });
-}
-
-void Session::publishRendered()
-{
-
-    int length = 0;
-    try
+    // Inside a command a song that does not render fails the command, which
+    // then puts everything back; on its own (a restore, a knob being dragged)
+    // the error is shown and the last render and clip stay.
+    if (activeCommand != nullptr)
     {
-        const Project project = makeProject();
-        RenderedSong render = renderProject(project, currentStyle());
-        if (rendered)
-            *rendered = std::move(render);
-        else
-            rendered.emplace(std::move(render));
-
-        length = rendered->lengthTicks;
-        if (cursor < 0 || cursor >= length)
-            cursor = 0;
-        if (customRange)
-        {
-            const auto [start, end] = *customRange;
-            customRange = std::pair{std::clamp(start, 0, std::max(length, 0)), std::clamp(end, 0, std::max(length, 0))};
-            if (customRange->first >= customRange->second)
-            {
-                customRange.reset();
-                if (range == "custom")
-                    range = "song";
-            }
-        }
-    }
-    catch (const std::exception& error)
-    {
-        postMessage(errorMessage(error));
-        notifyChange();
+        activeCommand->published = true;
+        publishRendered(true);
         return;
     }
+    runCommand([this] { publishRendered(false); });
+}
 
+void Session::publishRendered(bool strict)
+{
+    const Project project = makeProject();
+    RenderedSong render = renderProject(project, currentStyle());
+    const int length = render.lengthTicks;
+
+    Clip clip;
+    std::optional<std::string> clipError;
     try
     {
-        Clip clip = buildSongClip(*rendered, noteMap, 0, length, false, !fixedDraw, fixedDraw);
+        clip = buildSongClip(render, noteMap, 0, length, false, !fixedDraw, fixedDraw);
         clip.drawSeed = drawSeed();
-        engine.setSongClip(std::make_shared<const Clip>(std::move(clip)));
     }
     catch (const std::exception& error)
     {
-        postMessage(errorMessage(error));
+        if (strict)
+            throw;
+        clipError = error.what();
     }
+
+    if (rendered)
+        *rendered = std::move(render);
+    else
+        rendered.emplace(std::move(render));
+    if (cursor < 0 || cursor >= length)
+        cursor = 0;
+    if (customRange)
+    {
+        const auto [start, end] = *customRange;
+        customRange = std::pair{std::clamp(start, 0, std::max(length, 0)), std::clamp(end, 0, std::max(length, 0))};
+        if (customRange->first >= customRange->second)
+        {
+            customRange.reset();
+            if (range == "custom")
+                range = "song";
+        }
+    }
+
+    if (clipError)
+        postMessage(trArgs("Error: {error}", {{"error", juce::String::fromUTF8(clipError->c_str())}}));
+    else
+        engine.setSongClip(std::make_shared<const Clip>(std::move(clip)));
 
     refreshPlayback();
     notifyChange();
@@ -313,10 +314,13 @@ Project Session::makeProject() const
         project.laneSeeds = first.laneSeeds;
         project.locked.assign(first.lockedLanes.begin(), first.lockedLanes.end());
     }
+    // An empty slot is written in the style's meter, so that it reads back as it was.
+    const auto style = styleCache.find(styleName);
+    const TimeSignature emptyMeter = style != styleCache.end() ? style->second.meter : TimeSignature(4, 4, 4);
     for (std::size_t i = 1; i < states.size(); ++i)
     {
         ProjectMotif extra;
-        extra.pattern = states[i].motif ? *states[i].motif : Pattern(TimeSignature(4, 4, 4));
+        extra.pattern = states[i].motif ? *states[i].motif : Pattern(emptyMeter);
         extra.laneSeeds = states[i].laneSeeds;
         extra.locked.assign(states[i].lockedLanes.begin(), states[i].lockedLanes.end());
         project.motifs.push_back(std::move(extra));
@@ -391,6 +395,33 @@ void Session::regenerate(bool newSeeds, const std::vector<std::string>* lanes, b
 
     generatedMotif = newGenerated;
     motif = keptEdits.empty() ? generation : applyEdits(generation, keptEdits);
+}
+
+bool Session::styleUsable(const std::string& name)
+{
+    if (styleCache.count(name) != 0)
+        return true;
+    if (!library.find("styles", name))
+        return false;
+    try
+    {
+        styleCache.emplace(name, loadStyle(library, name));
+        return true;
+    }
+    catch (const std::exception& userError)
+    {
+        appendPlaybackLog("style " + utf8(name) + " unreadable: " + juce::String::fromUTF8(userError.what()));
+    }
+    try
+    {
+        styleCache.emplace(name, loadStyle(builtinLibrary(), name));
+        appendPlaybackLog("style " + utf8(name) + ": the built-in one is used");
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 const Style& Session::currentStyle()
@@ -500,7 +531,7 @@ const SectionSpan* Session::selectedFrozenSection() const
     if (gridOnMotif || !selectedSection || !rendered)
         return nullptr;
     const int index = *selectedSection;
-    if (index < 0 || index >= static_cast<int>(rendered->sections.size()))
+    if (index < 0 || index >= static_cast<int>(rendered->sections.size()) || index >= static_cast<int>(song.sections.size()))
         return nullptr;
     const auto& span = rendered->sections[static_cast<std::size_t>(index)];
     return span.frozen ? &span : nullptr;
@@ -511,7 +542,7 @@ const SectionSpan* Session::selectedLiveSection() const
     if (!selectedSection || !rendered)
         return nullptr;
     const int index = *selectedSection;
-    if (index < 0 || index >= static_cast<int>(rendered->sections.size()))
+    if (index < 0 || index >= static_cast<int>(rendered->sections.size()) || index >= static_cast<int>(song.sections.size()))
         return nullptr;
     const auto& span = rendered->sections[static_cast<std::size_t>(index)];
     return span.frozen ? nullptr : &span;
@@ -612,7 +643,10 @@ GridContent Session::gridPattern() const
 
 void Session::selectSection(int index)
 {
-    guarded([&] {
+    runCommand([&] {
+        // The render's closing "ending" record and indices past the song are no sections.
+        if (index >= static_cast<int>(song.sections.size()))
+            return;
         if (index < 0)
         {
             gridOnMotif = true;

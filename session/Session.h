@@ -77,6 +77,10 @@ struct GridContent
 // A fingerprint of one version of a section: (lane, 32nd-note slot) pairs.
 using VersionFingerprint = std::set<std::pair<std::string, int>>;
 
+// What tells two projects apart as takes: the project document without its
+// note map.
+Json projectKey(const Project& project);
+
 // The whole file parsed; on failure the reason goes to error and the result is
 // empty. An unreadable file reads as an empty text, which does not parse.
 std::optional<Json> readJsonFile(const juce::File& file, juce::String& error);
@@ -189,6 +193,42 @@ public:
     void setControlValues(const Controls& values);
     void syncComplexity();
 
+    // Whether the style can be used: parsed into styleCache from the store, or,
+    // when the store's document cannot be read, from the built-in document of
+    // that name (as at start-up). Never throws.
+    bool styleUsable(const std::string& name);
+
+    // --- undo, redo and takes -------------------------------------------------
+    Snapshot makeSnapshot(const juce::String& name) const;
+    void restoreSnapshot(const Snapshot& snapshot);
+    // Records the state before a change. With merge, a step of the same name
+    // less than 1500 ms old absorbs it.
+    void pushUndo(const juce::String& name, bool merge);
+    void undo(int count);
+    void redo(int count);
+    std::vector<juce::String> undoNames() const; // most recent first
+    std::vector<juce::String> redoNames() const;
+    // Puts a project into the session: style (when usable), seed, controls,
+    // song and motif slots. Renders nothing and leaves the note map alone.
+    void applyProject(const Project& project);
+    void newTake();
+    // The index of the take that holds the current state, kept now if none does.
+    std::optional<int> keepTake(bool automatic);
+    void backToTake(int index);
+    juce::String takeLabel(int index) const;
+    std::optional<int> findKeptTake() const;
+    void forgetTakes();
+
+    // --- host state -------------------------------------------------------------
+    Json saveState();
+    void restoreState(const Json& document);
+
+    // --- motifs -------------------------------------------------------------------
+    // What the generator gives the current motif's seeded lanes, over the motif.
+    Pattern regeneratedMotif();
+    // The motif becomes p; the notes its seeds do not produce count as edits.
+    void setMotifPattern(const Pattern& p);
+
     // --- what the grid works on -------------------------------------------------
     const SectionSpan* selectedFrozenSection() const;
     const SectionSpan* selectedLiveSection() const;
@@ -228,14 +268,49 @@ public:
 
     // Millisecond counter of the transport's timing; tests replace it.
     std::function<std::uint32_t()> milliseconds = [] { return juce::Time::getMillisecondCounter(); };
+    // Local wall-clock time "%H:%M:%S" of a kept take; tests replace it.
+    std::function<juce::String()> clockText = [] { return juce::Time::getCurrentTime().formatted("%H:%M:%S"); };
 
 private:
     // The engine's follow-host flag set and the host rolling.
     bool hostHasControl() const;
-    // Runs a command: a std::exception becomes "Error: {error}" on the status
-    // line instead of reaching JUCE or the host.
-    void guarded(const std::function<void()>& command);
-    void publishRendered();
+    // What a failing command puts back: what undoes each change it made, in
+    // the order made, and the view state it started with.
+    struct CommandScope
+    {
+        std::vector<std::function<void()>> rollbacks;
+        std::function<void()> restoreView;
+        bool published = false; // a song reached the player: render again after a rollback
+    };
+
+    CommandScope* activeCommand = nullptr; // the outermost command now running
+    // The state document restoreState was given when it left out a part that
+    // cannot be used here (an unknown style or note map): saveState hands it
+    // back unchanged until the session is changed, so nothing of it is lost.
+    std::optional<Json> heldState;
+    std::optional<Json> heldStateFingerprint;
+
+    // Runs one command of the session. No exception leaves it. A command that
+    // fails (it throws, or the song it leaves no longer renders) changes
+    // nothing: the state its first pushUndo recorded is restored and the step
+    // dropped, the undo and redo histories and the view state come back as
+    // they were, and "Error: {error}" goes to the status line. Commands that
+    // run inside another run as part of it. Returns whether it succeeded.
+    bool runCommand(const std::function<void()>& command);
+    // Renders the song and hands its clip over. Throws when it does not render;
+    // strict: also when the clip cannot be built (else that is reported).
+    void publishRendered(bool strict);
+    // Undo (back) or redo of count steps.
+    void stepHistory(bool back, int count);
+    // Registers what puts back a change of the running command when it fails
+    // (nothing outside a command).
+    void onFailure(std::function<void()> rollback);
+    void restoreUi(const Json& ui, bool projectApplied);
+    // Whether a take was left out for a style that is not installed.
+    bool restoreTakes(const Json& document);
+    // Appends a take of the current state; over 50, the oldest take other than
+    // spare goes. The new take's index and the index spare has afterwards.
+    std::pair<int, std::optional<int>> appendTake(bool automatic, std::optional<int> spare);
     std::optional<int> findPlayingStep() const;
     // Picks the style to start with and makes sure it loads.
     void chooseStartStyle();

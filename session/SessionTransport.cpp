@@ -142,7 +142,7 @@ std::optional<Clip> Session::makePlaybackClip(const std::string& target)
 
 void Session::play(const std::string& target)
 {
-    guarded([&] {
+    runCommand([&] {
         if (hostHasControl())
         {
             postMessage(hostControlMessage());
@@ -187,7 +187,7 @@ void Session::refreshPlayback()
 {
     if (playTarget.empty())
         return;
-    guarded([&] {
+    runCommand([&] {
         if (auto clip = makePlaybackClip(playTarget))
             engine.replaceClip(std::make_shared<const Clip>(std::move(*clip)));
     });
@@ -195,7 +195,7 @@ void Session::refreshPlayback()
 
 void Session::stop()
 {
-    guarded([&] {
+    runCommand([&] {
         if (!playTarget.empty() || read(engine.playState) != 0)
             appendPlaybackLog("stop | " + engineStatus());
         // While the host has control its transport stops the player, not us.
@@ -208,7 +208,7 @@ void Session::stop()
 
 void Session::togglePlay()
 {
-    guarded([&] {
+    runCommand([&] {
         if (hostHasControl())
         {
             postMessage(hostControlMessage());
@@ -225,7 +225,7 @@ void Session::togglePlay()
 
 void Session::setRange(const std::string& name)
 {
-    guarded([&] {
+    runCommand([&] {
         range = (name == "custom" && !customRange) ? std::string("song") : name;
         if (range == "fill")
         {
@@ -240,7 +240,7 @@ void Session::setRange(const std::string& name)
 
 void Session::setLoop(bool on)
 {
-    guarded([&] {
+    runCommand([&] {
         loop = on;
         setRange(range);
     });
@@ -248,7 +248,7 @@ void Session::setLoop(bool on)
 
 void Session::setPlayhead(int tick)
 {
-    guarded([&] {
+    runCommand([&] {
         int end = (range == "custom" && customRange) ? customRange->second : 0;
         if (rendered && tick >= end)
             end = rendered->lengthTicks;
@@ -265,7 +265,7 @@ void Session::setPlayhead(int tick)
 
 void Session::setRangeEnd(int tick)
 {
-    guarded([&] {
+    runCommand([&] {
         const auto current = (range == "custom" && customRange) ? *customRange : playRange();
         const int start = current.first < tick ? current.first : 0;
         customRange = std::pair{start, tick};
@@ -277,7 +277,7 @@ void Session::setRangeEnd(int tick)
 
 void Session::jumpSection(int delta)
 {
-    guarded([&] {
+    runCommand([&] {
         if (!rendered)
             return;
         std::vector<int> candidates;
@@ -460,7 +460,7 @@ std::optional<int> Session::findPlayingStep() const
 
 void Session::pollHost()
 {
-    guarded([&] {
+    runCommand([&] {
         const int state = read(engine.playState);
         const double playhead = read(engine.playhead);
 

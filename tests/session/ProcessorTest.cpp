@@ -790,17 +790,4 @@ TEST_F(ProcessorTest, SurvivesAnUnreadableUserFile)
     ::chmod(locked.getFullPathName().toRawUTF8(), 0600);
 }
 
-// The state calls are safe while the state is not kept: nothing is thrown, nothing changes.
-TEST_F(ProcessorTest, StateCallsAreSafe)
-{
-    start();
-    juce::MemoryBlock data;
-    ASSERT_NO_THROW(processor->getStateInformation(data));
-    const std::string garbage = "\xff{not json";
-    ASSERT_NO_THROW(processor->setStateInformation(garbage.data(), static_cast<int>(garbage.size())));
-    ASSERT_NO_THROW(processor->setStateInformation(nullptr, 0));
-    runHost();
-    EXPECT_EQ(engine().playState.load(), 2);
-}
-
 } // namespace

@@ -1,0 +1,317 @@
+#include "session/Session.h"
+
+#include "model/NoteMap.h"
+#include "model/PatternDocument.h"
+#include "model/ProjectDocument.h"
+#include "session/Engine.h"
+#include "session/PlaybackLog.h"
+#include "session/SessionCommand.h"
+#include "session/SessionSupport.h"
+#include "ui/shell/Translation.h"
+
+#include <limits>
+#include <memory>
+#include <set>
+
+namespace rv {
+
+using sessionSupport::errorMessage;
+using sessionSupport::utf8;
+
+namespace {
+
+constexpr std::size_t maxTakes = 50;
+const char* const defaultTitle = "rhyvo";
+const std::set<std::string> rangeNames{"song", "section", "fill", "custom"};
+
+Json optionalPattern(const std::optional<Pattern>& pattern)
+{
+    return pattern ? writePattern(*pattern) : Json();
+}
+
+// The note map of that name: the store's, or the built-in one when the
+// store's cannot be read. None when neither can be had.
+std::optional<DrumMapping> usableNoteMap(const Library& library, const std::string& name)
+{
+    if (!library.find("mappings", name))
+        return std::nullopt;
+    try
+    {
+        return loadNoteMap(library, name);
+    }
+    catch (const std::exception&)
+    {
+    }
+    try
+    {
+        return loadNoteMap(sessionSupport::builtinLibrary(), name);
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Json Session::saveState()
+{
+    Json ui = Json::object();
+    ui.set("selected", selectedSection ? Json(*selectedSection) : Json());
+    ui.set("grid_on_motif", gridOnMotif);
+    ui.set("range", range);
+    ui.set("loop", loop);
+    ui.set("cursor", cursor);
+    ui.set("custom_range", customRange ? Json(Json::Array{customRange->first, customRange->second}) : Json());
+    ui.set("follow_host", engine.followsHost());
+    ui.set("fixed_draw", fixedDraw);
+    const auto states = allMotifStates();
+    ui.set("generated_motif", states.empty() ? Json() : optionalPattern(states.front().generatedMotif));
+    Json further = Json::array();
+    for (std::size_t i = 1; i < states.size(); ++i)
+        further.push(optionalPattern(states[i].generatedMotif));
+    ui.set("generated_motifs", std::move(further));
+    ui.set("edited_motif", currentMotif);
+
+    Json kept = Json::array();
+    for (const auto& take : takes)
+    {
+        Json entry = Json::object();
+        entry.set("time", take.time.toStdString());
+        entry.set("project", writeProject(take.project));
+        entry.set("automatic", take.automatic);
+        Json generated = Json::array();
+        for (const auto& pattern : take.generated)
+            generated.push(optionalPattern(pattern));
+        entry.set("generated", std::move(generated));
+        kept.push(std::move(entry));
+    }
+
+    Json document = Json::object();
+    document.set("project", writeProject(makeProject()));
+    document.set("ui", std::move(ui));
+    document.set("takes", std::move(kept));
+
+    // A restored document that this session could not take whole is handed
+    // back as it came until the session changes.
+    if (heldState)
+    {
+        if (heldStateFingerprint && document == *heldStateFingerprint)
+            return *heldState;
+        heldState.reset();
+        heldStateFingerprint.reset();
+    }
+    return document;
+}
+
+void Session::restoreState(const Json& document)
+{
+    bool leftOut = false;
+    const bool restored = runCommand([&] {
+        // Everything the restore replaces, for a state that cannot be taken.
+        onFailure([this, before = makeSnapshot({}), keptTakes = takes, mapName = noteMapName, map = noteMap,
+                   undo = undoSteps, redo = redoSteps, follow = engine.followsHost(), held = heldState,
+                   fingerprint = heldStateFingerprint, pending = pendingComplexityStep, touched = controlsTouched] {
+            building = false;
+            restoreSnapshot(before);
+            takes = keptTakes;
+            noteMapName = mapName;
+            noteMap = map;
+            undoSteps = undo;
+            redoSteps = redo;
+            engine.followHost.store(follow);
+            heldState = held;
+            heldStateFingerprint = fingerprint;
+            pendingComplexityStep = pending;
+            controlsTouched = touched;
+        });
+
+        const Project project = readProject(document.at("project"), defaultTitle);
+        requireFinite(project);
+        building = true;
+
+        if (auto map = usableNoteMap(library, project.mapping))
+        {
+            noteMapName = project.mapping;
+            noteMap = std::move(*map);
+        }
+        else
+        {
+            leftOut = true;
+            postMessage(trArgs("Note map {map} is not installed: the current one stays", {{"map", utf8(project.mapping)}}));
+        }
+
+        const bool applied = styleUsable(project.style);
+        if (applied)
+        {
+            applyProject(project);
+        }
+        else
+        {
+            leftOut = true;
+            postMessage(trArgs("Style {style} is not installed: the song stays as it was", {{"style", utf8(project.style)}}));
+        }
+
+        const Json* ui = document.find("ui");
+        restoreUi(ui != nullptr ? *ui : Json::object(), applied);
+        leftOut = restoreTakes(document) || leftOut;
+
+        building = false;
+        undoSteps.clear();
+        redoSteps.clear();
+        pendingComplexityStep.reset();
+        controlsTouched = false;
+        heldState.reset();
+        heldStateFingerprint.reset();
+        publishSong();
+    });
+
+    if (restored && leftOut)
+    {
+        try
+        {
+            heldStateFingerprint = saveState();
+            heldState = document;
+        }
+        catch (const std::exception&)
+        {
+            heldState.reset();
+            heldStateFingerprint.reset();
+        }
+    }
+
+    try
+    {
+        juce::String line = "state restored: range " + utf8(range) + " cursor " + juce::String(cursor) + " custom ";
+        line << (customRange ? juce::String(customRange->first) + ".." + juce::String(customRange->second) : "-");
+        line << " song " << (rendered ? rendered->lengthTicks : 0) << " ticks | " << engineStatus();
+        appendPlaybackLog(line);
+    }
+    catch (...)
+    {
+        // The log never disturbs the restore.
+    }
+}
+
+void Session::restoreUi(const Json& ui, bool projectApplied)
+{
+    // Each member on its own: a broken one takes its default and is reported,
+    // the others are still read.
+    const auto member = [&](const std::function<void()>& read, const std::function<void()>& fallback) {
+        try
+        {
+            read();
+        }
+        catch (const std::exception& error)
+        {
+            fallback();
+            postMessage(errorMessage(error));
+        }
+    };
+    const int sections = static_cast<int>(song.sections.size());
+
+    member(
+        [&] {
+            const Json* selected = ui.find("selected");
+            if (selected != nullptr && selected->kind() == Json::Kind::Integer && selected->asInt() >= 0
+                && selected->asInt() < sections)
+                selectedSection = static_cast<int>(selected->asInt());
+        },
+        [] {});
+    if (selectedSection && (*selectedSection < 0 || *selectedSection >= sections))
+        selectedSection.reset();
+    member([&] { gridOnMotif = ui.get("grid_on_motif", false).asBool(); }, [&] { gridOnMotif = false; });
+    member(
+        [&] {
+            const std::string name = ui.get("range", "song").asString();
+            range = rangeNames.count(name) != 0 ? name : "song";
+        },
+        [&] { range = "song"; });
+    member([&] { loop = ui.get("loop", false).asBool(); }, [&] { loop = false; });
+    member([&] { cursor = static_cast<int>(ui.get("cursor", 0).asInt()); }, [&] { cursor = 0; });
+    member(
+        [&] {
+            const Json* custom = ui.find("custom_range");
+            if (custom == nullptr || custom->kind() != Json::Kind::Array || custom->size() != 2)
+                return;
+            const auto start = custom->at(std::size_t{0}).asInt();
+            const auto end = custom->at(std::size_t{1}).asInt();
+            if (start < end && start >= 0 && end <= std::numeric_limits<int>::max())
+                customRange = std::pair{static_cast<int>(start), static_cast<int>(end)};
+        },
+        [] {});
+    if (range == "custom" && !customRange)
+        range = "song";
+    member([&] { engine.followHost.store(ui.get("follow_host", true).asBool()); },
+           [&] { engine.followHost.store(true); });
+    member([&] { fixedDraw = ui.get("fixed_draw", true).asBool(); }, [&] { fixedDraw = true; });
+
+    // The generated motifs belong to the restored project's slots: with the
+    // project left out they would describe another song.
+    if (!projectApplied)
+        return;
+    member(
+        [&] {
+            const Json* generated = ui.find("generated_motif");
+            if (generated != nullptr && generated->kind() == Json::Kind::Object)
+                generatedMotif = readPattern(*generated);
+        },
+        [] {});
+    member(
+        [&] {
+            const Json* further = ui.find("generated_motifs");
+            if (further == nullptr || further->kind() != Json::Kind::Array)
+                return;
+            for (std::size_t slot = 1; slot < motifs.size() && further->size() >= slot; ++slot)
+            {
+                const Json& entry = further->at(slot - 1);
+                if (entry.kind() == Json::Kind::Object)
+                    motifs[slot].generatedMotif = readPattern(entry);
+            }
+        },
+        [] {});
+    member([&] { selectMotif(static_cast<int>(ui.get("edited_motif", 0).asInt())); }, [] {});
+}
+
+bool Session::restoreTakes(const Json& document)
+{
+    takes.clear();
+    bool leftOut = false;
+    std::set<std::string> reported;
+    const Json* list = document.find("takes");
+    if (list == nullptr || list->kind() != Json::Kind::Array)
+        return false;
+    for (const auto& entry : list->asArray())
+    {
+        try
+        {
+            Take take;
+            take.time = juce::String::fromUTF8(entry.get("time", "").asString().c_str());
+            take.project = readProject(entry.at("project"), defaultTitle);
+            requireFinite(take.project);
+            take.automatic = entry.get("automatic", false).asBool();
+            if (!styleUsable(take.project.style))
+            {
+                leftOut = true;
+                if (reported.insert(take.project.style).second)
+                    postMessage(trArgs("Style {style} is not installed: its takes are left out",
+                                       {{"style", utf8(take.project.style)}}));
+                continue;
+            }
+            if (const Json* generated = entry.find("generated"); generated != nullptr && generated->kind() == Json::Kind::Array)
+                for (const auto& pattern : generated->asArray())
+                    take.generated.push_back(pattern.kind() == Json::Kind::Object ? std::optional(readPattern(pattern))
+                                                                                 : std::nullopt);
+            takes.push_back(std::move(take));
+        }
+        catch (const std::exception&)
+        {
+            // An unreadable take is skipped; the next one is read.
+        }
+    }
+    while (takes.size() > maxTakes)
+        takes.erase(takes.begin());
+    return leftOut;
+}
+
+} // namespace rv
