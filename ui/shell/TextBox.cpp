@@ -1,0 +1,113 @@
+#include "ui/shell/TextBox.h"
+
+#include "ui/shell/Theme.h"
+
+#include <algorithm>
+
+namespace rv::ui {
+namespace {
+
+constexpr float frameCorner = 5.0f;
+constexpr float sideInset = 10.0f; // each side, framed
+constexpr float topInset = 8.0f;   // top and bottom, framed
+constexpr float shrinkStep = 0.5f;
+
+} // namespace
+
+TextBox::TextBox() = default;
+
+void TextBox::setText(const juce::String& newText)
+{
+    text = newText;
+    repaint();
+}
+
+void TextBox::setFontSize(float size)
+{
+    fontSize = size;
+    repaint();
+}
+
+void TextBox::setColourName(const char* name)
+{
+    colourName = name;
+    repaint();
+}
+
+juce::AttributedString TextBox::layoutText(float size) const
+{
+    const auto& theme = currentTheme();
+    const auto regular = theme.uiFont(size, juce::Font::plain);
+    const auto bold = theme.uiFont(size, juce::Font::bold);
+    const auto regularColour = theme.colour(colourName);
+    const auto boldColour = theme.colour("text");
+
+    juce::AttributedString laidOut;
+    bool inBold = false;
+    auto rest = text;
+    while (true)
+    {
+        const int marker = rest.indexOf("**");
+        const auto piece = marker < 0 ? rest : rest.substring(0, marker);
+        if (piece.isNotEmpty())
+            laidOut.append(piece, inBold ? bold : regular, inBold ? boldColour : regularColour);
+        if (marker < 0)
+            break;
+        rest = rest.substring(marker + 2);
+        inBold = !inBold;
+        if (rest.isEmpty())
+            break;
+    }
+    return laidOut;
+}
+
+float TextBox::laidOutHeight(float width, float size) const
+{
+    juce::TextLayout layout;
+    layout.createLayout(layoutText(size), width);
+    return layout.getHeight();
+}
+
+float TextBox::textHeight(float width, float size) const
+{
+    if (size <= 0.0f)
+        size = fontSize;
+    if (!framed)
+        return laidOutHeight(width, size);
+    return laidOutHeight(width - 2.0f * sideInset, size) + 2.0f * topInset;
+}
+
+float TextBox::fitFontSize() const
+{
+    const float height = static_cast<float>(getHeight());
+    const float width = static_cast<float>(getWidth());
+    float size = fontSize;
+    while (minFontSize > 0.0f && minFontSize <= size - shrinkStep)
+    {
+        if (height >= textHeight(width, size))
+            break;
+        size -= shrinkStep;
+    }
+    return size;
+}
+
+void TextBox::paint(juce::Graphics& g)
+{
+    const auto& theme = currentTheme();
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    juce::Rectangle<float> area(0.0f, 0.0f, w, h);
+    if (framed)
+    {
+        g.setColour(theme.colour("window"));
+        g.fillRoundedRectangle(area, frameCorner);
+        g.setColour(theme.colour("border"));
+        g.drawRoundedRectangle({0.5f, 0.5f, std::max(0.0f, w - 1.0f), std::max(0.0f, h - 1.0f)}, frameCorner, 1.0f);
+        area = {sideInset, topInset, std::max(0.0f, w - 2.0f * sideInset), std::max(0.0f, h - 2.0f * topInset)};
+    }
+    juce::TextLayout layout;
+    layout.createLayout(layoutText(fitFontSize()), area.getWidth());
+    layout.draw(g, area.withHeight(std::max(layout.getHeight(), area.getHeight())));
+}
+
+} // namespace rv::ui
