@@ -31,6 +31,11 @@ function(rv_add_ui_tests prefix folder environment label)
     target_link_libraries(${target} PRIVATE rv_ui_test_support)
     rv_configure_target(${target})
     set(properties LABELS ${label})
+    # Tests on the shared virtual display run one at a time: the window of
+    # one would take the keyboard focus, or close the menu, of another.
+    if(label STREQUAL "gui-x")
+      list(APPEND properties RESOURCE_LOCK display)
+    endif()
     if(environment)
       list(APPEND properties ENVIRONMENT ${environment})
     endif()
