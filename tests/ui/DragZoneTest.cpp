@@ -210,7 +210,8 @@ TEST_F(DragZoneTest, OnlyMidiFilesOutsideTheTemporaryFolderAreImportable)
         {home.getChildFile("beat"), false},
         {home.getChildFile("mid"), false},
         {temp.getChildFile("song.mid"), false},
-        {temp.getChildFile("sections/verse/take 2/bar.midi"), false},
+        {temp.getChildFile("sections/verse/bar.midi"), false},
+        {temp.getChildFile("sections/verse/take 2/bar.MID"), false},
         {temp.getSiblingFile(temp.getFileName() + "-other").getChildFile("song.mid"), true},
     };
     for (const auto& c : cases)

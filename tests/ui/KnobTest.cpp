@@ -153,11 +153,15 @@ TEST_F(KnobTest, StyleComparisonIsExactAndSetsThePreferredSize)
     Knob knob(40, "accent");
     EXPECT_EQ(knob.preferredWidth(), 44);
     EXPECT_EQ(knob.preferredHeight(), 46);
+    knob.setValue(50, false);
     for (const char* controls : {"Knob", "slider", "knobs", ""})
     {
         useControls(controls);
         EXPECT_EQ(knob.preferredWidth(), 96) << controls;
         EXPECT_EQ(knob.preferredHeight(), 22) << controls;
+        knob.setBounds(0, 0, 96, 22);
+        EXPECT_TRUE(sameColour(pixelAt(test::snapshot(knob), 20, 11), currentTheme().colour("accent")))
+            << controls << ": the slider's filled track";
     }
 }
 
