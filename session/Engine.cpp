@@ -43,15 +43,23 @@ bool chanceTest(const ClipEvent& event, std::uint64_t seed) noexcept
     return event.chance > u;
 }
 
+// Hosts count samples exactly but round the ppq position they report (to
+// 1/1920 beat); this is how far the two may part while still telling of one
+// place, in ticks.
+constexpr double hostPpqRoundingTicks = ticksPerQuarter / 1920.0;
+
+// Positions come from sums of seconds or products of a tempo, so a message
+// that lies mathematically on a sample may arrive a hair below it: this much
+// of a sample keeps it on its sample.
+constexpr double sampleTolerance = 1e-6;
+
 // A sample offset within the block from a position in samples, truncated
-// toward zero. Positions come from sums of seconds, so a message that lies
-// mathematically on a sample may arrive a hair below it: a millionth of a
-// sample of tolerance keeps it on its sample. Whatever the host or a tempo map
+// toward zero (with the tolerance above). Whatever the host or a tempo map
 // made of the position (NaN, infinities, huge values), the result lies in
 // [0, n-1].
 int sampleAt(double samples, int numSamples) noexcept
 {
-    samples += 1e-6;
+    samples += sampleTolerance;
     if (!(samples > 0.0))
         return 0;
     if (samples >= static_cast<double>(numSamples - 1))
@@ -73,6 +81,44 @@ double wrap(double x, double length) noexcept
 double finiteOr(double value, double fallback) noexcept
 {
     return std::isfinite(value) ? value : fallback;
+}
+
+// Where a host block starts, in ticks, and how far before that a message may
+// lie and still count as on the block's first sample when the renderer seeks.
+struct HostBlockStart
+{
+    double ticks = 0.0;
+    double seekTolerance = 0.0;
+};
+
+// While the host's sample position at its tempo agrees with its ppq position
+// within the host's rounding, the tempo has held since the host's zero and
+// the sample position is the exact one: messages then land on their own
+// samples, and a block that ends on a beat (a pre-roll block before the
+// start) ends exactly there and leaves the beat's notes to the next block.
+// The host starts on a whole sample, up to one sample after its beat. Once a
+// tempo change parts the two, only the ppq position says where the host is,
+// as exactly as it was rounded.
+//
+// A host cannot count samples below its zero: a pre-roll before a start at
+// zero comes with sample position 0 and a ppq position before zero. A block
+// whose ppq position ends within the rounding of zero is such a pre-roll and
+// ends at zero.
+HostBlockStart hostBlockStart(double ppq, double ticksPerSample, int numSamples,
+                              std::optional<std::int64_t> timeInSamples) noexcept
+{
+    const double fromPpq = ppq * ticksPerQuarter;
+    if (timeInSamples.has_value())
+    {
+        double samples = static_cast<double>(*timeInSamples);
+        const double ppqEnd = fromPpq + numSamples * ticksPerSample;
+        if (*timeInSamples == 0 && fromPpq < 0.0 && std::abs(ppqEnd) <= hostPpqRoundingTicks + sampleTolerance)
+            samples = -static_cast<double>(numSamples);
+        const double fromSamples = samples * ticksPerSample;
+        if (std::abs(fromSamples - fromPpq) <= hostPpqRoundingTicks + sampleTolerance)
+            return {fromSamples, ticksPerSample};
+    }
+    return {fromPpq, hostPpqRoundingTicks};
 }
 
 // Index of the first message at or after a tick.
@@ -252,8 +298,11 @@ void Engine::process(juce::MidiBuffer& midi, int numSamples,
     double bpm = 0.0;
     bool hasPpq = false;
     bool hasBpm = false;
+    std::optional<std::int64_t> timeInSamples;
     if (position.has_value())
     {
+        if (const auto t = position->getTimeInSamples(); t.hasValue())
+            timeInSamples = *t;
         if (const auto p = position->getPpqPosition(); p.hasValue() && std::isfinite(*p * ticksPerQuarter))
         {
             ppq = *p;
@@ -324,7 +373,7 @@ void Engine::process(juce::MidiBuffer& midi, int numSamples,
             releaseAll(midi, 0, false);
             playingClip = nullptr;
         }
-        renderHost(midi, numSamples, ppq, bpm);
+        renderHost(midi, numSamples, ppq, bpm, timeInSamples);
         playState.store(2);
     }
     else
@@ -533,11 +582,14 @@ void Engine::renderOwnTransport(juce::MidiBuffer& midi, int numSamples) noexcept
     }
 }
 
-void Engine::renderHost(juce::MidiBuffer& midi, int numSamples, double ppq, double bpm) noexcept
+void Engine::renderHost(juce::MidiBuffer& midi, int numSamples, double ppq, double bpm,
+                        std::optional<std::int64_t> timeInSamples) noexcept
 {
     const Clip& clip = *hostClip;
     const std::vector<ClipEvent>& events = clip.events;
-    const double x = ppq * ticksPerQuarter;
+    const double ticksPerSample = bpm * ticksPerQuarter / (sampleRate * 60.0);
+    const HostBlockStart start = hostBlockStart(ppq, ticksPerSample, numSamples, timeInSamples);
+    const double x = start.ticks;
     const double delta = x - hostPosition;
 
     if (hostActive && std::abs(delta) <= hostJumpTicks)
@@ -558,19 +610,26 @@ void Engine::renderHost(juce::MidiBuffer& midi, int numSamples, double ppq, doub
             hostLoopTurn = 0;
         }
         releaseAll(midi, 0, false);
-        hostNextEvent = firstAtOrAfter(events, x);
+        // A message the host started on but placed a little after, by its
+        // rounding, plays on the block's first sample.
+        hostNextEvent = firstAtOrAfter(events, x - start.seekTolerance);
         hostDrawSeed = newSeed();
     }
 
-    const double ticksPerSample = bpm * ticksPerQuarter / (sampleRate * 60.0);
     hostPosition = x + numSamples * ticksPerSample;
     hostActive = true;
 
-    for (; hostNextEvent < events.size() && events[hostNextEvent].tick < hostPosition; ++hostNextEvent)
+    // A message belongs to this block when its sample does: one that lies on
+    // the block's end goes out at sample 0 of the next, never at the last
+    // sample of this one.
+    for (; hostNextEvent < events.size(); ++hostNextEvent)
     {
         const ClipEvent& event = events[hostNextEvent];
+        const double offset = (event.tick - x) / ticksPerSample;
+        if (!(offset + sampleTolerance < numSamples))
+            break;
         if (clipMessagePlays(clip, event, hostDrawSeed, hostLoopTurn))
-            send(midi, event, sampleAt((event.tick - x) / ticksPerSample, numSamples));
+            send(midi, event, sampleAt(offset, numSamples));
     }
 
     publishPlayhead(clip.startTick + std::max(x, 0.0));

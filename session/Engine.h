@@ -175,7 +175,8 @@ private:
     void swapTo(juce::MidiBuffer& midi, std::shared_ptr<const Clip>&& clip) noexcept;
 
     void renderOwnTransport(juce::MidiBuffer& midi, int numSamples) noexcept;
-    void renderHost(juce::MidiBuffer& midi, int numSamples, double ppq, double bpm) noexcept;
+    void renderHost(juce::MidiBuffer& midi, int numSamples, double ppq, double bpm,
+                    std::optional<std::int64_t> timeInSamples) noexcept;
     void renderPreviews(juce::MidiBuffer& midi, int numSamples) noexcept;
 
     // Sends one clip message, keeping `sounding` true to what went out.

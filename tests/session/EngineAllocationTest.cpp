@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -306,7 +307,10 @@ TEST(EngineAllocation, ProcessBlockNeverTouchesTheHeap)
         {
             if (!present)
                 return {};
-            return hostAt(ppq, 120.0, playing);
+            // The sample position agrees with the ppq one: messages are placed from it.
+            auto info = hostAt(ppq, 120.0, playing);
+            info.setTimeInSamples(static_cast<std::int64_t>(std::llround(ppq * 60.0 * rate / 120.0)));
+            return info;
         }
         bool present = false;
         bool playing = false;

@@ -26,6 +26,8 @@ namespace {
 constexpr int ticksPerQuarter = 480;
 
 // A host transport: a sample counter turned into a ppq position at a tempo.
+// Some hosts also report the sample position, exactly but never below zero,
+// and round the ppq position they report (to 1/1920 beat).
 class FakePlayHead : public juce::AudioPlayHead
 {
 public:
@@ -36,18 +38,27 @@ public:
         PositionInfo info;
         info.setIsPlaying(playing);
         info.setBpm(bpm);
-        info.setPpqPosition(ppq);
+        info.setPpqPosition(ppqRounding > 0.0 ? std::round(ppq / ppqRounding) * ppqRounding : ppq);
+        if (samples.has_value())
+            info.setTimeInSamples(std::max<std::int64_t>(*samples, 0));
         return info;
     }
 
     // Moves on by one block of n samples at the current tempo.
-    void advance(int n, double sampleRate) { ppq += n * bpm / (60.0 * sampleRate); }
+    void advance(int n, double sampleRate)
+    {
+        ppq += n * bpm / (60.0 * sampleRate);
+        if (samples.has_value())
+            *samples += n;
+    }
     double ticks() const { return ppq * ticksPerQuarter; }
 
     bool present = true;
     bool playing = true;
     double bpm = 120.0;
     double ppq = 0.0;
+    std::optional<std::int64_t> samples;
+    double ppqRounding = 0.0; // beats; 0 reports the position as it is
 };
 
 struct Message
@@ -322,6 +333,152 @@ TEST_F(ProcessorTest, HostJumpsPastTheThresholdReseek)
             EXPECT_NEAR(engine().hostDriftMax.load(), std::abs(c.moveTicks), 1e-6);
         }
         EXPECT_EQ(engine().playState.load(), 2);
+    }
+}
+
+// Recording from the host's start lost the notes on the start beat: a host that
+// runs a pre-roll block before its start, rounds its ppq position to 1/1920
+// beat (-750 samples for -752 at 120 BPM) and reports sample 0 for positions
+// below zero got them 2 samples before the start, where nothing is recorded,
+// and the next block did not send them again. Every note on the start beat
+// lands at sample 0 of the first block at or after it, and every later note on
+// its own sample.
+TEST_F(ProcessorTest, RollingFromTheHostsStartKeepsTheStartBeat)
+{
+    // The host starts on the sample of its beat, rounded down as hosts turn
+    // musical time into samples; one that starts on the sample after the beat
+    // (without a pre-roll) still plays the beat's notes.
+    struct Case
+    {
+        int bpm;
+        int startBeat;
+        int rate;
+        int block;
+        int preRollBlocks;
+        bool startAfterTheBeat;
+    };
+    const std::vector<Case> cases{
+        {120, 0, 48000, 752, 1, false}, {118, 0, 48000, 752, 1, false}, {118, 0, 48000, 272, 3, false},
+        {120, 4, 48000, 752, 1, false}, {118, 4, 48000, 752, 1, false}, {120, 4, 44100, 512, 1, false},
+        {118, 4, 44100, 1024, 1, false}, {118, 8, 96000, 64, 2, false}, {118, 4, 44100, 1024, 0, false},
+        {118, 4, 48000, 752, 0, true},  {118, 8, 96000, 64, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bpm << " BPM from beat " << c.startBeat << " at " << c.rate
+                                        << " Hz, blocks of " << c.block << ", " << c.preRollBlocks << " pre-roll blocks"
+                                        << (c.startAfterTheBeat ? ", starting after the beat" : ""));
+        start(c.rate, c.block);
+        // A tick lasts 60 * rate / (bpm * 480) samples: whole-number arithmetic
+        // gives every sample below exactly.
+        const std::int64_t perTickNumerator = 60LL * c.rate;
+        const std::int64_t perTickDenominator = static_cast<std::int64_t>(c.bpm) * ticksPerQuarter;
+        const std::int64_t startTick = static_cast<std::int64_t>(c.startBeat) * ticksPerQuarter;
+        const std::int64_t beatNumerator = startTick * perTickNumerator;
+        std::int64_t startSample = beatNumerator / perTickDenominator;
+        if (c.startAfterTheBeat && beatNumerator % perTickDenominator != 0)
+            ++startSample;
+
+        host = FakePlayHead{};
+        host.bpm = c.bpm;
+        host.ppqRounding = 1.0 / 1920.0;
+        host.samples = startSample - c.preRollBlocks * c.block;
+        host.ppq = static_cast<double>(*host.samples) * c.bpm / (60.0 * c.rate);
+        std::vector<Message> heard;
+        const std::int64_t endTick = startTick + 2 * 1920;
+        while (*host.samples * perTickDenominator < endTick * perTickNumerator)
+        {
+            const std::int64_t blockStart = *host.samples;
+            for (auto m : noteOns(runHost()))
+            {
+                m.sample += static_cast<int>(blockStart);
+                heard.push_back(m);
+            }
+        }
+        const std::int64_t heardUpTo = *host.samples;
+
+        ASSERT_NE(engine().hostClip, nullptr);
+        std::vector<Message> expected;
+        int onTheStartBeat = 0;
+        for (const auto& event : engine().hostClip->events)
+        {
+            if ((event.status & 0xF0) != 0x90 || !event.drawn || event.tick < startTick)
+                continue;
+            const std::int64_t sample =
+                std::max(event.tick * perTickNumerator / perTickDenominator, startSample);
+            if (sample >= heardUpTo)
+                break;
+            onTheStartBeat += event.tick == startTick ? 1 : 0;
+            expected.push_back({static_cast<int>(sample), event.status, event.data1, std::min<int>(event.data2, 127)});
+        }
+        ASSERT_GT(onTheStartBeat, 0);
+        ASSERT_EQ(heard.size(), expected.size());
+        for (std::size_t i = 0; i < heard.size(); ++i)
+        {
+            EXPECT_EQ(heard[i].sample, expected[i].sample) << i;
+            EXPECT_EQ(heard[i].status, expected[i].status) << i;
+            EXPECT_EQ(heard[i].data1, expected[i].data1) << i;
+            EXPECT_EQ(heard[i].data2, expected[i].data2) << i;
+        }
+        EXPECT_EQ(engine().hostJumps.load(), 0);
+    }
+}
+
+// The sample position places the messages only while it tells of the same
+// place as the ppq position, within the host's rounding of a 1/1920 beat; once
+// a tempo change has parted them, the messages follow the ppq position exactly
+// as from a host that reports no sample position at all.
+TEST_F(ProcessorTest, SamplePositionCountsOnlyWhileItAgreesWithThePpq)
+{
+    struct Case
+    {
+        double ppqAheadTicks; // how far the reported ppq lies ahead of the sample position
+        bool followsSamples;
+    };
+    const std::vector<Case> cases{
+        {0.0, true}, {0.24, true}, {-0.24, true}, {0.26, false}, {-0.26, false}, {37.0, false}, {-1920.0, false},
+    };
+    constexpr double bpm = 118.0;
+    constexpr int rateHz = 44100;
+    const auto record = [this](FakePlayHead head) {
+        start(rateHz, 300);
+        host = head;
+        std::vector<Message> heard;
+        for (int i = 0; i < 700; ++i) // some 4.8 s, over two bars
+        {
+            const auto blockStart = i * block;
+            for (auto m : noteOns(runHost()))
+            {
+                m.sample += blockStart;
+                heard.push_back(m);
+            }
+        }
+        EXPECT_EQ(engine().hostJumps.load(), 0);
+        return heard;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "ppq ahead by " << c.ppqAheadTicks << " ticks");
+        // Blocks start between ticks (4281.5), so how far a seek reaches back does not matter here.
+        const std::int64_t samples = 200015;
+        const double ppqOfSamples = samples * bpm / (60.0 * rateHz);
+        FakePlayHead both;
+        both.bpm = bpm;
+        both.samples = samples;
+        both.ppq = ppqOfSamples + c.ppqAheadTicks / ticksPerQuarter;
+        FakePlayHead ppqOnly = both;
+        ppqOnly.samples.reset();
+        if (c.followsSamples)
+            ppqOnly.ppq = ppqOfSamples;
+        const auto heard = record(both);
+        ASSERT_FALSE(heard.empty());
+        const auto reference = record(ppqOnly);
+        ASSERT_EQ(heard.size(), reference.size());
+        for (std::size_t i = 0; i < heard.size(); ++i)
+        {
+            EXPECT_EQ(heard[i].sample, reference[i].sample) << i;
+            EXPECT_EQ(heard[i].data1, reference[i].data1) << i;
+        }
     }
 }
 
