@@ -263,11 +263,11 @@ TEST(RenderBuiltinStyles, RendersMatchTheirRecordedHashes)
         std::uint64_t hash;
     };
     const std::vector<Case> cases{
-        {"synthwave_drive", false, 12190736455833537229ULL},
-        {"jazz_waltz", false, 3922699258132119010ULL},
-        {"funk_16ths", false, 10808563315270215473ULL},
-        {"rock_straight", true, 10067214378157012899ULL},
-        {"blues_shuffle", true, 5002327292349802067ULL},
+        {"synthwave_drive", false, 5738308307553555834ULL},
+        {"jazz_waltz", false, 15388141361631720050ULL},
+        {"funk_16ths", false, 1445631102292882373ULL},
+        {"rock_straight", true, 16687153388038963042ULL},
+        {"blues_shuffle", true, 11918685595051269702ULL},
     };
     for (const Case& c : cases)
     {

@@ -27,6 +27,9 @@ How the generator reads the numbers (worth knowing when editing):
   and Syncopation boosts the off-beat ones of kick, snare, clap, rim, perc and
   the toms;
 - "ghost"."prob" is the ghost-note chance at Ghosts 0.5 (it doubles at 1);
+- "prob" is drawn once per motif, so a colour written as a low "prob" plays in
+  every bar of a song or in none. A colour that should come and go is written
+  as a sure step ('X') with a "play"."chance": that is drawn bar by bar;
 - "play"."chance" makes a hit conditional (it plays in some bars only),
   "play"."ratchet" turns a hit into a quick double/triple stroke, and a
   "play"."cycles" entry plays a hit on one bar of every few; all three grow
@@ -113,6 +116,9 @@ def style(name, label, category, bpm, description, figure, defaults, energy, fil
     """Registers one style; `figure` is the groove every motif of it keeps."""
     assert set(defaults) == set(CONTROL_KEYS), name
     assert set(fill["figures"]) == set(FIGURES), name
+    # A build rises from well below the style's fill level: in proportion to
+    # it, so a ballad's build starts softer than a rock one.
+    fill.setdefault("build_vel_start", round(fill["vel_start"] * 0.8))
     doc = {
         "name": name,
         "label": label,
@@ -131,6 +137,7 @@ def style(name, label, category, bpm, description, figure, defaults, energy, fil
         loudest = (spec["vel"][0] + max(spec.get("accent") or [0])) * factor + spec["vel"][1]
         if loudest > 127:
             raise ValueError("%s %s: velocity %.1f clips at the style's intensity" % (name, key, loudest))
+    check_headroom(name, defaults, energy, lanes)
     doc["bpm_range"] = list(bpm)
     doc["defaults"] = {k: defaults[k] for k in CONTROL_KEYS}
     doc["lanes"] = dict(lanes)
@@ -146,9 +153,37 @@ def style(name, label, category, bpm, description, figure, defaults, energy, fil
         "figures": {k: fill["figures"][k] for k in FIGURES},
         "vel_start": fill["vel_start"],
         "vel_end": fill["vel_end"],
+        "build_vel_start": fill["build_vel_start"],
     }
     doc["variations"] = dict(variations)
     STYLES.append((name, figure, doc))
+
+
+# The loudest section of the example song; a chorus at this energy must keep
+# its backbeat below the velocity ceiling, or every accent on it is lost.
+LOUDEST_ENERGY = 0.9
+BACKBEAT_LANES = ["snare", "clap", "rim"]
+
+
+def check_headroom(name, defaults, energy, lanes):
+    """A sure backbeat hit, two standard deviations up, stays below
+    127 in the loudest section: the section's intensity scales every velocity
+    of the motif, and a backbeat pinned at the ceiling has no accent left."""
+    intensity = min(max(defaults["intensity"] + energy[4] * (LOUDEST_ENERGY - 0.5), 0.0), 1.0)
+    factor = intensity * 0.6 + 0.7
+    spread = 2.0 * 2.0 * defaults["humanize"]
+    for key, spec in lanes:
+        if key not in BACKBEAT_LANES:
+            continue
+        for step, p in enumerate(spec["prob"]):
+            if p < 0.9:
+                continue
+            accent = spec["accent"][step] if "accent" in spec else 0
+            loudest = (spec["vel"][0] + accent + spread * spec["vel"][1]) * factor
+            if loudest > 126:
+                raise ValueError("%s %s step %d: velocity %.1f at energy %.1f leaves no headroom (mean at most %.0f)"
+                                 % (name, key, step, loudest, LOUDEST_ENERGY,
+                                    126 / factor - accent - spread * spec["vel"][1]))
 
 
 def controls(density, syncopation, ghosts, swing, humanize, intensity, variation, movement):
@@ -164,7 +199,16 @@ ALL_TOMS = ["snare", "tom_high", "tom_mid", "tom_low", "kick"]
 ROCK_FIGURES = figures(1.0, 1.2, 0.6, 0.7, 0.4, 0.3, 0.5, 0.7, 0.6, 0.6)
 ELECTRONIC_FIGURES = figures(1.2, 0.0, 0.0, 0.6, 0.8, 0.2, 0.0, 0.4, 0.6, 0.8)
 SYNTH_FIGURES = figures(0.9, 1.2, 0.7, 0.5, 0.3, 0.3, 0.6, 0.6, 0.6, 0.5)
-TRIPLET_FIGURES = figures(0.8, 0.9, 0.4, 0.4, 0.2, 1.2, 0.5, 0.6, 0.6, 0.6)
+# On the triplet grid no figure offers the triplet (it needs a quarter of four
+# sixteenths), and the long rolls run through every sextuplet: these styles
+# lean on pickups and accents, the shortest figures that keep the lilt.
+TRIPLET_FIGURES = figures(0.3, 0.4, 0.2, 0.3, 0.0, 0.0, 0.0, 0.2, 0.9, 1.6)
+# Four-on-the-floor styles keep the kick going under their fills: the pickup
+# leaves the kick alone, the accents put one under every stroke.
+FLOOR_FIGURES = figures(0.1, 0.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.1, 0.6, 2.0)
+# A jazz drummer sets up a phrase with a few accents, a kick-snare figure or a
+# pickup, never a rudimental roll.
+JAZZ_FIGURES = figures(0.1, 0.3, 0.1, 0.8, 0.0, 0.0, 0.0, 0.2, 1.2, 1.4)
 
 # Hat accents at 4 steps per quarter: strong on the beat, the "+" next, the
 # 16ths below.
@@ -215,8 +259,8 @@ style(
         ("snare", lane(N16, "..o. X... .... X...", (92, 6), 0.02,
                        ghost={"prob": ".2.. .... .1.. ..2.", "vel": (30, 5), "chance": 0.6},
                        ties=[[4, 12]], push=at(N16, {4: 0.08, 12: 0.08}, 0.0))),
-        ("rim", lane(N16, ".... ...2 .... ..2.", (70, 6), 0.02, play={"chance": 0.6})),
-        ("hat_open", lane(N16, ".... .... .... ..4.", (78, 6), 0.02, play={"chance": 0.7})),
+        ("rim", lane(N16, ".... ...X .... ..X.", (70, 6), 0.02, play={"chance": 0.3})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (78, 6), 0.02, play={"chance": 0.4})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (76, 6), 0.025, accent=per_beat([6, 0, -8, 0], N16))),
         ("perc", lane(N16, "3535 3535 3535 3535", (58, 6), 0.03, accent=per_beat([2, -10, 4, -8], N16))),
     ],
@@ -227,22 +271,21 @@ style(
     "Heavy, menacing drive: a pounding four-on-the-floor kick with 16th pushes, snare and clap "
     "slammed together on 2 and 4, a cold ride on the eighths and a low tom for weight.",
     "four-on-the-floor kick, snare + clap on 2 and 4, ride eighths, low tom stabs",
-    controls(0.6, 0.45, 0.25, 0.0, 0.25, 0.6, 0.4, 0.45),
-    (0.3, 0.7, "ride", 0.7, 0.7),
-    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": figures(1.0, 1.2, 1.0, 0.8, 0.6, 0.2, 0.4, 0.7, 0.8, 0.5),
-     "vel_start": 85, "vel_end": 125},
+    controls(0.6, 0.45, 0.25, 0.0, 0.25, 0.45, 0.4, 0.45),
+    (0.3, 0.7, "ride", 0.7, 0.5),
+    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": FLOOR_FIGURES, "vel_start": 85, "vel_end": 125},
     {"double_kick": 1.5, "hats_16": 0.3, "hats_upbeat": 0.3, "tambourine": 0.0, "ride": 1.2, "tom_accent": 1.4,
      "ghosts": 0.4},
     [
         ("kick", lane(N16, "X... X... X... X..2", (114, 4), 0.008,
                       ghost={"prob": "..1. .... ..1. ...."},
                       play={"cycles": [(14, 4, 4, 0.4)]})),
-        ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.01, ties=[[4, 12]],
+        ("snare", lane(N16, ".... X... .... X...", (110, 4), 0.01, ties=[[4, 12]],
                        play={"cycles": [(15, 8, 8, 0.35)]})),
         ("clap", lane(N16, ".... X... .... X...", (104, 5), 0.015)),
         ("ride", lane(N16, "X.X. X.X. X.X. X.X.", (98, 5), 0.01, accent=per_beat([6, 0, -6, 0], N16))),
-        ("tom_low", lane(N16, ".... .... .... ..3.", (104, 6), 0.015, play={"chance": 0.6},
-                         ghost={"prob": "...1 .... ...1 ...."})),
+        ("tom_low", lane(N16, ".... ..X. .... ..X.", (104, 6), 0.015, accent=at(N16, {6: -10}),
+                         play={"chance": at(N16, {6: 0.25, 14: 0.4}, 1.0)})),
     ],
 )
 
@@ -251,7 +294,7 @@ style(
     "Slow-motion eighties: kick on 1 and 3, a big soft-edged snare on 2 and 4, eighth hats, "
     "cross-stick colour and a shaker in the background.",
     "kick on 1 and 3, snare on 2 and 4, eighth hats",
-    controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.45, 0.4, 0.4),
+    controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.4, 0.4, 0.4),
     # A slow eighties chorus opens up on the ride.
     (0.35, 0.8, "ride", 0.5, 0.5),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 70, "vel_end": 112},
@@ -261,8 +304,7 @@ style(
                       accent=at(N16, {14: -10}), play={"cycles": [(11, 4, 3, 0.3)]})),
         ("snare", lane(N16, ".... X... .... X...", (108, 5), 0.015, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (32, 5)})),
-        ("rim", lane(N16, ".... .... .... ....", (72, 6), 0.02,
-                     ghost={"prob": "..1. ..1. ..1. ....", "vel": (44, 6), "chance": 0.7})),
+        ("rim", lane(N16, "..X. ..X. ..X. ....", (52, 6), 0.02, play={"chance": 0.25})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (82, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16))),
         ("perc", lane(N16, "..4. ..4. ..4. ..4.", (62, 6), 0.025, play={"chance": 0.8})),
     ],
@@ -273,16 +315,16 @@ style(
     "Night-drive pulse: four-on-the-floor kick, snare and clap on 2 and 4, closed hats on every "
     "off-beat eighth and a pedal hat ticking on the quarters.",
     "four-on-the-floor kick, snare + clap on 2 and 4, closed hats on the off-beat eighths, pedal on the beats",
-    controls(0.5, 0.35, 0.25, 0.0, 0.3, 0.6, 0.35, 0.4),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
-    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 78, "vel_end": 120},
+    controls(0.5, 0.35, 0.25, 0.0, 0.3, 0.4, 0.35, 0.4),
+    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 120},
     {"hats_upbeat": 1.5, "hats_16": 0.8, "pedal": 0.3, "move_kick": 0.3, "open_hat": 1.8, "open_lift": 1.3},
     [
         ("kick", lane(N16, "X... X... X... X...", (112, 4), 0.008,
                       play={"cycles": [(14, 4, 4, 0.35)]})),
         ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.015)),
-        ("snare", lane(N16, ".... X... .... X...", (110, 5), 0.012, ties=[[4, 12]],
-                       ghost={"prob": ".... .... .... ...2", "vel": (40, 6)})),
+        ("snare", lane(N16, ".... X..X .... X..X", (110, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -70, 15: -68}),
+                       play={"chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
         ("hat_pedal", lane(N16, "X... X... X... X...", (64, 5), 0.02)),
         ("hat_closed", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015,
                             ghost={"prob": "...1 ...1 ...1 ...1", "vel": (48, 5)})),
@@ -294,18 +336,18 @@ style(
     "The plain retro backbeat: kick on 1 and 3, snare with a clap on 2 and 4, straight eighth hats "
     "and an open hat lifting the end of the bar.",
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.55, 0.4, 0.4),
-    (0.35, 0.75, "hat_closed", 0.6, 0.6),
+    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
+    (0.35, 0.75, "hat_closed", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 75, "vel_end": 118},
     {"hats_16": 1.2, "hats_upbeat": 0.6, "kick_push": 0.8, "open_lift": 1.2},
     [
-        ("kick", lane(N16, "X... .... X... ..3.", (112, 5), 0.01,
-                      accent=at(N16, {14: -10}), play={"cycles": [(7, 4, 2, 0.3)]})),
-        ("snare", lane(N16, ".... X... .... X...", (112, 5), 0.012, ties=[[4, 12]],
-                       ghost={"prob": ".... .... .... ..1.", "vel": (38, 5)})),
+        ("kick", lane(N16, "X... .... X... ..X.", (112, 5), 0.01,
+                      accent=at(N16, {14: -10}), play={"chance": at(N16, {14: 0.4}, 1.0), "cycles": [(7, 4, 2, 0.3)]})),
+        ("snare", lane(N16, ".... X... .... X..X", (112, 5), 0.012, ties=[[4, 12]], accent=at(N16, {15: -72}),
+                       play={"chance": at(N16, {15: 0.3}, 1.0)})),
         ("clap", lane(N16, ".... X... .... X...", (96, 6), 0.015)),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (88, 5), 0.015, accent=per_beat([6, 0, -8, 0], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (92, 5), 0.015, play={"chance": 0.7})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (92, 5), 0.015, play={"chance": 0.45})),
     ],
 )
 
@@ -314,17 +356,18 @@ style(
     "Drum-machine classic: kick on 1 and 3 with a push into 3, snare and clap on 2 and 4, 16th "
     "hats accented on the eighths and an open hat on the last off-beat.",
     "kick on 1 and 3, snare + clap on 2 and 4, 16th hats accented on the eighths",
-    controls(0.5, 0.45, 0.3, 0.05, 0.35, 0.55, 0.4, 0.45),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
+    controls(0.5, 0.45, 0.3, 0.05, 0.35, 0.4, 0.4, 0.45),
+    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 75, "vel_end": 118},
     {"hats_8": 0.6, "hats_16": 0.3, "kick_push": 1.0, "tom_accent": 1.2},
     [
-        ("kick", lane(N16, "X... ...4 X... ..2.", (112, 5), 0.01, accent=at(N16, {7: -8, 14: -10}))),
+        ("kick", lane(N16, "X... ...X X... ..X.", (112, 5), 0.01, accent=at(N16, {7: -8, 14: -10}),
+                      play={"chance": at(N16, {7: 0.4, 14: 0.3}, 1.0)})),
         ("snare", lane(N16, ".... X... .... X...", (110, 5), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ..1. .... ...1", "vel": (36, 5)})),
         ("clap", lane(N16, ".... X... .... X...", (98, 5), 0.015)),
         ("hat_closed", lane(N16, "X6X6 X6X6 X6X6 X6X6", (86, 6), 0.015, accent=per_beat(HAT16, N16))),
-        ("hat_open", lane(N16, ".... .... .... ..5.", (90, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.015, play={"chance": at(N16, {6: 0.2, 14: 0.45})})),
     ],
 )
 
@@ -333,17 +376,17 @@ style(
     "Full-throttle synthwave: four-on-the-floor kick, snare and clap on 2 and 4, 16th hats "
     "with an open hat sighing on the off-beats.",
     "four-on-the-floor kick, snare + clap on 2 and 4, 16th hats",
-    controls(0.55, 0.4, 0.25, 0.0, 0.3, 0.6, 0.4, 0.45),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
-    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 80, "vel_end": 122},
+    controls(0.55, 0.4, 0.25, 0.0, 0.3, 0.4, 0.4, 0.45),
+    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 80, "vel_end": 122},
     {"hats_8": 0.5, "hats_upbeat": 1.2, "open_hat": 1.6, "tambourine": 0.8, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 4), 0.008, play={"cycles": [(15, 4, 4, 0.3)]})),
-        ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
-                       ghost={"prob": ".... .... .... ..1.", "vel": (40, 5)})),
+        ("snare", lane(N16, ".... X... .... X.XX", (114, 4), 0.012, ties=[[4, 12]], accent=at(N16, {14: -70, 15: -60}),
+                       play={"chance": at(N16, {14: 0.25, 15: 0.35}, 1.0)})),
         ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.015)),
         ("hat_closed", lane(N16, "X7X7 X7X7 X7X7 X7X7", (86, 5), 0.012, accent=per_beat(HAT16, N16))),
-        ("hat_open", lane(N16, "..3. ..3. ..3. ..5.", (92, 5), 0.015, play={"chance": 0.7})),
+        ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015, play={"chance": at(N16, {2: 0.15, 6: 0.15, 10: 0.15, 14: 0.35})})),
     ],
 )
 
@@ -352,8 +395,9 @@ style(
     "Big-room eighties: sparse kick, a huge gated snare on 2 and 4 doubled by a clap, eighth hats "
     "and tom answers at the end of the bar.",
     "sparse kick on 1, huge gated snare on 2 and 4, eighth hats, tom answers on the last beat",
-    controls(0.45, 0.4, 0.2, 0.0, 0.3, 0.6, 0.45, 0.45),
-    (0.35, 0.75, "hat_closed", 0.6, 0.7),
+    controls(0.45, 0.4, 0.2, 0.0, 0.3, 0.4, 0.45, 0.45),
+    # A big-room chorus opens up on the ride; the figure is the gated backbeat.
+    (0.35, 0.75, "ride", 0.6, 0.45),
     {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": figures(0.8, 1.6, 1.0, 0.5, 0.2, 0.4, 0.8, 0.7, 0.7, 0.4),
      "vel_start": 85, "vel_end": 127},
     {"tom_accent": 1.8, "hats_16": 0.5, "ride": 0.6, "kick_push": 0.8, "ghosts": 0.5},
@@ -362,8 +406,8 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (116, 3), 0.01, ties=[[4, 12]])),
         ("clap", lane(N16, ".... X... .... X...", (104, 5), 0.015)),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (84, 5), 0.015, accent=per_beat([6, 0, -8, 0], N16))),
-        ("tom_low", lane(N16, ".... .... .... ..3.", (108, 5), 0.012, play={"chance": 0.7})),
-        ("tom_mid", lane(N16, ".... .... .... .2..", (106, 5), 0.012, play={"chance": 0.7})),
+        ("tom_low", lane(N16, ".... .... .... ..X.", (108, 5), 0.012, play={"chance": 0.4})),
+        ("tom_mid", lane(N16, ".... .... .... .X..", (106, 5), 0.012, play={"chance": 0.3})),
     ],
 )
 
@@ -372,8 +416,8 @@ style(
     "Wide, slow-feeling synthwave at a brisk tempo: the snare and clap land only on beat 3, the "
     "kick sits on 1 with pushes, hats keep the eighths and toms roll in at the end.",
     "half-time: snare + clap on beat 3 only, kick on 1, eighth hats",
-    controls(0.5, 0.45, 0.3, 0.0, 0.35, 0.6, 0.45, 0.45),
-    (0.35, 0.75, "ride", 0.6, 0.6),
+    controls(0.5, 0.45, 0.3, 0.0, 0.35, 0.4, 0.45, 0.45),
+    (0.35, 0.75, "ride", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 78, "vel_end": 122},
     {"move_kick": 1.5, "tom_accent": 1.4, "hats_16": 1.0, "open_lift": 1.2},
     [
@@ -384,9 +428,9 @@ style(
                        ghost={"prob": ".... .... .... .1.."})),
         ("clap", lane(N16, ".... .... X... ....", (104, 5), 0.015)),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 5), 0.015, accent=per_beat([6, 0, -8, 0], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (92, 5), 0.015, play={"chance": 0.6})),
-        ("tom_low", lane(N16, ".... .... .... ...2", (104, 5), 0.015, play={"chance": 0.6})),
-        ("tom_mid", lane(N16, ".... .... .... .2..", (102, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (92, 5), 0.015, play={"chance": 0.4})),
+        ("tom_low", lane(N16, ".... .... .... ...X", (104, 5), 0.015, play={"chance": 0.3})),
+        ("tom_mid", lane(N16, ".... .... .... .X..", (102, 5), 0.015, play={"chance": 0.3})),
     ],
 )
 
@@ -397,8 +441,8 @@ style(
     "Drum-machine electro: a syncopated kick on 1, the \"+\" of 2 and the \"+\" of 3, clap and "
     "snare on 2 and 4, ticking 16th hats, cowbell and tom blips.",
     "electro kick on 1, + of 2 and + of 3, clap + snare on 2 and 4, 16th hats",
-    controls(0.55, 0.55, 0.2, 0.1, 0.15, 0.55, 0.4, 0.45),
-    (0.35, 0.75, "hat_closed", 0.6, 0.5),
+    controls(0.55, 0.55, 0.2, 0.1, 0.15, 0.5, 0.4, 0.45),
+    (0.25, 0.75, "hat_closed", 0.6, 0.5),
     {"voices": ["snare", "clap", "tom_mid", "tom_low", "kick"],
      "figures": figures(0.9, 1.0, 0.6, 0.8, 0.8, 0.2, 0.8, 0.5, 0.7, 0.6), "vel_start": 80, "vel_end": 120},
     {"double_kick": 1.4, "shift": 1.2, "hats_8": 0.5, "tambourine": 0.4, "tom_accent": 1.2},
@@ -409,9 +453,9 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (100, 4), 0.006, ties=[[4, 12]],
                        play={"cycles": [(15, 4, 4, 0.3)]})),
         ("hat_closed", lane(N16, "XXXX XXXX XXXX XXXX", (84, 3), 0.004, accent=per_beat([10, -12, 2, -12], N16))),
-        ("perc", lane(N16, ".... ...3 .... ..3.", (88, 4), 0.006, play={"chance": 0.7})),
-        ("tom_mid", lane(N16, ".... .... .... .2..", (100, 4), 0.006, play={"chance": 0.6})),
-        ("tom_low", lane(N16, ".... .... .... ...2", (100, 4), 0.006, play={"chance": 0.6})),
+        ("perc", lane(N16, ".... ...X .... ..X.", (88, 4), 0.006, play={"chance": 0.35})),
+        ("tom_mid", lane(N16, ".... .... .... .X..", (100, 4), 0.006, play={"chance": 0.3})),
+        ("tom_low", lane(N16, ".... .... .... ...X", (100, 4), 0.006, play={"chance": 0.3})),
     ],
 )
 
@@ -420,10 +464,9 @@ style(
     "Euro dance floor: four-on-the-floor kick, snare and clap on 2 and 4, closed hats on every "
     "off-beat with 16ths between, cowbell or tambourine colour and tom runs at the bar's end.",
     "four-on-the-floor kick, snare + clap on 2 and 4, closed hats on the off-beat eighths",
-    controls(0.5, 0.4, 0.25, 0.05, 0.25, 0.6, 0.4, 0.45),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
-    {"voices": ALL_TOMS, "figures": figures(1.0, 1.4, 0.6, 0.5, 0.6, 0.2, 0.7, 0.6, 0.6, 0.6),
-     "vel_start": 78, "vel_end": 120},
+    controls(0.5, 0.4, 0.25, 0.05, 0.25, 0.45, 0.4, 0.45),
+    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 120},
     {"hats_upbeat": 1.4, "open_hat": 1.6, "tambourine": 1.2, "tom_accent": 1.3, "move_kick": 0.3},
     [
         ("kick", lane(N16, "X... X... X... X...", (112, 4), 0.008)),
@@ -431,9 +474,9 @@ style(
                        ghost={"prob": ".... .... .... ..1.", "vel": (40, 5)})),
         ("clap", lane(N16, ".... X... .... X...", (98, 5), 0.015)),
         ("hat_closed", lane(N16, ".4X4 .4X4 .4X4 .4X4", (88, 5), 0.012, accent=per_beat([0, -14, 4, -12], N16))),
-        ("perc", lane(N16, "..4. ..4. ..4. ..4.", (76, 5), 0.015)),
-        ("tom_high", lane(N16, ".... .... .... 2...", (100, 5), 0.015, play={"chance": 0.6})),
-        ("tom_low", lane(N16, ".... .... .... ..2.", (100, 5), 0.015, play={"chance": 0.6})),
+        ("perc", lane(N16, "..X. ..X. ..X. ..X.", (76, 5), 0.015, play={"chance": 0.2})),
+        ("tom_high", lane(N16, ".... .... .... X...", (100, 5), 0.015, play={"chance": 0.3})),
+        ("tom_low", lane(N16, ".... .... .... ..X.", (100, 5), 0.015, play={"chance": 0.3})),
     ],
 )
 
@@ -442,8 +485,8 @@ style(
     "Nervous, driving new wave: relentless eighth hats, kick on 1 and 3 with a skip into beat 4, "
     "a dry snare on 2 and 4 and a floor tom doubling the beats now and then.",
     "driving eighth hats, kick on 1 and 3, snare on 2 and 4",
-    controls(0.55, 0.4, 0.2, 0.0, 0.3, 0.6, 0.4, 0.4),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
+    controls(0.55, 0.4, 0.2, 0.0, 0.3, 0.4, 0.4, 0.4),
+    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 80, "vel_end": 120},
     {"hats_16": 0.6, "hats_upbeat": 1.2, "open_hat": 1.4, "tom_accent": 1.2},
     [
@@ -452,8 +495,8 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (112, 5), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1."})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (92, 5), 0.012, accent=per_beat([4, 0, 0, 0], N16))),
-        ("tom_low", lane(N16, "2... 2... 2... 2...", (96, 5), 0.015, play={"chance": 0.5})),
-        ("hat_open", lane(N16, ".... .... .... ..2.", (96, 5), 0.015, play={"chance": 0.6})),
+        ("tom_low", lane(N16, "X... X... X... X...", (96, 5), 0.015, play={"chance": 0.15})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (96, 5), 0.015, play={"chance": 0.4})),
     ],
 )
 
@@ -462,8 +505,8 @@ style(
     "Arena slow-burner: kick on 1 and the \"+\" of 3, an enormous snare on 2 and 4, steady eighth "
     "hats and rolling toms that swell at the bar's end.",
     "kick on 1, enormous snare on 2 and 4, eighth hats, tom swells",
-    controls(0.45, 0.35, 0.25, 0.0, 0.4, 0.6, 0.45, 0.4),
-    (0.3, 0.8, "ride", 0.5, 0.7),
+    controls(0.45, 0.35, 0.25, 0.0, 0.4, 0.4, 0.45, 0.4),
+    (0.3, 0.8, "ride", 0.5, 0.4),
     {"voices": ALL_TOMS, "figures": figures(0.8, 1.8, 1.0, 0.5, 0.3, 0.6, 0.6, 0.8, 0.6, 0.5),
      "vel_start": 80, "vel_end": 127},
     {"tom_accent": 1.6, "hats_16": 0.3, "ride": 1.2, "ghosts": 0.6},
@@ -473,8 +516,8 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (116, 3), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... .... .... ...1", "vel": (38, 6)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (84, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16))),
-        ("tom_low", lane(N16, ".... .... .... ..3.", (110, 5), 0.015, play={"chance": 0.6})),
-        ("tom_high", lane(N16, ".... .... .... 2...", (104, 5), 0.015, play={"chance": 0.6})),
+        ("tom_low", lane(N16, ".... .... .... ..X.", (110, 5), 0.015, play={"chance": 0.35})),
+        ("tom_high", lane(N16, ".... .... .... X...", (104, 5), 0.015, play={"chance": 0.3})),
     ],
 )
 
@@ -485,15 +528,16 @@ style(
     "Radio dance floor: four-on-the-floor kick, clap and snare together on 2 and 4, open hats on "
     "the off-beats, 16th closed hats and a shaker.",
     "four-on-the-floor kick, clap + snare on 2 and 4, open hats on the off-beat eighths",
-    controls(0.5, 0.4, 0.2, 0.05, 0.2, 0.6, 0.35, 0.4),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
-    {"voices": ["snare", "clap", "kick"], "figures": ELECTRONIC_FIGURES, "vel_start": 75, "vel_end": 120},
+    controls(0.5, 0.4, 0.2, 0.05, 0.2, 0.5, 0.35, 0.4),
+    # The off-beat open hats are the genre: even a quiet intro keeps them.
+    (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 75, "vel_end": 120},
     {"hats_16": 1.2, "clap": 0.6, "tambourine": 1.3, "move_kick": 0.2, "snare_pickup": 1.4},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 3), 0.006, play={"cycles": [(14, 8, 8, 0.3)]})),
         ("clap", lane(N16, ".... X... .... X...", (108, 4), 0.01)),
-        ("snare", lane(N16, ".... X... .... X..1", (98, 4), 0.01, accent=at(N16, {15: -30}),
-                       ghost={"prob": ".... .... .... ..1.", "vel": (40, 5)})),
+        ("snare", lane(N16, ".... X..X .... X..X", (98, 4), 0.01, accent=at(N16, {7: -58, 15: -30}),
+                       play={"chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
         ("hat_closed", lane(N16, "X5.5 X5.5 X5.5 X5.5", (80, 5), 0.01, accent=per_beat([6, -12, 0, -10], N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (94, 4), 0.01)),
         ("perc", lane(N16, "4646 4646 4646 4646", (60, 5), 0.015, accent=per_beat([0, -8, 4, -8], N16))),
@@ -506,17 +550,18 @@ style(
     "soft eighth hats, and the full snare saved for a pickup now and then.",
     "kick on 1, cross-stick on 2 and 4, soft eighth hats",
     controls(0.4, 0.35, 0.3, 0.0, 0.45, 0.4, 0.35, 0.4),
-    (0.3, 0.8, "ride", 0.5, 0.7),
-    {"voices": ALL_TOMS, "figures": figures(1.0, 1.0, 0.4, 0.4, 0.2, 0.5, 0.4, 0.6, 0.5, 0.8),
-     "vel_start": 60, "vel_end": 105},
+    (0.3, 0.8, "ride", 0.5, 0.5),
+    {"voices": ALL_TOMS, "figures": figures(0.2, 0.8, 0.2, 0.2, 0.0, 0.4, 0.1, 0.4, 1.0, 1.4),
+     "vel_start": 60, "vel_end": 105, "build_vel_start": 40},
     {"hats_16": 0.2, "hats_upbeat": 0.4, "ride": 1.0, "pedal": 0.8, "snare_pickup": 1.4, "double_kick": 0.5},
     [
         ("kick", lane(N16, "X... .... ..6. ....", (98, 6), 0.02, accent=at(N16, {10: -10}),
                       play={"cycles": [(8, 2, 2, 0.3)]})),
         ("rim", lane(N16, ".... X... .... X...", (84, 5), 0.02, ties=[[4, 12]])),
-        ("snare", lane(N16, ".... .... .... ...1", (88, 6), 0.02,
-                       ghost={"prob": ".... ...1 .... ..1.", "vel": (30, 5), "chance": 0.6},
-                       play={"cycles": [(14, 4, 4, 0.35)]})),
+        # The full snare saved for a pickup into the next bar, now and then.
+        ("snare", lane(N16, ".... .... .... ..XX", (88, 6), 0.02, accent=at(N16, {14: -14}),
+                       ghost={"prob": ".... ...1 .... ....", "vel": (30, 5), "chance": 0.6},
+                       play={"chance": at(N16, {14: 0.15, 15: 0.3})})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (72, 6), 0.025, accent=per_beat([6, 0, -8, 0], N16))),
     ],
 )
@@ -526,16 +571,16 @@ style(
     "Straight-ahead pop: kick on 1 and 3 with a push on the \"+\" of 3, snare and clap on 2 and 4, "
     "eighth hats and a tambourine on the backbeat.",
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats, tambourine on 2 and 4",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.5, 0.4, 0.4),
+    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
     # The chorus moves the eighths to the ride, as a pop drummer would.
-    (0.35, 0.75, "ride", 0.6, 0.6),
+    (0.35, 0.75, "ride", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 72, "vel_end": 116},
     {"hats_16": 1.2, "tambourine": 0.6, "kick_push": 1.0, "snare_pickup": 1.2},
     [
-        ("kick", lane(N16, "X... .... X.5. ....", (110, 5), 0.012, accent=at(N16, {10: -8}),
-                      play={"cycles": [(7, 4, 2, 0.3)]})),
-        ("snare", lane(N16, ".... X... .... X...", (110, 5), 0.012, ties=[[4, 12]],
-                       ghost={"prob": ".... ...1 .... ..1.", "vel": (34, 5)})),
+        ("kick", lane(N16, "X... .... X.X. ....", (110, 5), 0.012, accent=at(N16, {10: -8}),
+                      play={"chance": at(N16, {10: 0.5}, 1.0), "cycles": [(7, 4, 2, 0.3)]})),
+        ("snare", lane(N16, ".... X..X .... X..X", (110, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -74, 15: -72}),
+                       play={"chance": at(N16, {7: 0.25, 15: 0.3}, 1.0)})),
         ("clap", lane(N16, ".... 6... .... 6...", (90, 6), 0.015, ties=[[4, 12]])),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 5), 0.015, accent=per_beat([6, 0, -6, 0], N16),
                             ghost={"prob": "...1 ...1 ...1 ...1", "vel": (46, 5)})),
@@ -550,17 +595,17 @@ style(
     "Big, loud rock: kick on 1 and 3 with eighth-note pushes, a cracking snare on 2 and 4, "
     "heavy eighth hats that open up at the end of the bar.",
     "kick on 1 and 3, cracking snare on 2 and 4, eighth hats",
-    controls(0.55, 0.45, 0.25, 0.0, 0.35, 0.6, 0.4, 0.45),
-    (0.3, 0.7, "ride", 0.6, 0.7),
+    controls(0.55, 0.45, 0.25, 0.0, 0.35, 0.4, 0.4, 0.45),
+    (0.3, 0.7, "ride", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 82, "vel_end": 125},
     {"double_kick": 1.3, "open_hat": 1.3, "ride": 1.2, "tom_accent": 1.3, "tambourine": 0.2},
     [
-        ("kick", lane(N16, "X... ...2 X.6. ...2", (112, 4), 0.012, accent=at(N16, {7: -10, 10: -6, 15: -10}),
-                      play={"cycles": [(6, 2, 2, 0.3)]})),
+        ("kick", lane(N16, "X... ...X X.X. ...X", (112, 4), 0.012, accent=at(N16, {7: -10, 10: -6, 15: -10}),
+                      play={"chance": at(N16, {7: 0.2, 10: 0.55, 15: 0.25}, 1.0), "cycles": [(6, 2, 2, 0.3)]})),
         ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (40, 6)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (96, 5), 0.015, accent=per_beat([6, 0, 0, 0], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (104, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (104, 5), 0.015, play={"chance": 0.45})),
     ],
 )
 
@@ -569,17 +614,18 @@ style(
     "Double-bass metal: an unbroken carpet of 16th kicks under a snare on 2 and 4 and hats on "
     "the quarters.",
     "double-kick 16ths on every step, snare on 2 and 4, hats on the beats",
-    controls(0.6, 0.3, 0.1, 0.0, 0.2, 0.6, 0.35, 0.4),
-    (0.25, 0.7, "ride", 0.5, 0.6),
+    controls(0.6, 0.3, 0.1, 0.0, 0.2, 0.4, 0.35, 0.4),
+    (0.25, 0.7, "ride", 0.5, 0.5),
     {"voices": ALL_TOMS, "figures": figures(0.8, 1.4, 1.2, 0.6, 0.8, 0.5, 0.6, 1.0, 0.9, 0.4),
-     "vel_start": 90, "vel_end": 127},
+     "vel_start": 90, "vel_end": 124},
     {"move_kick": 0.0, "double_kick": 0.0, "ghosts": 0.2, "kick_push": 0.0, "hats_16": 0.2, "hats_8": 1.4,
      "tambourine": 0.0, "ride": 1.4, "tom_accent": 1.4},
     [
         ("kick", lane(N16, "XXXX XXXX XXXX XXXX", (108, 3), 0.004, accent=per_beat([6, -4, 2, -4], N16))),
-        ("snare", lane(N16, ".... X... .... X...", (114, 3), 0.008, ties=[[4, 12]])),
-        ("hat_closed", lane(N16, "X... X... X... X...", (98, 4), 0.01,
-                            play={"cycles": [(14, 4, 4, 0.3)]})),
+        ("snare", lane(N16, ".... X... .... X..X", (114, 3), 0.008, ties=[[4, 12]], accent=at(N16, {15: -24}),
+                       play={"chance": at(N16, {15: 0.3}, 1.0)})),
+        ("hat_closed", lane(N16, "X... X.X. X... X.X.", (98, 4), 0.01, accent=at(N16, {6: -12, 14: -12}),
+                            play={"chance": at(N16, {6: 0.3, 14: 0.3}, 1.0)})),
     ],
 )
 
@@ -588,13 +634,14 @@ style(
     "Fast and raw: straight eighth hats hammered all the way, kick on 1 and 3 with eighth-note "
     "doubles, snare on 2 and 4.",
     "hammered eighth hats, kick on 1 and 3, snare on 2 and 4 at full tilt",
-    controls(0.55, 0.35, 0.1, 0.0, 0.35, 0.6, 0.35, 0.35),
-    (0.3, 0.7, "ride", 0.5, 0.6),
+    controls(0.55, 0.35, 0.1, 0.0, 0.35, 0.4, 0.35, 0.35),
+    (0.3, 0.7, "ride", 0.5, 0.45),
     {"voices": ALL_TOMS, "figures": figures(1.2, 1.0, 0.9, 0.9, 0.2, 0.2, 0.4, 0.5, 0.8, 0.8),
      "vel_start": 88, "vel_end": 124},
     {"double_kick": 1.5, "ghosts": 0.2, "hats_16": 0.0, "ride": 1.2, "tambourine": 0.0, "snare_pickup": 1.3},
     [
-        ("kick", lane(N16, "X... ..4. X.4. ....", (114, 4), 0.012, accent=at(N16, {6: -6, 10: -6}))),
+        ("kick", lane(N16, "X... ..X. X.X. ....", (114, 4), 0.012, accent=at(N16, {6: -6, 10: -6}),
+                      play={"chance": at(N16, {6: 0.35, 10: 0.45}, 1.0)})),
         ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        play={"cycles": [(14, 4, 4, 0.3)]})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (100, 4), 0.012, accent=per_beat([4, 0, 0, 0], N16))),
@@ -606,8 +653,8 @@ style(
     "Heavy half-time rock: the snare falls only on beat 3, the kick holds beat 1 and pushes "
     "around it, eighth hats ride over the top and the floor tom thunders in.",
     "half-time: snare on beat 3 only, kick on 1, eighth hats",
-    controls(0.5, 0.45, 0.2, 0.0, 0.35, 0.6, 0.4, 0.45),
-    (0.3, 0.7, "ride", 0.6, 0.7),
+    controls(0.5, 0.45, 0.2, 0.0, 0.35, 0.4, 0.4, 0.45),
+    (0.3, 0.7, "ride", 0.6, 0.4),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 82, "vel_end": 125},
     {"move_kick": 1.5, "double_kick": 1.2, "ride": 1.2, "tom_accent": 1.5, "hats_16": 0.3},
     [
@@ -617,8 +664,9 @@ style(
         ("snare", lane(N16, ".... .... X... ....", (116, 3), 0.01,
                        ghost={"prob": ".... .... .... .1.1", "vel": (38, 6)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (94, 5), 0.015, accent=per_beat([6, 0, -4, 0], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (102, 5), 0.015, play={"chance": 0.6})),
-        ("tom_low", lane(N16, ".... .... .... 3...", (108, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (102, 5), 0.015, play={"chance": 0.35})),
+        ("tom_low", lane(N16, ".... .... .... X.X.", (108, 5), 0.015, accent=at(N16, {14: -8}),
+                         play={"chance": at(N16, {12: 0.3, 14: 0.2})})),
     ],
 )
 
@@ -627,15 +675,16 @@ style(
     "Driving rock shuffle on the triplet grid: hats on each beat and its last triplet, kick on 1 "
     "and 3 with triplet pushes, a hard snare on 2 and 4.",
     "shuffle hats (beat + last triplet), kick on 1 and 3, snare on 2 and 4",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.6, 0.4, 0.4),
+    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
     # Loud sections keep the shuffle hats (see blues_shuffle).
-    (0.3, 0.7, "hat_closed", 0.6, 0.6),
+    (0.3, 0.7, "hat_closed", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 80, "vel_end": 122},
     on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "ride": 1.4,
                      "double_kick": 0.8, "tambourine": 0.5}, keep_ride=False),
     [
-        ("kick", lane(N24, "X... .. .... 3. X... .. .... 4.", (114, 4), 0.012,
-                      accent=at(N24, {10: -8, 22: -8}), play={"cycles": [(16, 4, 2, 0.3)]})),
+        ("kick", lane(N24, "X... .. .... X. X... .. .... X.", (114, 4), 0.012,
+                      accent=at(N24, {10: -8, 22: -8}),
+                      play={"chance": at(N24, {10: 0.35, 22: 0.45}, 1.0), "cycles": [(16, 4, 2, 0.3)]})),
         ("snare", lane(N24, ".... .. X... .. .... .. X... ..", (114, 4), 0.012, ties=[[6, 18]],
                        ghost={"prob": ".... 1. .... 1. .... 1. .... 2.", "vel": (38, 6), "chance": 0.6})),
         ("hat_closed", lane(N24, "X... X. X... X. X... X. X... X.", (94, 5), 0.015,
@@ -649,17 +698,17 @@ style(
     "The essential rock beat: kick on 1 and 3 (and often the \"+\" of 3), snare on 2 and 4, "
     "straight eighth hats with an open hat at the turn.",
     "kick on 1 and 3, snare on 2 and 4, straight eighth hats",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.6, 0.4, 0.4),
-    (0.35, 0.75, "ride", 0.6, 0.6),
+    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
+    (0.35, 0.75, "ride", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 78, "vel_end": 120},
     {"double_kick": 1.2, "open_hat": 1.2, "ride": 1.0, "tom_accent": 1.2},
     [
-        ("kick", lane(N16, "X... .... X.5. ....", (112, 5), 0.012, accent=at(N16, {10: -6}),
-                      play={"cycles": [(7, 4, 2, 0.3)]})),
+        ("kick", lane(N16, "X... .... X.X. ...X", (112, 5), 0.012, accent=at(N16, {10: -6, 15: -14}),
+                      play={"chance": at(N16, {10: 0.5, 15: 0.25}, 1.0), "cycles": [(7, 4, 2, 0.3)]})),
         ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (36, 6)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (92, 5), 0.015, accent=per_beat([6, 0, -4, 0], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..2.", (100, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (100, 5), 0.015, play={"chance": 0.4})),
     ],
 )
 
@@ -670,15 +719,16 @@ style(
     "Classic disco: four-on-the-floor kick, snare on 2 and 4, the open hat sizzling on every "
     "off-beat with closed 16ths around it, and a tambourine on top.",
     "four-on-the-floor kick, open hat on every off-beat eighth, snare on 2 and 4",
-    controls(0.5, 0.4, 0.3, 0.1, 0.3, 0.55, 0.4, 0.4),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.6),
-    {"voices": ALL_TOMS, "figures": figures(1.2, 0.8, 0.4, 0.5, 0.6, 0.2, 0.4, 0.5, 0.6, 0.8),
-     "vel_start": 75, "vel_end": 118},
+    controls(0.5, 0.4, 0.3, 0.1, 0.3, 0.45, 0.4, 0.4),
+    # The off-beat open hats are the genre: even a quiet intro keeps them.
+    (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 75, "vel_end": 118},
     {"hats_16": 0.5, "hats_upbeat": 1.5, "open_hat": 0.5, "tambourine": 1.4, "move_kick": 0.2, "ride": 0.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 4), 0.008)),
-        ("snare", lane(N16, ".... X... .... X...", (108, 5), 0.012, ties=[[4, 12]],
-                       ghost={"prob": ".... ...1 ..1. ...1", "vel": (38, 5)})),
+        ("snare", lane(N16, ".... X..X .... X..X", (108, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -66, 15: -60}),
+                       ghost={"prob": ".... .... ..1. ....", "vel": (38, 5)},
+                       play={"chance": at(N16, {7: 0.3, 15: 0.4}, 1.0)})),
         ("hat_closed", lane(N16, "X6.6 X6.6 X6.6 X6.6", (80, 5), 0.012, accent=per_beat([6, -12, 0, -8], N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (96, 4), 0.01)),
         ("perc", lane(N16, ".... X... .... X...", (78, 5), 0.015,
@@ -691,18 +741,18 @@ style(
     "Tight 16th funk: one hand on the hats for every 16th, accents on the beats, a syncopated "
     "kick around 1 and the \"+\" of 3, a snapping backbeat with ghost notes in between.",
     "16th hats accented on the beats, kick on 1 and the + of 3, snare on 2 and 4 with ghosts",
-    controls(0.55, 0.6, 0.65, 0.1, 0.4, 0.55, 0.45, 0.45),
-    (0.35, 0.75, "hat_closed", 0.6, 0.6),
+    controls(0.55, 0.6, 0.65, 0.1, 0.4, 0.4, 0.45, 0.45),
+    (0.25, 0.75, "hat_closed", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": figures(1.0, 0.8, 0.5, 1.0, 0.8, 0.3, 0.8, 0.8, 0.8, 0.8),
      "vel_start": 72, "vel_end": 116},
     {"ghosts": 1.4, "move_kick": 1.4, "shift": 1.2, "kick_push": 1.3, "hats_8": 0.2, "ride": 0.3, "open_hat": 1.3},
     [
-        ("kick", lane(N16, "X..4 ..3. ..X. .2..", (108, 5), 0.012, accent=at(N16, {3: -8, 6: -6, 13: -10}),
-                      play={"cycles": [(7, 2, 2, 0.35)]})),
+        ("kick", lane(N16, "X..4 ..X. ..X. .X..", (108, 5), 0.012, accent=at(N16, {3: -8, 6: -6, 13: -10}),
+                      play={"chance": at(N16, {6: 0.4, 13: 0.35}, 1.0), "cycles": [(7, 2, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".3.3 ..3. 3.3. .3.2", "vel": (32, 5)})),
         ("hat_closed", lane(N16, "XXXX XXXX XXXX XXXX", (78, 5), 0.012, accent=per_beat([12, -12, 2, -10], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (90, 5), 0.012, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.012, play={"chance": at(N16, {6: 0.2, 14: 0.4})})),
     ],
 )
 
@@ -711,8 +761,9 @@ style(
     "Loose, warm neo soul: a late, lazy snare on 2 and 4, a kick that stumbles around 1 and 3, "
     "swung 16th hats with ghosted in-betweens and a cross-stick murmur.",
     "lazy late snare on 2 and 4, kick on 1 with stumbling pushes, swung hats",
-    controls(0.5, 0.55, 0.6, 0.45, 0.6, 0.45, 0.45, 0.45),
-    (0.35, 0.8, "ride", 0.5, 0.5),
+    controls(0.5, 0.55, 0.6, 0.45, 0.6, 0.4, 0.45, 0.45),
+    # The ghosted 16th hats are the feel: a loud section keeps them.
+    (0.35, 0.8, "hat_closed", 0.5, 0.4),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.8, 0.8, 0.3, 0.8, 0.6, 0.6, 0.6, 0.8, 0.6, 1.0),
      "vel_start": 62, "vel_end": 108},
     {"ghosts": 1.4, "kick_push": 1.3, "move_kick": 1.3, "shift": 1.3, "pedal": 0.8, "hats_16": 0.3},
@@ -722,10 +773,9 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (104, 6), 0.02, ties=[[4, 12]],
                        ghost={"prob": "..2. ...2 .2.. ..2.", "vel": (30, 5)},
                        push=at(N16, {4: 0.12, 12: 0.12}, 0.0))),
-        ("rim", lane(N16, ".... .... .... ....", (64, 6), 0.025,
-                     ghost={"prob": ".... ..2. .... ..1.", "vel": (46, 6), "chance": 0.6})),
+        ("rim", lane(N16, ".... ..X. .... ..X.", (48, 6), 0.025, play={"chance": 0.3})),
         ("hat_closed", lane(N16, "X4X4 X4X4 X4X4 X4X4", (76, 6), 0.025, accent=per_beat([6, -14, 0, -12], N16))),
-        ("hat_open", lane(N16, ".... .... .... ..2.", (80, 6), 0.02, play={"chance": 0.6})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (80, 6), 0.02, play={"chance": 0.3})),
     ],
 )
 
@@ -734,13 +784,14 @@ style(
     "Motor-city soul: the snare on all four beats, heavier on 2 and 4, doubled by a tambourine on "
     "the backbeat, a bouncing kick and eighth hats.",
     "snare on every beat (2 and 4 louder), tambourine on 2 and 4, kick on 1 and 3",
-    controls(0.5, 0.45, 0.3, 0.1, 0.45, 0.55, 0.4, 0.4),
-    (0.35, 0.75, "ride", 0.6, 0.6),
+    controls(0.5, 0.45, 0.3, 0.1, 0.45, 0.4, 0.4, 0.4),
+    (0.35, 0.75, "ride", 0.6, 0.5),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(1.2, 0.8, 0.5, 0.6, 0.3, 0.6, 0.4, 0.6, 0.6, 1.0),
      "vel_start": 72, "vel_end": 114},
     {"tambourine": 0.0, "clap": 0.3, "ghosts": 0.6, "hats_16": 0.2, "snare_pickup": 1.4},
     [
-        ("kick", lane(N16, "X... ..4. X... ..3.", (106, 5), 0.018, accent=at(N16, {6: -8, 14: -8}))),
+        ("kick", lane(N16, "X... ..X. X... ..X.", (106, 5), 0.018, accent=at(N16, {6: -8, 14: -8}),
+                      play={"chance": at(N16, {6: 0.4, 14: 0.35}, 1.0)})),
         ("snare", lane(N16, "X... X... X... X...", (108, 5), 0.015, accent=at(N16, {0: -18, 8: -18}),
                        ghost={"prob": ".... .... .... ..1.", "vel": (34, 5)})),
         ("perc", lane(N16, ".... X... .... X...", (92, 5), 0.015,
@@ -756,20 +807,20 @@ style(
     "Dusty nineties hip-hop: a fat kick on 1 and the \"+\" of 3 with a skip before it, a hard "
     "snare on 2 and 4, eighth hats with swung 16th pickups and an open hat on the last off-beat.",
     "kick on 1 and the + of 3, hard snare on 2 and 4, eighth hats with swung 16th pickups",
-    controls(0.5, 0.55, 0.4, 0.45, 0.45, 0.55, 0.4, 0.4),
-    (0.35, 0.75, "hat_closed", 0.5, 0.5),
-    {"voices": ["snare", "kick"], "figures": figures(0.6, 0.0, 0.0, 1.2, 0.3, 0.2, 0.0, 0.5, 0.8, 1.0),
+    controls(0.5, 0.55, 0.4, 0.45, 0.45, 0.4, 0.4, 0.4),
+    (0.35, 0.75, "hat_closed", 0.5, 0.4),
+    {"voices": ["snare", "kick"], "figures": figures(0.2, 0.0, 0.0, 1.2, 0.0, 0.2, 0.0, 0.2, 1.0, 1.4),
      "vel_start": 78, "vel_end": 116},
     {"move_kick": 1.4, "double_kick": 1.3, "hats_16": 0.5, "ride": 0.1, "tambourine": 0.3, "clap": 0.4,
      "tom_accent": 0.0},
     [
-        ("kick", lane(N16, "X... ...3 ..X. .2..", (114, 5), 0.015, accent=at(N16, {7: -10, 13: -12}),
-                      play={"cycles": [(9, 4, 2, 0.35)]})),
-        ("snare", lane(N16, ".... X... .... X...", (118, 4), 0.012, ties=[[4, 12]],
+        ("kick", lane(N16, "X... ...X ..X. .2..", (114, 5), 0.015, accent=at(N16, {7: -10, 13: -12}),
+                      play={"chance": at(N16, {7: 0.45}, 1.0), "cycles": [(9, 4, 2, 0.35)]})),
+        ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (38, 6)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16),
                             ghost={"prob": "...1 ...1 ...1 ...1", "vel": (44, 5)})),
-        ("hat_open", lane(N16, ".... .... .... ..3.", (88, 5), 0.02, play={"chance": 0.7})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (88, 5), 0.02, play={"chance": 0.4})),
     ],
 )
 
@@ -780,8 +831,8 @@ style(
     "soft kick on 1 and the + of 3, late snare on 2 and 4, eighth hats with heavily swung 16th pickups",
     controls(0.45, 0.5, 0.45, 0.55, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
-    {"voices": ["snare", "kick"], "figures": figures(0.5, 0.0, 0.0, 1.0, 0.2, 0.4, 0.0, 0.5, 0.6, 1.2),
-     "vel_start": 60, "vel_end": 100},
+    {"voices": ["snare", "kick"], "figures": figures(0.1, 0.0, 0.0, 0.8, 0.0, 0.6, 0.0, 0.2, 0.8, 1.6),
+     "vel_start": 60, "vel_end": 96, "build_vel_start": 42},
     {"move_kick": 1.3, "kick_push": 1.2, "hats_16": 0.2, "ride": 0.0, "tom_accent": 0.0, "tambourine": 0.4,
      "ghosts": 1.2},
     [
@@ -789,10 +840,9 @@ style(
                       play={"cycles": [(7, 4, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (100, 5), 0.02, ties=[[4, 12]],
                        push=at(N16, {4: 0.1, 12: 0.1}, 0.0))),
-        ("rim", lane(N16, ".... .... .... ....", (64, 6), 0.025,
-                     ghost={"prob": "..1. ...2 .... .2..", "vel": (42, 6), "chance": 0.6})),
-        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (72, 6), 0.025, accent=per_beat([4, 0, -6, 0], N16),
-                            ghost={"prob": "...2 ...2 ...2 ...2", "vel": (40, 5)})),
+        ("rim", lane(N16, "..X. ...X .... .X..", (44, 6), 0.025, play={"chance": 0.2})),
+        ("hat_closed", lane(N16, "X.XX X.XX X.XX X.XX", (72, 6), 0.025, accent=per_beat([4, 0, -6, -30], N16),
+                            play={"chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
     ],
 )
 
@@ -801,9 +851,9 @@ style(
     "Modern trap in half-time: snare and clap together on beat 3, a sliding 808 kick on 1 and "
     "syncopated 16ths, eighth hats that break into rolls and triplets.",
     "half-time: snare + clap on beat 3 only, kick on 1, eighth hats with ratchet rolls",
-    controls(0.5, 0.55, 0.2, 0.0, 0.15, 0.6, 0.45, 0.6),
+    controls(0.5, 0.55, 0.2, 0.0, 0.15, 0.4, 0.45, 0.6),
     (0.35, 0.75, "hat_closed", 0.6, 0.5),
-    {"voices": ["snare", "clap", "kick"], "figures": figures(0.8, 0.0, 0.0, 0.6, 1.4, 0.8, 0.0, 0.4, 0.5, 0.8),
+    {"voices": ["snare", "clap", "kick"], "figures": figures(0.6, 0.0, 0.0, 0.6, 1.2, 0.8, 0.0, 0.4, 0.5, 0.8),
      "vel_start": 78, "vel_end": 120},
     {"move_kick": 1.5, "double_kick": 1.2, "hats_16": 1.4, "hats_8": 0.6, "hats_upbeat": 0.2, "ride": 0.0,
      "tambourine": 0.0, "pedal": 0.0, "tom_accent": 0.0},
@@ -813,11 +863,11 @@ style(
         ("snare", lane(N16, ".... .... X... ....", (116, 4), 0.006,
                        ghost={"prob": ".... .... .... ..1.", "vel": (52, 6)})),
         ("clap", lane(N16, ".... .... X... ....", (110, 4), 0.006)),
-        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 6), 0.006, accent=per_beat([6, 0, -4, 0], N16),
-                            ghost={"prob": ".1.2 .1.2 .1.2 .1.2", "vel": (56, 6)},
-                            # the rolls sit on eighths the hats always play, most often the one into beat 1
-                            play={"ratchet": "..2. ..2. ..2. ..4.", "strokes": [2, 3, 4]})),
-        ("hat_open", lane(N16, ".... .... .... ..2.", (88, 5), 0.006, play={"chance": 0.6})),
+        ("hat_closed", lane(N16, "XXXX XXXX XXXX XXXX", (86, 6), 0.006, accent=per_beat([6, -18, -4, -16], N16),
+                            # rolls on the 16ths between the eighths, a different few in each bar
+                            play={"chance": per_beat([1.0, 0.15, 1.0, 0.2], N16),
+                                  "ratchet": per_beat([0.0, 1.0, 0.0, 1.0], N16), "strokes": [2, 3, 4]})),
+        ("hat_open", lane(N16, ".... .... .... ..X.", (88, 5), 0.006, play={"chance": 0.3})),
     ],
 )
 
@@ -828,19 +878,19 @@ style(
     "Chopped funk break: kick on 1 and the \"+\" of 3 with a double after beat 1, snare on 2 and 4 "
     "with broken 16ths around it, eighth hats and open-hat breaths.",
     "break kick on 1 and the + of 3, snare on 2 and 4 with broken 16ths",
-    controls(0.55, 0.6, 0.5, 0.1, 0.35, 0.6, 0.5, 0.5),
-    (0.35, 0.75, "hat_closed", 0.6, 0.6),
+    controls(0.55, 0.6, 0.5, 0.1, 0.35, 0.4, 0.5, 0.5),
+    (0.35, 0.75, "hat_closed", 0.6, 0.45),
     {"voices": ["snare", "kick"], "figures": figures(0.8, 0.0, 0.0, 1.2, 1.0, 0.3, 0.0, 0.6, 0.8, 0.8),
      "vel_start": 80, "vel_end": 122},
-    {"move_kick": 1.3, "shift": 1.4, "double_kick": 1.2, "ghosts": 1.2, "open_hat": 1.2, "ride": 0.2},
+    {"move_kick": 0.6, "shift": 1.0, "double_kick": 0.0, "ghosts": 1.2, "open_hat": 1.2, "ride": 0.2},
     [
-        ("kick", lane(N16, "X.6. .... ..X5 ....", (114, 4), 0.01, accent=at(N16, {2: -8, 11: -10}),
-                      play={"cycles": [(15, 4, 4, 0.3)]})),
+        ("kick", lane(N16, "X.X. .... ..XX ....", (114, 4), 0.01, accent=at(N16, {2: -8, 11: -10}),
+                      play={"chance": at(N16, {2: 0.5, 11: 0.5}, 1.0), "cycles": [(15, 4, 4, 0.3)]})),
         ("snare", lane(N16, ".... X..3 .4.. X..3", (114, 4), 0.01, accent=at(N16, {7: -24, 9: -14, 15: -24}),
                        ties=[[4, 12]], ghost={"prob": ".1.. ..1. .... .1..", "vel": (36, 5)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (88, 5), 0.012, accent=per_beat([6, 0, -6, 0], N16),
                             ghost={"prob": "...2 ...2 ...2 ...2", "vel": (50, 5)})),
-        ("hat_open", lane(N16, "..2. .... ..2. ....", (92, 5), 0.012, play={"chance": 0.6})),
+        ("hat_open", lane(N16, "..X. .... ..X. ....", (92, 5), 0.012, play={"chance": 0.3})),
     ],
 )
 
@@ -849,14 +899,14 @@ style(
     "Rolling drum & bass: the two-step kick on 1 and the \"+\" of 3, snare cracking on 2 and 4, "
     "ride on the eighths and a shaker filling the 16ths.",
     "two-step kick on 1 and the + of 3, snare on 2 and 4, ride eighths",
-    controls(0.55, 0.55, 0.5, 0.0, 0.3, 0.6, 0.5, 0.5),
-    (0.35, 0.75, "ride", 0.6, 0.6),
+    controls(0.55, 0.55, 0.5, 0.0, 0.3, 0.4, 0.5, 0.5),
+    (0.35, 0.75, "ride", 0.6, 0.5),
     {"voices": ["snare", "kick"], "figures": figures(1.0, 0.0, 0.0, 1.0, 1.4, 0.3, 0.0, 0.6, 0.8, 0.8),
      "vel_start": 80, "vel_end": 124},
-    {"move_kick": 1.2, "shift": 1.2, "ghosts": 1.3, "ride": 1.0, "hats_16": 1.2, "tambourine": 1.0},
+    {"move_kick": 0.0, "shift": 0.0, "double_kick": 0.0, "ghosts": 1.3, "ride": 1.0, "hats_16": 1.2, "tambourine": 1.0},
     [
-        ("kick", lane(N16, "X... .... ..X. .3..", (112, 4), 0.006, accent=at(N16, {13: -10}),
-                      play={"cycles": [(3, 4, 4, 0.3)]})),
+        ("kick", lane(N16, "X... .... ..X. .X..", (112, 4), 0.006, accent=at(N16, {13: -10}),
+                      play={"chance": at(N16, {13: 0.45}, 1.0), "cycles": [(3, 4, 4, 0.3)]})),
         ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.006, ties=[[4, 12]],
                        ghost={"prob": ".1.2 ..1. .2.. ..1.", "vel": (40, 6)})),
         ("ride", lane(N16, "X.X. X.X. X.X. X.X.", (90, 5), 0.008, accent=per_beat([6, 0, -4, 0], N16))),
@@ -869,9 +919,10 @@ style(
     "Four-on-the-floor house: the kick on every beat, claps on 2 and 4, the open hat on every "
     "off-beat, a shaker in the 16ths and rimshots popping in between.",
     "four-on-the-floor kick, clap on 2 and 4, open hat on every off-beat eighth",
-    controls(0.5, 0.45, 0.2, 0.15, 0.2, 0.55, 0.35, 0.45),
-    (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ["snare", "clap", "kick"], "figures": ELECTRONIC_FIGURES, "vel_start": 72, "vel_end": 118},
+    controls(0.5, 0.45, 0.2, 0.15, 0.2, 0.5, 0.35, 0.45),
+    # The off-beat open hat is the genre: even a quiet intro keeps it.
+    (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
+    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 72, "vel_end": 118},
     {"move_kick": 0.2, "double_kick": 0.3, "hats_16": 0.6, "hats_upbeat": 0.4, "tambourine": 1.4, "clap": 0.2,
      "ride": 0.4, "tom_accent": 0.0, "snare_pickup": 1.2},
     [
@@ -879,7 +930,7 @@ style(
         ("clap", lane(N16, ".... X... .... X..1", (108, 4), 0.008, accent=at(N16, {15: -24}))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (96, 4), 0.006)),
         ("perc", lane(N16, "3636 3636 3636 3636", (62, 5), 0.01, accent=per_beat([-4, -6, 6, -6], N16))),
-        ("rim", lane(N16, "...3 ..3. ...3 .3..", (82, 5), 0.008, play={"chance": 0.7})),
+        ("rim", lane(N16, "...X .... ...X .X..", (82, 5), 0.008, play={"chance": 0.2})),
     ],
 )
 
@@ -890,16 +941,15 @@ style(
     "four-on-the-floor kick, closed hats on every off-beat eighth, clap on 2 and 4",
     controls(0.55, 0.5, 0.15, 0.05, 0.15, 0.6, 0.4, 0.55),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ["snare", "clap", "kick"], "figures": figures(1.0, 0.0, 0.0, 0.8, 1.0, 0.3, 0.0, 0.6, 0.6, 0.6),
-     "vel_start": 78, "vel_end": 120},
+    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 120},
     {"move_kick": 0.0, "double_kick": 0.4, "hats_upbeat": 1.6, "hats_16": 1.0, "ride": 1.0, "clap": 0.5,
      "tom_accent": 0.0, "ghosts": 0.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 3), 0.003)),
         ("hat_closed", lane(N16, ".3X3 .3X3 .3X3 .3X3", (86, 5), 0.006, accent=per_beat([0, -16, 6, -12], N16))),
-        ("rim", lane(N16, "...4 ..3. .4.. ...3", (84, 5), 0.006, play={"chance": 0.7})),
-        ("clap", lane(N16, ".... 8... .... 8...", (100, 5), 0.008, ties=[[4, 12]])),
-        ("ride", lane(N16, "..4. ..4. ..4. ..4.", (78, 5), 0.006, play={"chance": 0.8})),
+        ("rim", lane(N16, "...X ..X. .X.. ...X", (84, 5), 0.006, play={"chance": 0.15})),
+        ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.008, ties=[[4, 12]])),
+        ("ride", lane(N16, "..X. ..X. ..X. ..X.", (78, 5), 0.006, play={"chance": 0.2})),
     ],
 )
 
@@ -908,19 +958,19 @@ style(
     "Shuffled UK garage: the two-step kick on 1 and the \"+\" of 3 with beats 2, 3 and 4 left "
     "open, snare and rim on 2 and 4, swung skipping hats and shaker.",
     "2-step kick on 1 and the + of 3 (no kick on 2, 3 or 4), snare on 2 and 4, swung hats",
-    controls(0.5, 0.6, 0.45, 0.55, 0.3, 0.55, 0.45, 0.5),
+    controls(0.5, 0.6, 0.45, 0.55, 0.3, 0.4, 0.45, 0.5),
     (0.35, 0.75, "hat_closed", 0.6, 0.5),
     {"voices": ["snare", "kick"], "figures": figures(0.8, 0.0, 0.0, 1.2, 0.8, 0.4, 0.0, 0.6, 0.8, 1.0),
      "vel_start": 76, "vel_end": 118},
     {"move_kick": 1.3, "shift": 1.3, "double_kick": 0.8, "hats_16": 0.6, "hats_upbeat": 1.0, "tambourine": 1.2,
      "ride": 0.2, "tom_accent": 0.0, "kick_push": 1.3},
     [
-        ("kick", lane(N16, "X... ...3 ..X. ...2", (116, 4), 0.008, accent=at(N16, {7: -10, 15: -12}),
-                      play={"cycles": [(13, 4, 2, 0.35)]})),
+        ("kick", lane(N16, "X... ...X ..X. ...2", (116, 4), 0.008, accent=at(N16, {7: -10, 15: -12}),
+                      play={"chance": at(N16, {7: 0.4}, 1.0), "cycles": [(13, 4, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.008, ties=[[4, 12]],
                        ghost={"prob": ".... ..1. .... .1..", "vel": (40, 6)})),
-        ("rim", lane(N16, ".... X... .... X...", (80, 5), 0.01,
-                     ghost={"prob": "...2 .... ..1. ....", "vel": (54, 6), "chance": 0.7})),
+        ("rim", lane(N16, "...X X... ..X. X...", (80, 5), 0.01, accent=at(N16, {3: -26, 10: -26}),
+                     play={"chance": at(N16, {3: 0.3, 10: 0.3}, 1.0)})),
         ("hat_closed", lane(N16, "..X7 ..X7 ..X7 ..X7", (84, 5), 0.01, accent=per_beat([0, 0, 4, -14], N16),
                             ghost={"prob": "1... 1... 1... 1...", "vel": (50, 5)})),
         ("perc", lane(N16, "3.53 3.53 3.53 3.53", (60, 5), 0.01, accent=per_beat([-4, 0, 4, -6], N16))),
@@ -936,16 +986,17 @@ style(
     "kick on 1, + of 2, 3, + of 4; cross-stick bossa clave; pedal hat on 2 and 4",
     controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.4, 0.3, 0.35),
     (0.35, 0.8, "ride", 0.4, 0.4),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.8, 0.6, 0.2, 0.4, 0.2, 0.4, 0.4, 0.6, 0.8, 1.0),
-     "vel_start": 58, "vel_end": 98},
+    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.1, 0.3, 0.1, 0.3, 0.0, 0.4, 0.0, 0.2, 1.2, 1.4),
+     "vel_start": 58, "vel_end": 94, "build_vel_start": 40},
     {"move_kick": 0.2, "double_kick": 0.2, "open_hat": 0.2, "hats_16": 0.4, "hats_upbeat": 0.0, "pedal": 0.0,
      "clap": 0.0, "tambourine": 0.0, "kick_push": 0.2, "ride": 1.0, "ghosts": 0.6},
     [
-        ("kick", lane(N16, "X... ..X. X... ..X.", (88, 5), 0.015, accent=per_beat([4, 0, -6, 0], N16))),
+        ("kick", lane(N16, "X... X.X. X... X.X.", (88, 5), 0.015, accent=at(N16, {0: 4, 4: -30, 8: 4, 12: -30}),
+                      play={"chance": at(N16, {4: 0.2, 12: 0.25}, 1.0)})),
         ("rim", lane(N16, "X..X ..X. ..X. .X..", (82, 5), 0.012,
                      play={"cycles": [(9, 2, 2, 0.25)]})),
-        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (64, 6), 0.02, accent=per_beat([4, 0, -6, 0], N16),
-                            ghost={"prob": "...1 ...1 ...1 ...1", "vel": (40, 5)})),
+        ("hat_closed", lane(N16, "X.XX X.X. X.XX X.X.", (64, 6), 0.02, accent=per_beat([4, 0, -6, -24], N16),
+                            play={"chance": at(N16, {3: 0.3, 11: 0.3}, 1.0)})),
         ("hat_pedal", lane(N16, ".... X... .... X...", (66, 5), 0.02)),
     ],
 )
@@ -963,11 +1014,11 @@ style(
                     keep_ride=False),
     [
         ("kick", lane(N24, ".... .. .... .. X... .. .... ..", (108, 4), 0.012)),
-        ("rim", lane(N24, ".... .. .... .. X... .. .... ..", (96, 4), 0.012,
-                     ghost={"prob": ".... .. .... 1. .... .. .... 1.", "vel": (48, 6), "chance": 0.6})),
+        ("rim", lane(N24, ".... .. .... X. X... .. .... X.", (96, 4), 0.012, accent=at(N24, {10: -44, 22: -44}),
+                     play={"chance": at(N24, {10: 0.3, 22: 0.3}, 1.0)})),
         ("hat_closed", lane(N24, "X... 6. X... 6. X... 6. X... 6.", (82, 5), 0.015,
                             accent=per_beat(HAT_SHUFFLE, N24))),
-        ("hat_open", lane(N24, ".... .. .... .. .... .. .... 2.", (86, 5), 0.015, play={"chance": 0.6})),
+        ("hat_open", lane(N24, ".... .. .... .. .... .. .... X.", (86, 5), 0.015, play={"chance": 0.3})),
     ],
     steps_per_quarter=6,
 )
@@ -979,16 +1030,14 @@ style(
     "dembow: kick on every beat, snare on steps 3, 6, 11 and 14",
     controls(0.5, 0.45, 0.2, 0.0, 0.2, 0.55, 0.35, 0.45),
     (0.35, 0.75, "hat_closed", 0.6, 0.5),
-    {"voices": ["snare", "clap", "kick"], "figures": figures(1.0, 0.0, 0.0, 1.0, 0.6, 0.4, 0.0, 0.5, 0.8, 0.8),
-     "vel_start": 78, "vel_end": 118},
+    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 118},
     {"move_kick": 0.0, "double_kick": 0.3, "shift": 0.3, "remove": 0.3, "hats_16": 1.0, "ride": 0.0,
      "tom_accent": 0.0, "clap": 0.2, "tambourine": 0.6},
     [
         ("kick", lane(N16, "X... X... X... X...", (116, 3), 0.006)),
         ("snare", lane(N16, "...X ..X. ...X ..X.", (106, 4), 0.006,
                        ghost={"prob": ".... .... .... ...1", "vel": (50, 5)})),
-        ("clap", lane(N16, "...4 ..4. ...4 ..4.", (96, 5), 0.008, ties=[[3, 6, 11, 14]],
-                      play={"chance": 0.7})),
+        ("clap", lane(N16, "...X ..X. ...X ..X.", (96, 5), 0.008, play={"chance": 0.2})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (82, 5), 0.008, accent=per_beat([6, 0, -4, 0], N16),
                             ghost={"prob": "...1 ...1 ...1 ...1", "vel": (50, 5)},
                             play={"ratchet": ".... .... .... ..2.", "strokes": [2, 3]})),
@@ -1002,15 +1051,17 @@ style(
     "Slow-to-medium blues shuffle on the triplet grid: hats on each beat and its last triplet, "
     "kick on 1 and 3, the backbeat on 2 and 4 with ghosted triplets leading into it.",
     "shuffle hats (beat + last triplet), kick on 1 and 3, snare on 2 and 4",
-    controls(0.45, 0.35, 0.5, 0.0, 0.45, 0.5, 0.35, 0.4),
+    controls(0.45, 0.35, 0.5, 0.0, 0.45, 0.4, 0.35, 0.4),
     # Loud sections keep the shuffle hats: moving them to the ride would keep only
     # their quarter notes and lose the shuffle.
-    (0.35, 0.75, "hat_closed", 0.5, 0.5),
+    (0.25, 0.75, "hat_closed", 0.5, 0.45),
     {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 70, "vel_end": 114},
     on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "clap": 0.0, "ride": 1.4,
                      "ghosts": 1.2, "tambourine": 0.3}, keep_ride=False),
     [
-        ("kick", lane(N24, "X... .. .... .. X... .. .... 2.", (104, 5), 0.015, accent=at(N24, {22: -14}))),
+        # The kick's pushes into beats 3 and 1 come and go from bar to bar.
+        ("kick", lane(N24, "X... .. .... X. X... .. .... X.", (104, 5), 0.015, accent=at(N24, {10: -16, 22: -14}),
+                      play={"chance": at(N24, {10: 0.3, 22: 0.4}, 1.0)})),
         ("snare", lane(N24, ".... .. X... .. .... .. X... ..", (110, 5), 0.015, ties=[[6, 18]],
                        ghost={"prob": ".... 1. .... 1. .... 1. .... 2.", "vel": (34, 6), "chance": 0.5},
                        play={"cycles": [(22, 4, 4, 0.35)]})),
@@ -1028,8 +1079,8 @@ style(
     "ride spang-a-lang (beats + last triplet of 2 and 4), hat pedal on 2 and 4",
     controls(0.45, 0.5, 0.6, 0.0, 0.55, 0.45, 0.55, 0.5),
     (0.35, 0.8, "ride", 0.4, 0.5),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.6, 0.8, 0.2, 0.8, 0.2, 1.4, 0.6, 0.6, 0.8, 0.8),
-     "vel_start": 62, "vel_end": 108},
+    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 62, "vel_end": 104,
+     "build_vel_start": 44},
     on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "remove": 0.3, "open_hat": 0.0, "ghosts": 1.4,
                      "hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0,
                      "tambourine": 0.0, "kick_push": 0.8, "tom_accent": 0.4}),
@@ -1039,13 +1090,12 @@ style(
         ("ride", lane(N24, "X... .. X... X. X... .. X... X.", (86, 5), 0.02,
                       accent=at(N24, {0: 2, 6: 6, 10: -10, 12: 2, 18: 6, 22: -10}))),
         ("hat_pedal", lane(N24, ".... .. X... .. .... .. X... ..", (70, 5), 0.02, ties=[[6, 18]])),
-        ("kick", lane(N24, "2... .. .... .. 2... .. .... 1.", (56, 6), 0.02,
-                      ghost={"prob": ".... .. 1... .. .... .. 1... ..", "vel": (40, 5)},
+        # The bass drum feathered on all four beats, thinned from bar to bar.
+        ("kick", lane(N24, "X... .. X... .. X... .. X... ..", (46, 5), 0.02, accent=at(N24, {0: 4, 12: 2}),
                       play={"chance": 0.7})),
-        ("snare", lane(N24, ".... .. .... 1. .... .. .... 2.", (74, 8), 0.025,
-                       # comping ghosts stay on the triplets (the ghost variation would not)
-                       ghost={"prob": ".... 2. ..1. .. .... 2. 1.1. ..", "vel": (36, 6), "chance": 0.7},
-                       play={"cycles": [(22, 4, 4, 0.35)]})),
+        # Comping on the triplets: a different few in each bar.
+        ("snare", lane(N24, ".... X. .... X. ..X. X. .... X.", (64, 8), 0.025, accent=at(N24, {4: -8, 14: -10}),
+                       play={"chance": 0.2, "cycles": [(22, 4, 4, 0.35)]})),
     ],
     steps_per_quarter=6,
 )
@@ -1057,19 +1107,20 @@ style(
     "3/4 ride on every beat with the skip before 3, hat pedal on 2 and 3",
     controls(0.45, 0.5, 0.55, 0.0, 0.55, 0.45, 0.5, 0.5),
     (0.35, 0.8, "ride", 0.4, 0.5),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.6, 0.8, 0.2, 0.6, 0.2, 1.4, 0.6, 0.6, 0.8, 0.8),
-     "vel_start": 62, "vel_end": 106},
+    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 62, "vel_end": 102,
+     "build_vel_start": 44},
     on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "open_hat": 0.0, "ghosts": 1.4, "hats_16": 0.0,
                      "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0, "tambourine": 0.0,
                      "tom_accent": 0.4}),
     [
         ("ride", lane(N18, "X... .. X... X. X... 3.", (86, 5), 0.02, accent=per_beat([4, 0, 0, 0, -10, 0], N18))),
         ("hat_pedal", lane(N18, ".... .. X... .. X... ..", (68, 5), 0.02)),
-        ("kick", lane(N18, "6... .. .... .. .... ..", (62, 6), 0.02,
-                      ghost={"prob": ".... .. .... 1. .... ..", "vel": (40, 5)})),
-        ("snare", lane(N18, ".... .. .... 1. .... 2.", (72, 8), 0.025,
-                       ghost={"prob": ".... 2. .... .. 1... ..", "vel": (36, 6), "chance": 0.7},
-                       play={"cycles": [(16, 4, 4, 0.35)]})),
+        # A light bass drum on 1, feathered on 2 and 3 now and then.
+        ("kick", lane(N18, "X... .. X... .. X... ..", (52, 5), 0.02, accent=at(N18, {6: -8, 12: -8}),
+                      play={"chance": at(N18, {0: 0.8, 6: 0.3, 12: 0.3})})),
+        # Comping on the triplets: a different few in each bar.
+        ("snare", lane(N18, ".... X. .... X. ..X. X.", (64, 8), 0.025, accent=at(N18, {4: -8, 14: -10}),
+                       play={"chance": 0.2, "cycles": [(16, 4, 4, 0.35)]})),
     ],
     time_signature=(3, 4),
     steps_per_quarter=6,

@@ -1,0 +1,115 @@
+#pragma once
+
+// Measures the built-in styles as the plug-in plays them: the example song,
+// rendered with a style, its own default controls and a motif drawn with the
+// song seed, read back bar by bar as a drummer would hear it. Built with the
+// tests (the listening tool and the style tests share it), not part of the product.
+
+#include "generator/Style.h"
+#include "model/Library.h"
+#include "model/Pattern.h"
+#include "model/RenderedSong.h"
+#include "model/Song.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rv::figures {
+
+// One part of a style's defining figure: on these lanes (any of them), the
+// listed steps of a bar in the style's own meter hold a hit and the rest steps
+// hold none.
+struct FigureCheck
+{
+    std::string style;
+    std::vector<std::string> lanes;
+    std::vector<int> hits;
+    std::vector<int> rests;
+};
+
+const std::vector<FigureCheck>& figureChecks();
+
+// A colour: an ornament the style's description names, heard in some bars and
+// not in others. Steps empty: any step of the lanes; rolls: only hits of more
+// than one stroke count.
+struct Colour
+{
+    std::string name;
+    std::vector<std::string> lanes;
+    std::vector<int> steps;
+    bool rolls = false;
+};
+
+// What the measures need to know about a style beyond its document.
+struct StyleProfile
+{
+    std::string style;
+    std::vector<std::string> backbeatLanes; // the loud backbeat voice(s)
+    std::vector<int> backbeatSteps;         // in a 4/4 bar of the style's grid
+    std::vector<Colour> colours;
+    bool fourOnTheFloor = false;
+    // The hats themselves are the figure: the ride does not stand in for them.
+    bool hatsEssential = false;
+};
+
+const std::vector<StyleProfile>& styleProfiles();
+// Throws std::out_of_range for a style without a profile.
+const StyleProfile& styleProfile(const std::string& style);
+
+// The song seeds every style is measured with.
+const std::vector<std::int64_t>& songSeeds();
+
+Song exampleSong(const Library& library);
+
+// The song as the plug-in renders it on start-up with this style: the song's
+// seed set, its tempo at the middle of the style's range, the style's default
+// controls held as the session holds them (whole percents), one motif drawn at
+// neutral intensity with every lane seeded by the song seed.
+RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed);
+
+// One hit as heard in a bar: its cycle matched and its chance draw played.
+struct HeardHit
+{
+    std::string lane;
+    int step = 0;
+    Hit hit;
+};
+
+// Every bar of the song with what was heard in it.
+struct HeardBar
+{
+    const SongBar* bar = nullptr;
+    std::vector<HeardHit> hits;
+    bool figureFill = false; // a "small", "medium" or "large" fill plays in it
+    bool anyFill = false;
+};
+
+std::vector<HeardBar> hearBars(const RenderedSong& song);
+
+struct SectionFigures
+{
+    std::string name;
+    int grooveBars = 0;
+    int distinctBars = 0;    // among the groove bars, by the (lane, step) heard
+    int commonestBar = 0;    // groove bars sounding like the commonest one
+    double figureShare = 0;  // groove bars that hold the whole defining figure
+};
+
+struct StyleFigures
+{
+    int chorusBackbeats = 0;
+    double chorusAt127 = 0.0;          // share of chorus backbeats at velocity 127
+    double chorusMinusVerse = 0.0;     // backbeat mean, chorus minus verse
+    std::vector<std::pair<std::string, double>> colourShares; // groove bars a colour plays in
+    std::vector<SectionFigures> sections;
+    int fillNotes = 0;        // notes the small, medium and large fills added
+    int offGridFillNotes = 0; // of them, off the triplet grid (odd sextuplets)
+    int fillBeats = 0;        // beats inside those fill zones
+    int kicklessFillBeats = 0;
+};
+
+StyleFigures measure(const Style& style, const RenderedSong& song);
+
+} // namespace rv::figures
