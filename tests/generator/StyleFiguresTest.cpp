@@ -85,7 +85,7 @@ TEST(StyleFigures, NamedColoursComeAndGoFromBarToBar)
             {
                 const double share = f.colourShares[c].second;
                 varied += share >= 0.10 && share <= 0.90 ? 1 : 0;
-                shares += " " + std::to_string(static_cast<int>(share * 100.0 + 0.5)) + "%";
+                shares.append(" ").append(std::to_string(static_cast<int>(share * 100.0 + 0.5))).append("%");
             }
             EXPECT_GE(varied, 3) << m.style.name << " " << profile.colours[c].name << ":" << shares;
         }
@@ -112,8 +112,10 @@ TEST(StyleFigures, EightBarSectionsVaryFromBarToBar)
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
             for (const SectionFigures& section : m.bySeed[i].sections)
                 if (section.grooveBars >= 6)
+                {
                     EXPECT_GE(section.distinctBars, 3)
                         << m.style.name << " seed " << songSeeds()[i] << " " << section.name;
+                }
     }
 }
 
