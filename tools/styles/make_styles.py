@@ -171,6 +171,7 @@ def check_headroom(name, defaults, energy, lanes):
     of the motif, and a backbeat pinned at the ceiling has no accent left."""
     intensity = min(max(defaults["intensity"] + energy[4] * (LOUDEST_ENERGY - 0.5), 0.0), 1.0)
     factor = intensity * 0.6 + 0.7
+    # The motif's velocity spread is the lane's sd × 2 × Humanize; two of them.
     spread = 2.0 * 2.0 * defaults["humanize"]
     for key, spec in lanes:
         if key not in BACKBEAT_LANES:
