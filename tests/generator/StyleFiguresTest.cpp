@@ -20,29 +20,26 @@ struct Measured
 };
 
 // Every built-in style rendered as the plug-in plays it, once per song seed.
-const std::vector<Measured>& measuredStyles()
+std::vector<Measured> measureEveryStyle()
 {
-    static const std::vector<Measured> all = [] {
-        std::vector<Measured> out;
-        const rv::Song song = exampleSong(builtinLibrary());
-        for (const std::string& name : builtinLibrary().list("styles"))
-        {
-            Measured m{rv::loadStyle(builtinLibrary(), name), {}};
-            for (const std::int64_t seed : songSeeds())
-                m.bySeed.push_back(measure(m.style, renderAsPlugin(song, m.style, seed)));
-            out.push_back(std::move(m));
-        }
-        return out;
-    }();
-    return all;
+    std::vector<Measured> out;
+    const rv::Song song = exampleSong(builtinLibrary());
+    for (const std::string& name : builtinLibrary().list("styles"))
+    {
+        Measured m{rv::loadStyle(builtinLibrary(), name), {}};
+        for (const std::int64_t seed : songSeeds())
+            m.bySeed.push_back(measure(m.style, renderAsPlugin(song, m.style, seed)));
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 // Guards the measures themselves: every style has a profile, and the song is
 // read back whole (seven sections, every 8-bar section with its groove bars).
-TEST(StyleFigures, EveryStyleIsMeasuredOverTheWholeSong)
+void expectWholeSongMeasured(const std::vector<Measured>& measured)
 {
-    ASSERT_EQ(measuredStyles().size(), 40u);
-    for (const Measured& m : measuredStyles())
+    ASSERT_EQ(measured.size(), 40u);
+    for (const Measured& m : measured)
     {
         SCOPED_TRACE(m.style.name);
         EXPECT_NO_THROW(styleProfile(m.style.name));
@@ -58,9 +55,9 @@ TEST(StyleFigures, EveryStyleIsMeasuredOverTheWholeSong)
 
 // Guards the headroom of loud sections: a chorus backbeat pinned at velocity
 // 127 has no accent left, and a chorus no louder than the verse has no lift.
-TEST(StyleFigures, ChorusBackbeatsStayBelowTheCeilingAndAboveTheVerse)
+void expectChorusHeadroomAndLift(const std::vector<Measured>& measured)
 {
-    for (const Measured& m : measuredStyles())
+    for (const Measured& m : measured)
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
         {
             const StyleFigures& f = m.bySeed[i];
@@ -72,9 +69,9 @@ TEST(StyleFigures, ChorusBackbeatsStayBelowTheCeilingAndAboveTheVerse)
 // Guards the colours a style's description names: each comes and goes from
 // bar to bar (10-90 % of the groove bars) rather than playing in every bar or
 // in none, in at least three of the four songs.
-TEST(StyleFigures, NamedColoursComeAndGoFromBarToBar)
+void expectColoursComeAndGo(const std::vector<Measured>& measured)
 {
-    for (const Measured& m : measuredStyles())
+    for (const Measured& m : measured)
     {
         const StyleProfile& profile = styleProfile(m.style.name);
         for (std::size_t c = 0; c < profile.colours.size(); ++c)
@@ -94,9 +91,9 @@ TEST(StyleFigures, NamedColoursComeAndGoFromBarToBar)
 
 // Guards what makes each style its genre in a song: the defining figure is in
 // every groove bar of every section, quiet intros and loud choruses included.
-TEST(StyleFigures, DefiningFigureIsInEverySection)
+void expectFigureInEverySection(const std::vector<Measured>& measured)
 {
-    for (const Measured& m : measuredStyles())
+    for (const Measured& m : measured)
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
             for (const SectionFigures& section : m.bySeed[i].sections)
                 EXPECT_EQ(section.figureShare, 1.0)
@@ -105,9 +102,9 @@ TEST(StyleFigures, DefiningFigureIsInEverySection)
 
 // Guards a verse that breathes: an 8-bar section plays at least three
 // different bars in every style, the loop-based electronic ones included.
-TEST(StyleFigures, EightBarSectionsVaryFromBarToBar)
+void expectEightBarSectionsVary(const std::vector<Measured>& measured)
 {
-    for (const Measured& m : measuredStyles())
+    for (const Measured& m : measured)
     {
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
             for (const SectionFigures& section : m.bySeed[i].sections)
@@ -117,6 +114,18 @@ TEST(StyleFigures, EightBarSectionsVaryFromBarToBar)
                         << m.style.name << " seed " << songSeeds()[i] << " " << section.name;
                 }
     }
+}
+
+// The 160 renders are the costly part, so one test makes them and holds every
+// figure over them.
+TEST(StyleFigures, EveryStylePlaysTheExampleSongAsItsGenre)
+{
+    const std::vector<Measured> measured = measureEveryStyle();
+    expectWholeSongMeasured(measured);
+    expectChorusHeadroomAndLift(measured);
+    expectColoursComeAndGo(measured);
+    expectFigureInEverySection(measured);
+    expectEightBarSectionsVary(measured);
 }
 
 } // namespace
