@@ -368,7 +368,8 @@ style(
                        ghost={"prob": ".... ..1. .... ...1", "vel": (36, 5)})),
         ("clap", lane(N16, ".... X... .... X...", (98, 5), 0.015)),
         ("hat_closed", lane(N16, "X6X6 X6X6 X6X6 X6X6", (86, 6), 0.015, accent=per_beat(HAT16, N16))),
-        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.015, play={"chance": at(N16, {6: 0.2, 14: 0.45})})),
+        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.015,
+                      play={"chance": at(N16, {6: 0.2, 14: 0.45}, 1.0)})),
     ],
 )
 
@@ -387,7 +388,8 @@ style(
                        play={"chance": at(N16, {14: 0.25, 15: 0.35}, 1.0)})),
         ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.015)),
         ("hat_closed", lane(N16, "X7X7 X7X7 X7X7 X7X7", (86, 5), 0.012, accent=per_beat(HAT16, N16))),
-        ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015, play={"chance": at(N16, {2: 0.15, 6: 0.15, 10: 0.15, 14: 0.35})})),
+        ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015,
+                      play={"chance": at(N16, {2: 0.15, 6: 0.15, 10: 0.15, 14: 0.35}, 1.0)})),
     ],
 )
 
@@ -562,7 +564,7 @@ style(
         # The full snare saved for a pickup into the next bar, now and then.
         ("snare", lane(N16, ".... .... .... ..XX", (88, 6), 0.02, accent=at(N16, {14: -14}),
                        ghost={"prob": ".... ...1 .... ....", "vel": (30, 5), "chance": 0.6},
-                       play={"chance": at(N16, {14: 0.15, 15: 0.3})})),
+                       play={"chance": at(N16, {14: 0.15, 15: 0.3}, 1.0)})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (72, 6), 0.025, accent=per_beat([6, 0, -8, 0], N16))),
     ],
 )
@@ -667,7 +669,7 @@ style(
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (94, 5), 0.015, accent=per_beat([6, 0, -4, 0], N16))),
         ("hat_open", lane(N16, ".... .... .... ..X.", (102, 5), 0.015, play={"chance": 0.35})),
         ("tom_low", lane(N16, ".... .... .... X.X.", (108, 5), 0.015, accent=at(N16, {14: -8}),
-                         play={"chance": at(N16, {12: 0.3, 14: 0.2})})),
+                         play={"chance": at(N16, {12: 0.3, 14: 0.2}, 1.0)})),
     ],
 )
 
@@ -753,7 +755,8 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".3.3 ..3. 3.3. .3.2", "vel": (32, 5)})),
         ("hat_closed", lane(N16, "XXXX XXXX XXXX XXXX", (78, 5), 0.012, accent=per_beat([12, -12, 2, -10], N16))),
-        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.012, play={"chance": at(N16, {6: 0.2, 14: 0.4})})),
+        ("hat_open", lane(N16, ".... ..X. .... ..X.", (90, 5), 0.012,
+                      play={"chance": at(N16, {6: 0.2, 14: 0.4}, 1.0)})),
     ],
 )
 
@@ -1118,7 +1121,7 @@ style(
         ("hat_pedal", lane(N18, ".... .. X... .. X... ..", (68, 5), 0.02)),
         # A light bass drum on 1, feathered on 2 and 3 now and then.
         ("kick", lane(N18, "X... .. X... .. X... ..", (52, 5), 0.02, accent=at(N18, {6: -8, 12: -8}),
-                      play={"chance": at(N18, {0: 0.8, 6: 0.3, 12: 0.3})})),
+                      play={"chance": at(N18, {0: 0.8, 6: 0.3, 12: 0.3}, 1.0)})),
         # Comping on the triplets: a different few in each bar.
         ("snare", lane(N18, ".... X. .... X. ..X. X.", (64, 8), 0.025, accent=at(N18, {4: -8, 14: -10}),
                        play={"chance": 0.2, "cycles": [(16, 4, 4, 0.35)]})),
