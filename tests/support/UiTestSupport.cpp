@@ -88,7 +88,7 @@ bool sameColour(juce::Colour a, juce::Colour b, int tolerance)
 
 std::string hex(juce::Colour colour)
 {
-    return "#" + colour.toString().toUpperCase().toStdString();
+    return ("#" + colour.toString().toUpperCase()).toStdString();
 }
 
 juce::MouseEvent mouseEvent(juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers,

@@ -11,6 +11,7 @@
 #include "ui/shell/Look.h"
 #include "ui/shell/Theme.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -32,6 +33,20 @@ ui::Theme testTheme(bool uppercase = false);
 // Makes the test theme (or the given one) current and pushes its colours
 // into the test look.
 void useTheme(ui::Theme theme = testTheme());
+
+// A test that paints in the test theme.
+class ThemedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useTheme(); }
+};
+
+// Text of full blocks: painted, it is a solid patch in the text colour, so a
+// pixel in its middle tells the colour text is drawn in.
+inline juce::String blockText()
+{
+    return juce::String::fromUTF8("██████");
+}
 
 // The component painted as the screen would show it, at scale 1.
 juce::Image snapshot(juce::Component& component);

@@ -10,14 +10,9 @@ using rv::test::hex;
 using rv::test::pixelAt;
 using rv::ui::themeColour;
 
-// A full block paints a solid patch in the text colour at the button's centre.
-const juce::String block = juce::String::fromUTF8("████");
+const juce::String block = rv::test::blockText();
 
-class LookButtons : public ::testing::Test
-{
-protected:
-    void SetUp() override { rv::test::useTheme(); }
-};
+using LookButtons = rv::test::ThemedTest;
 
 struct ButtonCase
 {
