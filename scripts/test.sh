@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the normal build (libraries, the VST3
 # plug-in, the standalone program, their tests and the benchmarks; the tests of
 # the plug-in and the standalone program get a virtual display), the player's
-# hand-off under ThreadSanitizer, then the model and generator tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# hand-off and the language switch across threads under ThreadSanitizer, then
+# the model and generator tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,13 +14,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The player's hand-off between the message side and the audio thread under
-# ThreadSanitizer: the plug-in library is built instrumented in its own folder,
-# and only the hand-off test runs there.
+# The player's hand-off between the message side and the audio thread, and the
+# language switched while another thread translates, under ThreadSanitizer: the
+# plug-in library is built instrumented in its own folder, and only these
+# tests run there.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build build-tsan -j "$jobs" --target session_EngineHandoffTest
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan -R '^session\.EngineHandoff' --output-on-failure
+cmake --build build-tsan -j "$jobs" --target session_EngineHandoffTest session_TranslationThreadsTest
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan -R '^session\.(EngineHandoff|TranslationThreads)' \
+  --output-on-failure
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_BUILD_PLUGIN=OFF
 cmake --build build-sanitize -j "$jobs"

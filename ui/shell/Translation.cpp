@@ -3,16 +3,71 @@
 #include "model/Json.h"
 #include "model/Library.h"
 
-namespace rv {
+#include <map>
+#include <memory>
+#include <mutex>
 
-std::map<std::string, std::string> translationTable;
-std::string currentLanguage = "en";
+namespace rv {
+namespace {
+
+// One language as a whole: never changed once published.
+struct Translations
+{
+    std::string language = "en";
+    std::map<std::string, std::string> table;
+};
+
+std::mutex publishing;
+
+std::shared_ptr<const Translations>& published()
+{
+    static std::shared_ptr<const Translations> current = std::make_shared<const Translations>();
+    return current;
+}
+
+// The snapshot in force. The lock covers only the copy of the pointer, so a
+// reader never waits for a document being parsed.
+std::shared_ptr<const Translations> snapshot()
+{
+    const std::lock_guard lock(publishing);
+    return published();
+}
+
+void publish(std::shared_ptr<const Translations> next)
+{
+    std::shared_ptr<const Translations> previous;
+    {
+        const std::lock_guard lock(publishing);
+        previous = std::exchange(published(), std::move(next));
+    }
+    // The old table is freed here, outside the lock, unless a reader still holds it.
+}
+
+juce::String fromUtf8(const std::string& text)
+{
+    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+}
+
+// The "strings" of an "i18n" document; throws on a broken document.
+std::map<std::string, std::string> readStrings(const std::string& text)
+{
+    const Json document = parseJson(text);
+    std::map<std::string, std::string> table;
+    for (const auto& [key, value] : document.at("strings").asObject())
+        if (value.kind() == Json::Kind::String)
+            table[key] = value.asString();
+    return table;
+}
+
+} // namespace
 
 juce::String tr(const std::string& englishKey)
 {
-    const auto found = translationTable.find(englishKey);
-    const std::string& text = (found != translationTable.end() && !found->second.empty()) ? found->second : englishKey;
-    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+    const auto translations = snapshot();
+    const auto found = translations->table.find(englishKey);
+    if (found != translations->table.end() && !found->second.empty())
+        return fromUtf8(found->second);
+    return fromUtf8(englishKey);
 }
 
 juce::String tr(const char* englishKey)
@@ -30,35 +85,41 @@ juce::String trArgs(const char* englishKey, std::initializer_list<std::pair<cons
     return text;
 }
 
-void clearTranslations()
-{
-    translationTable.clear();
-}
-
 void setLanguage(const Library& library, const std::string& code)
 {
-    translationTable.clear();
-    currentLanguage = "en";
-    if (code == "en")
-        return;
-    const auto text = library.find("i18n", code);
-    if (!text)
-        return;
-    try
+    auto next = std::make_shared<Translations>();
+    if (code != "en")
     {
-        const Json document = parseJson(*text);
-        std::map<std::string, std::string> table;
-        for (const auto& [key, value] : document.at("strings").asObject())
-            if (value.kind() == Json::Kind::String)
-                table[key] = value.asString();
-        translationTable = std::move(table);
-        currentLanguage = code;
+        if (const auto text = library.find("i18n", code))
+        {
+            try
+            {
+                next->table = readStrings(*text);
+                next->language = code;
+            }
+            catch (const std::exception&)
+            {
+                // A broken document leaves English in force.
+                next->table.clear();
+            }
+        }
     }
-    catch (const std::exception&)
-    {
-        translationTable.clear();
-        currentLanguage = "en";
-    }
+    publish(std::move(next));
+}
+
+std::string currentLanguage()
+{
+    return snapshot()->language;
+}
+
+void clearTranslations()
+{
+    std::shared_ptr<const Translations> previous;
+    const std::lock_guard lock(publishing);
+    // Read and replaced under one lock, so a language set meanwhile is not lost.
+    auto next = std::make_shared<Translations>();
+    next->language = published()->language;
+    previous = std::exchange(published(), std::move(next));
 }
 
 std::vector<std::pair<std::string, std::string>> listLanguages(const Library& library)

@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +14,12 @@ class Library;
 // Every visible text is written in the code as its English wording; that
 // wording is the key of one process-wide table holding the texts of the
 // language in force. English needs no table: an empty table shows every key.
-// Message thread only; shared by every instance of the plug-in in a process.
-extern std::map<std::string, std::string> translationTable;
-extern std::string currentLanguage;
+//
+// The table and the language code form one immutable snapshot, built aside and
+// published in a single step. Any thread may translate while another changes
+// the language (a host may construct a processor off the message thread while
+// other instances show their editors): each call sees either the old language
+// or the new one as a whole, never a table half built.
 
 // The translation of the key when the table holds a non-empty one, else the
 // key itself; UTF-8 either way.
@@ -33,10 +35,14 @@ juce::String trArgs(const char* englishKey, std::initializer_list<std::pair<cons
 // nothing is reported.
 void setLanguage(const Library& library, const std::string& code);
 
+// The code of the language in force ("en" at start), as a copy.
+std::string currentLanguage();
+
 // The languages the user can choose, as (code, label): English first, then
 // every "i18n" document whose "code" is its own name (never "template").
 std::vector<std::pair<std::string, std::string>> listLanguages(const Library& library);
 
+// Empties the table; the language code stays.
 void clearTranslations();
 
 } // namespace rv
