@@ -3,6 +3,7 @@
 #include "ui/shell/Theme.h"
 
 #include <cwctype>
+#include <locale.h>
 
 namespace rv::ui {
 
@@ -35,6 +36,20 @@ void setKeep(juce::Component& component)
     component.getProperties().set("keep", true);
 }
 
+namespace {
+
+// The C library's wide upper case of C.UTF-8, whatever locale a host has set
+// (the "C" locale maps ASCII alone); the process's own when C.UTF-8 is missing.
+juce::juce_wchar libraryUpperCase(juce::juce_wchar c)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    const auto wide = static_cast<wint_t>(c);
+    return static_cast<juce::juce_wchar>(utf8 != static_cast<locale_t>(nullptr) ? towupper_l(wide, utf8)
+                                                                                 : std::towupper(wide));
+}
+
+} // namespace
+
 juce::String upperCase(const juce::String& text)
 {
     juce::String result;
@@ -50,7 +65,7 @@ juce::String upperCase(const juce::String& text)
         else if (c == 0x153)
             upper = 0x152;
         else
-            upper = static_cast<juce::juce_wchar>(std::towupper(static_cast<wint_t>(c)));
+            upper = libraryUpperCase(c);
         result += juce::String::charToString(upper);
     }
     return result;

@@ -13,7 +13,8 @@ void setPrimary(juce::Component& component, bool on);
 void setKeep(juce::Component& component);
 
 // Upper case code point by code point: the Latin-1 small letters and ÿ, œ by
-// rule (the C library's mapping depends on the locale), the rest by towupper.
+// rule, the rest by the C library's towupper of C.UTF-8, so the result does not
+// depend on the locale a host has set. ß keeps its one letter.
 juce::String upperCase(const juce::String& text);
 
 // upperCase of the text when the current theme shows captions in capitals.

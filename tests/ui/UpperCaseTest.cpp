@@ -1,4 +1,4 @@
-#include "ui/shell/TextCase.h"
+#include "ui/shell/Style.h"
 
 #include <gtest/gtest.h>
 
