@@ -2,6 +2,7 @@
 // states, for a person to look at: <build>/review/widgets-<theme>.png.
 #include "model/BuiltinDocuments.h"
 #include "support/UiTestSupport.h"
+#include "ui/shell/DisplayNames.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/IconButton.h"
 #include "ui/shell/Knob.h"
@@ -151,11 +152,7 @@ void textBoxes(Sheet& sheet)
     shrunk.framed = true;
     shrunk.minFontSize = 10.0f;
     shrunk.setSize(300, 90);
-    shrunk.setText(juce::String::fromUTF8("How busy and loud the section plays: 50 % = the motif as written. Above, more optional notes and "
-                   "harder hits, and from the style's \xe2\x80\x9chigh\xe2\x80\x9d level the hi-hats open up (or go to "
-                   "the ride). Below, fewer notes and softer hits, and under the style's \xe2\x80\x9clow\xe2\x80\x9d "
-                   "level the hi-hats thin out. A crash marks the start of a section from 50 % (70 % for the first "
-                   "one) or after a fill (see **Crash**). Quiet sections get lighter fills."));
+    shrunk.setText(energyHelpText());
     sheet.place(shrunk);
     sheet.newRow();
 }
