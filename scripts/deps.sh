@@ -12,7 +12,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   # The fallback faces compiled into the interface.
   fonts-dejavu-core
   # A display for the tests of the VST3 module, the standalone program and the interface.
-  xvfb xauth)
+  xvfb xauth
+  # A real DAW for the plug-in's tests: Ardour's headless Lua session.
+  ardour)
 # npm fetches the font packages; a machine that has it already (perhaps from
 # another source than Debian) keeps its own.
 command -v npm >/dev/null || packages+=(npm)
