@@ -8,6 +8,7 @@
 #include "model/Library.h"
 #include "model/Song.h"
 #include "model/SongDocument.h"
+#include "tests/support/LongSong.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,18 +61,7 @@ void BM_RenderLongSong(benchmark::State& state)
     const rv::Style style = rv::loadStyle(library(), "synthwave_drive");
     rv::Song song;
     song.seed = 42;
-    const std::vector<std::string> fills{"small", "medium", "large", "build", "stop", "drop"};
-    for (int i = 0; i < 16; ++i)
-    {
-        rv::Section section;
-        section.name = (i % 2 == 0 ? "verse " : "chorus ") + std::to_string(i / 2 + 1);
-        section.bars = 16;
-        section.energy = i % 2 == 0 ? 0.45 : 0.85;
-        section.fill = fills[static_cast<std::size_t>(i) % fills.size()];
-        section.fillEvery = 4;
-        section.variationSeed = 1000 + i;
-        song.sections.push_back(section);
-    }
+    song.sections = songviews::longSongSections();
     for (auto _ : state)
         benchmark::DoNotOptimize(rv::renderSong(song, style, nullptr, nullptr, nullptr, nullptr));
 }

@@ -1,0 +1,329 @@
+#include "ui/views/PianoRoll.h"
+
+#include "model/Pattern.h"
+#include "ui/shell/DragZone.h"
+#include "ui/shell/OwnerCall.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/Translation.h"
+#include "ui/views/SpanText.h"
+#include "ui/views/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace rv::ui {
+
+namespace {
+
+constexpr int headTop = 3;
+constexpr int headHeight = 14;
+constexpr int rulerHeight = 16;
+constexpr float noteWidth = 4.0f;
+constexpr float noteHeight = 7.0f;
+constexpr int noteInset = 3; // a note's top below its row's top
+// The song's end plus 20 px; the rows plus the heads and ruler above and 10 px below.
+constexpr int rightMargin = 26;
+constexpr int extraHeight = 46;
+constexpr int labelWidth = 400;
+
+float xOf(int tick)
+{
+    return timelineX(tick);
+}
+
+int wholePixel(float x)
+{
+    return static_cast<int>(std::floor(x));
+}
+
+// A note's colour by velocity: ghosts, hits brighter as they get harder, and
+// accents as the theme gives them. Outlines are a fifth lighter.
+juce::Colour noteColour(const Theme& theme, int velocity, bool outlined)
+{
+    juce::Colour colour;
+    if (velocity <= 49)
+        colour = theme.colourWithAlpha("ghost", 150);
+    else if (velocity <= 99)
+        colour = theme.colourWithAlpha("hit", static_cast<juce::uint8>(110 + velocity * 145 / 127));
+    else
+        colour = theme.colour("hit_accent");
+    if (!outlined)
+        return colour;
+    // round(alpha × 0.8): 4 × alpha / 5 never lies halfway.
+    const int alpha = colour.getAlpha();
+    return colour.withAlpha(static_cast<juce::uint8>(std::min(255, (alpha * 4 + 2) / 5)));
+}
+
+// The events of a tick-ordered list that can show between two ticks.
+template <typename List>
+auto visibleRange(const List& events, float firstTick, float lastTick)
+{
+    const auto begin = std::lower_bound(events.begin(), events.end(), firstTick,
+                                        [](const Event& event, float tick) { return static_cast<float>(event.tick) < tick; });
+    const auto end = std::upper_bound(begin, events.end(), lastTick,
+                                      [](float tick, const Event& event) { return tick < static_cast<float>(event.tick); });
+    return std::pair(begin, end);
+}
+
+} // namespace
+
+PianoRoll::PianoRoll()
+    : lanes(laneKeys)
+{
+}
+
+void PianoRoll::setSong(const SongView& song)
+{
+    model = song;
+    hitLanes.clear();
+    if (model.rendered != nullptr)
+    {
+        for (const Event& event : model.rendered->events)
+            hitLanes.insert(event.lane);
+        for (const Event& event : model.rendered->alternatives)
+            hitLanes.insert(event.lane);
+    }
+    lanes = laneKeys;
+    for (const std::string& lane : hitLanes)
+        if (std::find(laneKeys.begin(), laneKeys.end(), lane) == laneKeys.end())
+            lanes.push_back(lane);
+    if (model.rendered != nullptr)
+    {
+        const double songWidth = std::floor(model.rendered->lengthTicks / 480.0 * 22.0);
+        setSize(rightMargin + static_cast<int>(songWidth), static_cast<int>(lanes.size()) * rowHeight + extraHeight);
+    }
+    repaint();
+}
+
+std::optional<int> PianoRoll::sectionAtX(float x) const
+{
+    if (model.rendered == nullptr)
+        return std::nullopt;
+    const float tick = timelineTicks(x);
+    const std::vector<SectionSpan>& sections = model.rendered->sections;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].name != "ending" && static_cast<float>(sections[i].startTick) <= tick
+            && tick < static_cast<float>(sections[i].endTick))
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+// --- gestures --------------------------------------------------------------
+
+void PianoRoll::mouseDown(const juce::MouseEvent& event)
+{
+    callOwner(onMessage, [&] {
+        const bool right = event.mods.isRightButtonDown();
+        if (event.position.y >= rulerTop && event.position.y < rulerBottom)
+        {
+            rulerClick(event.position.x, right);
+            return;
+        }
+        const std::optional<int> section = sectionAtX(event.position.x);
+        if (onSelect)
+            onSelect(section.value_or(-1));
+        if (right && section && onMenu)
+            onMenu(*section, event.getScreenPosition());
+    });
+}
+
+void PianoRoll::rulerClick(float x, bool right) const
+{
+    if (model.rendered == nullptr || model.rendered->bars.empty())
+        return;
+    const std::vector<SongBar>& bars = model.rendered->bars;
+    const float tick = timelineTicks(x);
+    if (tick < 0.0f || tick >= static_cast<float>(model.rendered->lengthTicks))
+        return;
+    const auto after = std::upper_bound(bars.begin(), bars.end(), tick,
+                                        [](float t, const SongBar& bar) { return t < static_cast<float>(bar.tick); });
+    if (after == bars.begin())
+        return;
+    if (right)
+    {
+        if (onRulerRightClick)
+            onRulerRightClick(after != bars.end() ? after->tick : model.rendered->lengthTicks);
+    }
+    else if (onRulerClick)
+        onRulerClick(std::prev(after)->tick);
+}
+
+bool PianoRoll::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    return callOwner(onMessage, [&] { return !files.isEmpty() && isImportableMidiFile(files[0]); });
+}
+
+void PianoRoll::filesDropped(const juce::StringArray& files, int x, int /*y*/)
+{
+    callOwner(onMessage, [&] {
+        const std::optional<int> section = sectionAtX(static_cast<float>(x));
+        if (section && onFreezeWithMidi && !files.isEmpty() && isImportableMidiFile(files[0]))
+            onFreezeWithMidi(*section, juce::File(files[0]));
+    });
+}
+
+// --- painting ---------------------------------------------------------------
+
+void PianoRoll::paint(juce::Graphics& g)
+{
+    callOwner(onMessage, [&] {
+        const Theme& theme = currentTheme();
+        g.fillAll(theme.colour("display_bg"));
+        if (model.rendered == nullptr)
+        {
+            g.setColour(theme.colour("display_muted"));
+            g.setFont(theme.monoFont(13.0f));
+            g.drawText(tr("No song"), getLocalBounds(), juce::Justification::centred, true);
+            return;
+        }
+        const juce::Rectangle<int> clip = g.getClipBounds();
+        const float rowsHeight = static_cast<float>(lanes.size()) * rowHeight;
+        paintBands(g, rowsHeight);
+        paintGrid(g, clip, rowsHeight);
+        paintSectionHeads(g, clip, rowsHeight);
+        paintRuler(g, clip);
+        paintCursor(g, rowsHeight);
+        paintNotes(g, clip);
+        if (model.playhead)
+        {
+            g.setColour(theme.colour("accent"));
+            g.fillRect(xOf(*model.playhead) - 1.0f, 0.0f, 2.0f, rowsTop + rowsHeight);
+        }
+    });
+}
+
+void PianoRoll::paintBands(juce::Graphics& g, float rowsHeight) const
+{
+    const Theme& theme = currentTheme();
+    const auto band = [&](int start, int end) {
+        g.fillRect(xOf(start), static_cast<float>(rowsTop), xOf(end) - xOf(start), rowsHeight);
+    };
+    const std::vector<SectionSpan>& sections = model.rendered->sections;
+    g.setColour(theme.colourWithAlpha("frozen", 40));
+    for (const SectionSpan& span : sections)
+        if (span.frozen)
+            band(span.startTick, span.endTick);
+    if (model.selected && *model.selected >= 0 && *model.selected < static_cast<int>(sections.size()))
+    {
+        const SectionSpan& span = sections[static_cast<std::size_t>(*model.selected)];
+        g.setColour(theme.colourWithAlpha("selected", 38));
+        band(span.startTick, span.endTick);
+    }
+    g.setColour(theme.colourWithAlpha("fill_zone", 45));
+    for (const FillSpan& fill : model.rendered->fills)
+        band(fill.startTick, fill.endTick);
+}
+
+void PianoRoll::paintGrid(juce::Graphics& g, juce::Rectangle<int> clip, float rowsHeight) const
+{
+    g.setColour(currentTheme().colour("display_grid"));
+    if (rowsHeight > 0.0f)
+        for (const SongBar& bar : model.rendered->bars)
+        {
+            const int x = wholePixel(xOf(bar.tick));
+            if (x >= clip.getX() && x < clip.getRight())
+                g.fillRect(static_cast<float>(x), static_cast<float>(rowsTop), 1.0f, rowsHeight);
+        }
+    if (getWidth() > 6)
+        for (std::size_t row = 0; row < lanes.size(); ++row)
+            g.fillRect(6, rowsTop + rowHeight * static_cast<int>(row), getWidth() - 6, 1);
+}
+
+void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, float rowsHeight) const
+{
+    const Theme& theme = currentTheme();
+    const std::vector<SectionSpan>& sections = model.rendered->sections;
+    g.setFont(theme.monoFont(12.0f));
+    for (std::size_t i = 0; i < sections.size(); ++i)
+    {
+        const SectionSpan& span = sections[i];
+        const float left = xOf(span.startTick);
+        const float right = xOf(span.endTick);
+        const int labelLeft = wholePixel(left) + 4;
+        if (std::max(right, static_cast<float>(labelLeft + labelWidth)) < clip.getX() || left - 1.0f > clip.getRight())
+            continue;
+        const int index = static_cast<int>(i);
+        const juce::Colour colour = i < model.colours.size() ? model.colours[i] : theme.colour("raised");
+        g.setColour(colour.withAlpha(static_cast<juce::uint8>(150)));
+        g.fillRect(left, static_cast<float>(headTop), right - left, static_cast<float>(headHeight));
+        g.setColour(theme.colour("display_text"));
+        g.drawLine(left, 4.0f, left, rowsTop + rowsHeight, 2.0f);
+
+        juce::String label = model.edited.contains(index) ? juce::String::fromUTF8("●  ") : juce::String();
+        label << juce::String::fromUTF8(span.name.c_str()) << "  "
+              << trArgs("b{bar}", {{"bar", juce::String(span.firstBar + 1)}}) << "  " << meterText(span);
+        if (span.frozen)
+            label << tr("  ❄ frozen");
+        else
+            label << "  " << percentText(span.energy) << " %";
+        g.setColour(theme.colour(model.varied.contains(index) ? "changed" : "display_text"));
+        g.drawText(label, labelLeft, headTop, labelWidth, headHeight, juce::Justification::centredLeft, true);
+    }
+}
+
+void PianoRoll::paintRuler(juce::Graphics& g, juce::Rectangle<int> clip) const
+{
+    const Theme& theme = currentTheme();
+    const float end = xOf(model.rendered->lengthTicks);
+    g.setColour(theme.colourWithAlpha("display_grid", 90));
+    g.fillRect(6.0f, static_cast<float>(rulerTop), end - 6.0f, static_cast<float>(rulerHeight));
+    if (model.range)
+    {
+        const float from = xOf(model.range->first);
+        g.setColour(theme.colourWithAlpha("accent", 110));
+        g.fillRect(from, static_cast<float>(rulerTop), xOf(model.range->second) - from, static_cast<float>(rulerHeight));
+    }
+    g.setColour(theme.colour("display_muted"));
+    g.setFont(theme.monoFont(10.0f));
+    for (const SongBar& bar : model.rendered->bars)
+    {
+        const int x = wholePixel(xOf(bar.tick)) + 3;
+        if (x + 40 >= clip.getX() && x < clip.getRight())
+            g.drawText(juce::String(bar.bar + 1), x, rulerTop, 40, 14, juce::Justification::bottomLeft, true);
+    }
+}
+
+void PianoRoll::paintCursor(juce::Graphics& g, float rowsHeight) const
+{
+    const float x = xOf(model.cursor);
+    juce::Path triangle;
+    triangle.addTriangle(x - 6.0f, 18.0f, x + 6.0f, 18.0f, x, 32.0f);
+    const Theme& theme = currentTheme();
+    g.setColour(theme.colour("accent"));
+    g.fillPath(triangle);
+    const float dashes[] = {4.0f, 3.0f};
+    g.setColour(theme.colourWithAlpha("accent", 150));
+    g.drawDashedLine(juce::Line<float>(x, 34.0f, x, rowsTop + rowsHeight), dashes, 2, 1.0f);
+}
+
+void PianoRoll::paintNotes(juce::Graphics& g, juce::Rectangle<int> clip) const
+{
+    const Theme& theme = currentTheme();
+    std::unordered_map<std::string, int> rowOf;
+    for (std::size_t row = 0; row < lanes.size(); ++row)
+        rowOf.emplace(lanes[row], static_cast<int>(row));
+    const float firstTick = timelineTicks(static_cast<float>(clip.getX()) - noteWidth);
+    const float lastTick = timelineTicks(static_cast<float>(clip.getRight()));
+
+    const auto draw = [&](const Event& event, bool outlined) {
+        const auto row = rowOf.find(event.lane);
+        if (row == rowOf.end())
+            return;
+        const juce::Rectangle<float> note(xOf(event.tick), static_cast<float>(rowsTop + noteInset + rowHeight * row->second),
+                                          noteWidth, noteHeight);
+        g.setColour(noteColour(theme, event.velocity, outlined));
+        if (outlined)
+            g.drawRect(note, 1.0f);
+        else
+            g.fillRect(note);
+    };
+    const auto [alternativesBegin, alternativesEnd] = visibleRange(model.rendered->alternatives, firstTick, lastTick);
+    for (auto it = alternativesBegin; it != alternativesEnd; ++it)
+        draw(*it, true);
+    const auto [eventsBegin, eventsEnd] = visibleRange(model.rendered->events, firstTick, lastTick);
+    for (auto it = eventsBegin; it != eventsEnd; ++it)
+        draw(*it, model.liveDraw && it->chance < 1.0);
+}
+
+} // namespace rv::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/views/SongView.h"
+#include "ui/views/StripLayout.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace rv::ui {
+
+// The "Sections" song view: one rounded block per section of the rendered
+// song, in one to three rows, each showing the section's name, length, energy,
+// fill and motif, with pills that open the length, fill and motif popups.
+// It never calls the session: every gesture goes out through a callback.
+class SectionStrip : public juce::Component, public juce::TooltipClient, public juce::FileDragAndDropTarget
+{
+public:
+    using SectionMenu = std::function<void(int, juce::Point<int>)>;
+
+    std::function<void(int)> onSelect;  // a click, with the block's index or -1
+    SectionMenu onBarsMenu;             // the length pill
+    SectionMenu onFillMenu;             // the fill pill
+    SectionMenu onMotifMenu;            // the motif chip
+    SectionMenu onMenu;                 // a right click on a block
+    std::function<void(int, const juce::File&)> onFreezeWithMidi;
+    std::function<void(const juce::String&)> onMessage; // errors of the entry points
+    int rows = 1;
+
+    SectionStrip();
+
+    // Copies the model and repaints; the owner sizes the strip.
+    void setSong(const SongView& song);
+
+    std::vector<BlockRect> blockRects() const;
+    std::optional<int> blockAt(juce::Point<float> point) const;
+    std::optional<juce::Point<float>> blockAtTick(int tick) const;
+    int preferredWidth(int available) const;
+    int rowsFor(int width, int maxRows) const;
+
+    // The clickable areas of the last paint by section index: the length
+    // pill, the fill pill and the motif chip (empty when there is none).
+    const std::map<int, std::array<juce::Rectangle<float>, 3>>& pillMap() const { return pills; }
+
+    // The tooltip for a point of the strip; getTooltip asks it for the mouse.
+    juce::String tooltipAt(juce::Point<float> point) const;
+
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+    juce::String getTooltip() override;
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+private:
+    const std::vector<SectionSpan>& sections() const;
+    std::optional<std::pair<int, int>> pillAt(juce::Point<float> point) const;
+    bool overEnding(juce::Point<float> point) const;
+    juce::String blockTooltip(const SectionSpan& span, int index) const;
+    void paintEnding(juce::Graphics& g, const BlockRect& block) const;
+    void paintBlock(juce::Graphics& g, const BlockRect& block);
+    void paintMarker(juce::Graphics& g) const;
+
+    SongView model;
+    std::map<int, std::array<juce::Rectangle<float>, 3>> pills;
+};
+
+} // namespace rv::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/RenderedSong.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace rv::ui {
+
+// What the two song views (the section strip and the piano roll) draw. The Song
+// tab builds one from the session on every refresh and hands each view a copy.
+struct SongView
+{
+    // The session's rendered song, or null. The session replaces its rendered
+    // song in place, so the pointer stays valid for the session's life; a model
+    // never outlives the session it points into, and copies share the song.
+    const RenderedSong* rendered = nullptr;
+    std::optional<int> selected;
+    std::set<int> varied; // sections with a variation of their own
+    std::set<int> edited; // live sections with groove or fill edits
+    std::optional<int> playhead;
+    int cursor = 0;
+    std::optional<std::pair<int, int>> range;
+    std::vector<juce::Colour> colours; // one per song section
+    int meterNumerator = 4;
+    int meterDenominator = 4;
+    bool liveDraw = false;
+    int motifCount = 1;
+};
+
+} // namespace rv::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/RenderedSong.h"
+
+#include <juce_core/juce_core.h>
+
+namespace rv::ui {
+
+// A rendered section's meter as numerator "/" denominator, written as stored
+// (never through the validating TimeSignature).
+juce::String meterText(const SectionSpan& span);
+
+// An energy of 0..1 as a whole percentage, without the sign.
+juce::String percentText(double energy);
+
+// "A", "B" or "C" for motif 0, 1 or 2.
+juce::String motifLetter(int motif);
+
+} // namespace rv::ui
