@@ -1,0 +1,135 @@
+#pragma once
+
+#include "model/Pattern.h"
+#include "session/Session.h"
+#include "ui/shell/OwnerCall.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace rv::ui {
+
+// A cell of the grid: (lane key, step from 0).
+using GridCell = std::pair<std::string, int>;
+
+// The process-wide note clipboard, shared by every editor and every plug-in
+// instance of the process. Message thread only.
+extern std::optional<Hit> noteClipboard;
+
+// The editor of one one-bar pattern: a row per drum lane (all 13, in lane
+// order), a column per step, beat groups set apart by a gap. Every edit
+// leaves as a whole new pattern through onEdit; the grid shows the result
+// only when its owner calls setContent again.
+class StepGrid : public juce::Component, public juce::TooltipClient, public juce::FileDragAndDropTarget {
+public:
+    // The move gesture of a hit, from the press to the release.
+    struct Drag
+    {
+        std::string lane;
+        int step = 0;
+        Hit hit;
+        Pattern pattern;                 // shown when the button went down
+        bool wasSelected = false;        // a release on the source removes the hit
+        std::optional<GridCell> target;  // a cell other than the source
+    };
+
+    struct Spot
+    {
+        enum class Kind { nothing, cell, padlock, dice, label };
+        Kind kind = Kind::nothing;
+        std::string lane;
+        int step = -1;
+    };
+
+    static constexpr int headerHeight = 22;
+    static constexpr int labelWidth = 200;
+    static constexpr int groupGap = 5;
+
+    std::function<void(const Pattern&)> onEdit;
+    std::function<void(const std::string&)> onLaneDice;
+    std::function<void(const std::string&)> onLaneLock;
+    std::function<void()> onLaneChanged;
+    std::function<void()> onSelectionChanged;
+    std::function<void(const juce::File&)> onMidiFile;
+    MessageSink onMessage;
+
+    GridContent content;
+    int availableWidth = 0;
+    int availableHeight = 0;
+    int stepWidth = 26;
+    int rowHeight = 20;
+    std::set<std::string> lockedLanes;
+    std::set<std::string> regenLanes;
+    std::optional<int> playingStep;
+    std::string selectedLane = "snare";
+    std::optional<GridCell> selection;
+    std::optional<Drag> drag;
+
+    StepGrid();
+
+    void setContent(const GridContent& newContent, const std::set<std::string>& locked,
+                    const std::set<std::string>& regen);
+    void setPattern(const Pattern& pattern);
+    void setPlayingStep(std::optional<int> step);
+    void setAvailableSize(int width, int height);
+    void fitToSize();
+    bool isFrozen() const;
+
+    // Of the shown pattern's meter; the beat is at least one step.
+    int stepsPerBar() const;
+    int stepsPerBeat() const;
+
+    int stepX(int step) const;
+    std::optional<int> stepAtX(float x) const;
+    Spot partAt(float x, float y) const;
+    juce::String laneLabel(const std::string& lane) const;
+    juce::String cellTooltip(const std::string& lane, std::optional<int> step) const;
+
+    // Edits and the clipboard: every change goes through commitPattern, which
+    // drops it in "frozen" mode and when nothing changed.
+    void commitPattern(const Pattern& pattern);
+    void selectCell(const std::string& lane, int step);
+    void changeVelocity(const std::string& lane, int step, double delta);
+    void setHit(const std::string& lane, int step, std::optional<Hit> hit);
+    Pattern movedPattern(const Drag& d) const;
+    std::optional<GridCell> selectedCell() const;
+    bool hasSelectedHit() const;
+    bool copyHit();
+    bool cutHit();
+    bool deleteHit();
+    bool pasteHit(std::optional<GridCell> cell);
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void paint(juce::Graphics& g) override;
+    juce::String getTooltip() override;
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+private:
+    int groupCount(int steps) const;
+    void pressCell(const juce::MouseEvent& e, const std::string& lane, int step);
+    void moveDrag(const juce::MouseEvent& e);
+    void endDrag();
+    void paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop) const;
+    void paintMarks(juce::Graphics& g, int steps) const;
+};
+
+// The two cell styles of the themes: the box, and a hit's bar or ghost
+// outline (filled) or dot (LED).
+void drawFilledCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour,
+                    std::optional<juce::Colour> groupColour, const std::optional<Hit>& hit);
+void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour,
+                 const std::optional<Hit>& hit);
+// The group colour when there is one, else "hit" below velocity 100 and
+// "hit_accent" from 100.
+juce::Colour hitColour(std::optional<juce::Colour> groupColour, int velocity);
+
+} // namespace rv::ui

@@ -1,0 +1,264 @@
+#include "ui/views/StepGrid.h"
+
+#include "model/Rounding.h"
+#include "ui/shell/Fonts.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/Translation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rv::ui {
+namespace {
+
+constexpr float pi = juce::MathConstants<float>::pi;
+
+void strokeDashed(juce::Graphics& g, juce::Rectangle<float> area, float on, float off, float thickness)
+{
+    juce::Path outline;
+    outline.addRoundedRectangle(area, 3.0f);
+    const float dashes[] = {on, off};
+    juce::Path dashed;
+    juce::PathStrokeType(thickness).createDashedStroke(dashed, outline, dashes, 2);
+    g.fillPath(dashed);
+}
+
+float barHeight(int velocity, float boxHeight)
+{
+    return (0.45f + 0.55f * static_cast<float>(velocity) / 127.0f) * boxHeight;
+}
+
+// The stroke dots stay readable on whatever they lie on.
+juce::Colour contrastOn(juce::Colour background)
+{
+    const juce::Colour onAccent = themeColour("on_accent");
+    const juce::Colour text = themeColour("text");
+    const float brightness = background.getPerceivedBrightness();
+    const float fromOnAccent = std::abs(onAccent.getPerceivedBrightness() - brightness);
+    const float fromText = std::abs(text.getPerceivedBrightness() - brightness);
+    return fromText > fromOnAccent ? text : onAccent;
+}
+
+void drawStrokeDots(juce::Graphics& g, juce::Rectangle<float> box, int strokes, juce::Colour background)
+{
+    g.setColour(contrastOn(background));
+    const float n = static_cast<float>(strokes);
+    const float first = box.getCentreX() - (3.0f * n + 2.0f * (n - 1.0f)) / 2.0f;
+    for (int k = 0; k < strokes; ++k)
+        g.fillEllipse(first + static_cast<float>(k) * 5.0f, box.getY() + 2.0f, 3.0f, 2.5f);
+}
+
+juce::String conditionMark(const Hit& hit)
+{
+    if (hit.every > 1)
+        return juce::String(hit.on) + ":" + juce::String(hit.every);
+    return juce::String(static_cast<int>(roundHalfEven(hit.chance * 100.0)));
+}
+
+} // namespace
+
+juce::Colour hitColour(std::optional<juce::Colour> groupColour, int velocity)
+{
+    if (groupColour)
+        return *groupColour;
+    return themeColour(velocity < 100 ? "hit" : "hit_accent");
+}
+
+void drawFilledCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour,
+                    std::optional<juce::Colour> groupColour, const std::optional<Hit>& hit)
+{
+    g.setColour(cellColour);
+    g.fillRoundedRectangle(box, 3.0f);
+    if (!hit)
+        return;
+    if (hit->velocity >= 50)
+    {
+        const float height = barHeight(hit->velocity, box.getHeight());
+        g.setColour(hitColour(groupColour, hit->velocity));
+        g.fillRoundedRectangle(box.withTop(box.getBottom() - height), 3.0f);
+        return;
+    }
+    g.setColour(groupColour ? *groupColour : themeColour("ghost"));
+    const auto inner = juce::Rectangle<float>(box.getX() + 1.5f, box.getY() + 1.5f, std::max(box.getWidth() - 3.0f, 0.0f),
+                                              std::max(box.getHeight() - 3.0f, 0.0f));
+    g.drawRoundedRectangle(inner, 3.0f, 1.8f);
+}
+
+void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour, const std::optional<Hit>& hit)
+{
+    g.setColour(themeColour("cell_shadow"));
+    g.fillRoundedRectangle(box.translated(0.0f, 2.0f), 3.0f);
+    g.setColour(cellColour);
+    g.fillRoundedRectangle(box, 3.0f);
+    const auto centre = box.getCentre();
+    auto dot = [&](juce::Colour colour, float radius) {
+        g.setColour(colour);
+        g.fillEllipse(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f);
+    };
+    const Theme& theme = currentTheme();
+    if (!hit)
+        dot(theme.colour("led_off"), 2.5f);
+    else if (hit->velocity < 50)
+        dot(theme.colourWithAlpha("ghost", 115), 2.8f);
+    else if (hit->velocity < 100)
+        dot(theme.colourWithAlpha("hit", 205), 3.5f);
+    else
+    {
+        dot(theme.colourWithAlpha("hit_accent", 70), 7.0f);
+        dot(theme.colour("hit_accent"), 4.2f);
+    }
+}
+
+void StepGrid::paint(juce::Graphics& g)
+{
+    callOwner(onMessage, [&] {
+        const Theme& theme = currentTheme();
+        g.fillAll(theme.colour("panel"));
+        const int steps = stepsPerBar();
+        if (steps <= 0)
+            return;
+        const int perBeat = stepsPerBeat();
+        g.setFont(theme.monoFont(12.0f));
+        if (theme.stepGroups.empty())
+        {
+            g.setColour(theme.colour("muted"));
+            for (int k = 0; k * perBeat < steps; ++k)
+                g.drawText(juce::String(k + 1), stepX(k * perBeat) + 3, 2, 30, 16,
+                           juce::Justification::centredLeft, true);
+        }
+        paintMarks(g, steps);
+
+        const bool motif = content.mode == "motif";
+        const bool led = theme.cells == "led";
+        const juce::Font labelFont = makeFont(theme.uiFamily, "Segoe UI", 12.5f, juce::Font::plain);
+        const juce::Font markFont = theme.monoFont(stepWidth > 33 ? 10.0f : 9.0f);
+        const auto selected = selectedCell();
+        for (std::size_t r = 0; r < laneKeys.size(); ++r)
+        {
+            const std::string& lane = laneKeys[r];
+            const int y = headerHeight + static_cast<int>(r) * rowHeight;
+            if (motif)
+                paintRowControls(g, lane, y);
+
+            g.setFont(labelFont);
+            g.setColour(theme.colour(lane == selectedLane              ? "accent"
+                                     : content.pattern.hasHits(lane) ? "text"
+                                                                     : "muted"));
+            g.drawText(laneLabel(lane), motif ? 56 : 6, y, 140, rowHeight - 2, juce::Justification::centredLeft, true);
+
+            const auto laneSteps = content.pattern.laneSteps(lane);
+            for (int i = 0; i < steps; ++i)
+            {
+                const auto box = juce::Rectangle<int>(stepX(i), y + 2, stepWidth - 3, rowHeight - 5).toFloat();
+                const std::optional<Hit>& hit = laneSteps[static_cast<std::size_t>(i)];
+                const int group = i / perBeat;
+                const juce::Colour cellColour = theme.colour(group % 2 == 1 ? "cell_b" : "cell_a");
+                std::optional<juce::Colour> groupColour;
+                if (!theme.stepGroups.empty())
+                    groupColour = theme.stepGroups[static_cast<std::size_t>(group) % theme.stepGroups.size()];
+
+                if (led)
+                    drawLedCell(g, box, cellColour, hit);
+                else
+                    drawFilledCell(g, box, cellColour, groupColour, hit);
+
+                if (hit && hit->repeat > 1)
+                {
+                    const bool onBar = !led && hit->velocity >= 50
+                                       && box.getY() + 2.0f >= box.getBottom() - barHeight(hit->velocity, box.getHeight());
+                    drawStrokeDots(g, box, hit->repeat, onBar ? hitColour(groupColour, hit->velocity) : cellColour);
+                }
+                if (hit && hit->isConditional())
+                {
+                    g.setColour(theme.colour("accent"));
+                    strokeDashed(g, box.reduced(0.5f), 2.5f, 2.0f, 1.2f);
+                    g.setFont(markFont);
+                    g.setColour(theme.colour(!led && hit->velocity > 49 ? "on_accent" : "text"));
+                    const float b = std::max(box.getHeight() - 1.0f, 0.0f);
+                    const float band = std::min(b, 11.0f);
+                    g.drawText(conditionMark(*hit), juce::Rectangle<float>(box.getX(), box.getY() + b - band, box.getWidth(), band),
+                               juce::Justification::centred, false);
+                }
+                if (selected && selected->first == lane && selected->second == i)
+                {
+                    g.setColour(theme.colour("accent"));
+                    g.drawRoundedRectangle(box.expanded(1.5f), 4.0f, 1.6f);
+                }
+                if (!hit && content.extraHits.count({lane, i}) != 0)
+                {
+                    g.setColour(theme.colour("hit_accent"));
+                    strokeDashed(g, box.reduced(1.0f), 3.0f, 2.0f, 1.4f);
+                    g.setFont(labelFont);
+                    g.drawText("1", box, juce::Justification::centred, true);
+                }
+                if (content.editedCells.count({lane, i}) != 0)
+                {
+                    g.setColour(theme.colour("changed"));
+                    juce::Path corner;
+                    corner.addTriangle(box.getRight() - 7.0f, box.getY(), box.getRight(), box.getY(), box.getRight(),
+                                       box.getY() + 7.0f);
+                    g.fillPath(corner);
+                }
+            }
+        }
+    });
+}
+
+// The fill zone, the frozen tint and the playing step, behind the rows.
+void StepGrid::paintMarks(juce::Graphics& g, int steps) const
+{
+    const Theme& theme = currentTheme();
+    const float height = static_cast<float>(13 * rowHeight + 4);
+    const float right = static_cast<float>(stepX(steps - 1) + stepWidth + 1);
+    auto zoneFrom = [&](int step) {
+        const float left = static_cast<float>(stepX(step) - 3);
+        return juce::Rectangle<float>(left, 18.0f, right - left, height);
+    };
+    if (content.fillStartStep && *content.fillStartStep >= 0 && *content.fillStartStep < steps)
+    {
+        const auto zone = zoneFrom(*content.fillStartStep);
+        g.setColour(theme.colourWithAlpha("fill_zone", 70));
+        g.fillRect(zone);
+        g.setColour(theme.colour("text"));
+        g.drawText(tr("FILL"), zone.withY(2.0f).withHeight(14.0f), juce::Justification::centredRight, true);
+    }
+    if (isFrozen())
+    {
+        g.setColour(theme.colourWithAlpha("frozen", 45));
+        g.fillRect(zoneFrom(0));
+    }
+    if (playingStep && *playingStep >= 0 && *playingStep < steps)
+    {
+        const int x = stepX(*playingStep);
+        g.setColour(theme.colourWithAlpha("accent", 45));
+        g.fillRect(juce::Rectangle<float>(static_cast<float>(x - 1), 18.0f, static_cast<float>(stepWidth - 1), height));
+        g.setColour(theme.colour("accent"));
+        g.fillRect(x, 17, stepWidth - 3, 3);
+    }
+}
+
+// The padlock and the dice of a row in "motif" mode, drawn as line icons.
+void StepGrid::paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop) const
+{
+    const Theme& theme = currentTheme();
+    const float c = static_cast<float>(rowTop + (rowHeight - 18) / 2);
+    const bool locked = lockedLanes.count(lane) != 0;
+    const juce::PathStrokeType line(1.4f);
+
+    g.setColour(theme.colour(locked ? "lock_on" : "muted"));
+    g.drawRoundedRectangle(9.0f, c + 8.0f, 10.0f, 7.0f, 1.5f, 1.4f);
+    juce::Path shackle;
+    shackle.addCentredArc(locked ? 14.0f : 17.0f, c + 7.5f, 3.0f, 4.5f, 0.0f, -pi / 2.0f, pi / 2.0f, true);
+    g.strokePath(shackle, line);
+
+    const bool live = regenLanes.count(lane) != 0 && !locked;
+    g.setColour(live ? theme.colour("regen") : theme.colourWithAlpha("muted", 90));
+    juce::Path dice;
+    dice.addCentredArc(38.5f, c + 8.5f, 5.5f, 5.5f, 0.0f, pi / 6.0f, 11.0f * pi / 6.0f, true);
+    dice.startNewSubPath(41.0f, c + 2.0f);
+    dice.lineTo(42.0f, c + 6.0f);
+    dice.lineTo(38.0f, c + 6.0f);
+    g.strokePath(dice, line);
+}
+
+} // namespace rv::ui
