@@ -13,6 +13,18 @@ namespace {
 
 constexpr float barTop = 16.0f; // velocity 127 reaches up to here
 
+// Whether two hits play alike: default levels and levels giving the same
+// stroke velocities count as the same.
+bool playAlike(const Hit& a, const Hit& b)
+{
+    if (a.repeat != b.repeat || a.offset != b.offset || a.chance != b.chance || a.every != b.every || a.on != b.on)
+        return false;
+    for (int k = 0; k < a.repeat; ++k)
+        if (a.strokeVelocity(k) != b.strokeVelocity(k))
+            return false;
+    return true;
+}
+
 } // namespace
 
 float StrokeBars::barWidth(int strokes) const
@@ -79,7 +91,7 @@ void StrokeBars::mouseUp(const juce::MouseEvent&)
         if (getHit && onChange)
         {
             const auto current = getHit();
-            if (!current || !(*current == taken))
+            if (!current || !playAlike(*current, taken))
                 onChange(taken);
         }
         repaint();

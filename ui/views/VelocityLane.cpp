@@ -36,7 +36,10 @@ Hit withStrokeVelocity(const Hit& hit, int stroke, int velocity)
     std::vector<int> velocities;
     for (int k = 0; k < n; ++k)
         velocities.push_back(hit.strokeVelocity(k));
-    velocities[static_cast<std::size_t>(std::clamp(stroke, 0, n - 1))] = velocityFromDouble(velocity);
+    const int target = std::clamp(stroke, 0, n - 1);
+    if (velocities[static_cast<std::size_t>(target)] == velocityFromDouble(velocity))
+        return hit; // default levels stay default while no stroke really changes
+    velocities[static_cast<std::size_t>(target)] = velocityFromDouble(velocity);
 
     Hit result = hit;
     result.velocity = velocities[0];

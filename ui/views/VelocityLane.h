@@ -17,7 +17,8 @@ juce::Colour strokeColour(juce::Colour colour, int stroke);
 // The hit with one stroke's velocity set (stroke clamped to the hit's strokes,
 // velocity rounded and clamped to 1..127). The other strokes keep their
 // velocities as far as levels of 1 to 400 % allow: changing the first stroke
-// moves the note's velocity and rebuilds the levels of the later ones.
+// moves the note's velocity and rebuilds the levels of the later ones. A
+// stroke set to the velocity it has gives the hit unchanged.
 Hit withStrokeVelocity(const Hit& hit, int stroke, int velocity);
 
 // Beside the step grid: one bar per step of the grid's selected lane, as high
