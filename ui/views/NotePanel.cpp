@@ -262,7 +262,8 @@ void NotePanel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheel
 {
     callOwner(onMessage, [&] {
         const auto position = e.getEventRelativeTo(this).position;
-        if (!chanceValue.getBounds().expanded(4).toFloat().contains(position))
+        // A value squeezed to nothing is under no mouse.
+        if (chanceValue.getBounds().isEmpty() || !chanceValue.getBounds().expanded(4).toFloat().contains(position))
             return;
         auto hit = selectedHit();
         if (!hit)

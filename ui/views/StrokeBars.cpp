@@ -51,7 +51,7 @@ int StrokeBars::strokeAtX(float x, int strokes) const
 void StrokeBars::setStrokeFromMouse(const juce::MouseEvent& e)
 {
     const float g = fullScale();
-    if (!dragHit || dragHit->repeat < 2 || !(g > 0.0f))
+    if (!dragHit || dragHit->repeat < 2 || !(g > 0.0f) || !(barWidth(dragHit->repeat) > 0.0f))
         return;
     const int k = strokeAtX(e.position.x, dragHit->repeat);
     const int velocity = velocityFromDouble((g + barTop - e.position.y) / g * 127.0);
@@ -104,7 +104,7 @@ void StrokeBars::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWhee
         if (dragHit || !editable())
             return;
         const auto hit = getHit();
-        if (!hit || hit->repeat < 2)
+        if (!hit || hit->repeat < 2 || !(fullScale() > 0.0f) || !(barWidth(hit->repeat) > 0.0f))
             return;
         const int k = strokeAtX(e.position.x, hit->repeat);
         const Hit changed = withStrokeVelocity(*hit, k, hit->strokeVelocity(k) + (wheel.deltaY > 0.0f ? 4 : -4));
@@ -132,7 +132,7 @@ void StrokeBars::paint(juce::Graphics& g)
         const float full = fullScale();
         if (hit && hit->repeat >= 2)
         {
-            if (!(full > 0.0f))
+            if (!(full > 0.0f) || !(barWidth(hit->repeat) > 0.0f))
                 return;
             g.setFont(makeFont(theme.monoFamily, "Consolas", 10.5f, juce::Font::plain));
             const float bw = barWidth(hit->repeat);

@@ -25,7 +25,7 @@ public:
 
     // Geometry for n strokes: the bar width, and the full scale (velocity
     // 127 reaches from y 16 down to the baseline 16 + fullScale; 0 or below
-    // leaves nothing to draw or set).
+    // leaves nothing to draw or set, as does a bar width of 0 or below).
     float barWidth(int strokes) const;
     float fullScale() const;
     int strokeAtX(float x, int strokes) const;
