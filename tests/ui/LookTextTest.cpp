@@ -64,6 +64,18 @@ TEST_F(LookText, LabelColourFollowsThePropertyPrecedence)
     }
 }
 
+// An alert window keeps its message a second time in a label for screen
+// readers, made invisible by a transparent colour; drawn in "text", it showed
+// through behind the dialog's name field.
+TEST_F(LookText, TransparentLabelsDrawNothing)
+{
+    juce::Label label({}, block);
+    label.setBounds(0, 0, 160, 30);
+    label.setJustificationType(juce::Justification::centred);
+    label.setColour(juce::Label::textColourId, juce::Colours::transparentBlack);
+    EXPECT_EQ(pixelAt(rv::test::snapshot(label), 80, 15).getAlpha(), 0);
+}
+
 TEST_F(LookText, LabelFontFollowsThePropertyPrecedence)
 {
     auto& look = rv::test::testLook();

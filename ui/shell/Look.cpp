@@ -177,6 +177,10 @@ juce::Font Look::getLabelFont(juce::Label& label)
 
 void Look::drawLabel(juce::Graphics& g, juce::Label& label)
 {
+    // JUCE gives a label kept for screen readers only (an alert window's
+    // message) a transparent text colour: it must stay unseen.
+    if (label.isColourSpecified(juce::Label::textColourId) && label.findColour(juce::Label::textColourId).isTransparent())
+        return;
     // A combo box's label shows the colour the box gave it (see positionComboBoxText).
     auto colour = comboOf(label) != nullptr ? label.findColour(juce::Label::textColourId) : themeColour("text");
     if (styleFlag(label, "caption") || styleFlag(label, "muted"))

@@ -1,0 +1,111 @@
+// The note-map window's name dialog in a real window: Return saves under the
+// typed name, Escape cancels, and an answer that comes after the window was
+// deleted does nothing. The dialog as it asks: <build>/review/notemap-dialog.png.
+#include "ui/NoteMapFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace rv::ui {
+namespace {
+
+class NoteMapDialogTest : public test::NoteMapTest
+{
+protected:
+    juce::Component window;
+
+    void SetUp() override
+    {
+        NoteMapTest::SetUp();
+        window.setSize(1040, 840);
+        open(map("gm"), window.getWidth(), window.getHeight());
+        window.addAndMakeVisible(*panel);
+        window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        window.setVisible(true);
+    }
+
+    void TearDown() override
+    {
+        // A dialog a failed test left open must not outlive the look it is drawn with.
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        dialogGone();
+        if (panel != nullptr)
+            window.removeChildComponent(panel.get());
+        window.removeFromDesktop();
+    }
+
+    // "Save as…" clicked; the dialog it shows, once its name field has the focus.
+    juce::AlertWindow* showDialog()
+    {
+        press(panel->saveButton());
+        auto* dialog = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+        if (dialog == nullptr)
+            return nullptr;
+        auto* name = dialog->getTextEditor("name");
+        if (name == nullptr || !test::pumpUntil([name] { return name->hasKeyboardFocus(false); }))
+            return nullptr;
+        return dialog;
+    }
+
+    // Keys as the window system delivers them to the dialog.
+    static void type(juce::AlertWindow& dialog, const juce::KeyPress& key)
+    {
+        dialog.getPeer()->handleKeyPress(key);
+    }
+
+    static void typeText(juce::AlertWindow& dialog, const juce::String& text)
+    {
+        for (const auto c : text)
+            type(dialog, juce::KeyPress(static_cast<int>(c), {}, c));
+    }
+
+    static bool dialogGone()
+    {
+        return test::pumpUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    }
+};
+
+TEST_F(NoteMapDialogTest, ReturnSavesUnderTheTypedName)
+{
+    auto* dialog = showDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getName(), "Save the note map");
+    typeText(*dialog, "Studio kit");
+    test::writeReviewPng(test::snapshot(*dialog), "notemap-dialog");
+    type(*dialog, juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(test::pumpUntil([this] { return !closed.empty(); }));
+    EXPECT_EQ(closed, std::vector<std::string>{"user_studio_kit"});
+    EXPECT_TRUE(userFolder.getChildFile("mappings/user_studio_kit.json").existsAsFile());
+    EXPECT_TRUE(dialogGone());
+}
+
+TEST_F(NoteMapDialogTest, EscapeCancels)
+{
+    auto* dialog = showDialog();
+    ASSERT_NE(dialog, nullptr);
+    typeText(*dialog, "Studio kit");
+    type(*dialog, juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(dialogGone());
+    test::pumpMessages();
+    EXPECT_TRUE(closed.empty());
+    EXPECT_FALSE(userFolder.getChildFile("mappings").exists());
+    EXPECT_TRUE(panel->isTimerRunning());
+}
+
+// The editor may close (and delete the window) while the dialog waits.
+TEST_F(NoteMapDialogTest, AnswerAfterTheWindowWentDoesNothing)
+{
+    auto* dialog = showDialog();
+    ASSERT_NE(dialog, nullptr);
+    typeText(*dialog, "Studio kit");
+    window.removeChildComponent(panel.get());
+    panel.reset();
+    type(*dialog, juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(dialogGone());
+    test::pumpMessages();
+    EXPECT_TRUE(closed.empty());
+    EXPECT_FALSE(userFolder.getChildFile("mappings").exists());
+}
+
+} // namespace
+} // namespace rv::ui

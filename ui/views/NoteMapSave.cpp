@@ -1,0 +1,92 @@
+// Saving the window's notes as a user note-map document.
+#include "ui/views/NoteMapPanel.h"
+
+#include "model/Json.h"
+#include "session/Engine.h"
+#include "ui/shell/Translation.h"
+
+namespace rv::ui {
+
+std::string noteMapSlug(const juce::String& name)
+{
+    std::string slug;
+    const auto trimmed = name.trim();
+    for (auto p = trimmed.getCharPointer(); !p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        // Only A to Z: a locale's lower case would turn "İ" or the Kelvin sign
+        // into letters under one locale and not under another.
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            slug += static_cast<char>(c);
+        else if (!slug.empty() && slug.back() != '_')
+            slug += '_';
+    }
+    while (!slug.empty() && slug.back() == '_')
+        slug.pop_back();
+    return slug.empty() ? "map" : slug;
+}
+
+void NoteMapPanel::saveAs()
+{
+    if (!updateBlackKeyWarning())
+        return;
+    auto* dialog = new juce::AlertWindow(tr("Save the note map"), tr("Name of the map (your drum plugin, your kit…)"),
+                                         juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor("name", {});
+    dialog->addButton(tr("Save"), 1, juce::KeyPress(juce::KeyPress::returnKey));
+    dialog->addButton(tr("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    // The answer may come after the editor closed and deleted the panel. The
+    // callback runs before the dialog is deleted, so its editor is still there.
+    dialog->enterModalState(true,
+                            juce::ModalCallbackFunction::create([safe = SafePointer<NoteMapPanel>(this),
+                                                                 dialog](int result) {
+                                if (auto* panel = safe.getComponent())
+                                {
+                                    const auto name = dialog->getTextEditorContents("name");
+                                    panel->guarded([panel, result, name] { panel->writeNoteMap(result, name); });
+                                }
+                            }),
+                            true);
+    // The name is typed at once, without a click into the field first.
+    dialog->getTextEditor("name")->grabKeyboardFocus();
+}
+
+void NoteMapPanel::writeNoteMap(int result, const juce::String& name)
+{
+    const auto label = name.trim();
+    if (result != 1 || label.isEmpty())
+        return;
+    const auto id = "user_" + noteMapSlug(label);
+
+    Json notes = Json::object();
+    for (const auto& row : rows)
+        notes.set(row->lane, static_cast<int>(row->note.getValue()));
+    Json document = Json::object();
+    document.set("name", id);
+    document.set("label", label.toStdString());
+    document.set("description",
+                 "Made in the Note map window on " + clock.now().formatted("%Y-%m-%d").toStdString());
+    document.set("channel", channel);
+    document.set("verified", true);
+    document.set("notes", std::move(notes));
+    if (blackKeys.getToggleState())
+        document.set("reserved", "black_keys");
+    const auto text = document.dump(2) + "\n";
+
+    const auto file = userFolder.getChildFile("mappings").getChildFile(juce::String(id) + ".json");
+    const bool written = file.getParentDirectory().createDirectory().wasOk()
+                         && file.replaceWithData(text.data(), text.size());
+    if (!written)
+    {
+        setStatus(trArgs("Cannot write {file}", {{"file", file.getFullPathName()}}));
+        return;
+    }
+    engine.learning.store(false);
+    stopTimer();
+    if (onClose)
+        onClose(id);
+}
+
+} // namespace rv::ui
