@@ -1,6 +1,6 @@
 // The note-map window's name dialog in a real window: Return saves under the
 // typed name, Escape cancels, and an answer that comes after the window was
-// deleted does nothing. The dialog as it asks: <build>/review/notemap-dialog.png.
+// deleted does nothing.
 #include "ui/NoteMapFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,6 @@ TEST_F(NoteMapDialogTest, ReturnSavesUnderTheTypedName)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getName(), "Save the note map");
     typeText(*dialog, "Studio kit");
-    test::writeReviewPng(test::snapshot(*dialog), "notemap-dialog");
     type(*dialog, juce::KeyPress(juce::KeyPress::returnKey));
     ASSERT_TRUE(test::pumpUntil([this] { return !closed.empty(); }));
     EXPECT_EQ(closed, std::vector<std::string>{"user_studio_kit"});
@@ -105,6 +104,23 @@ TEST_F(NoteMapDialogTest, AnswerAfterTheWindowWentDoesNothing)
     test::pumpMessages();
     EXPECT_TRUE(closed.empty());
     EXPECT_FALSE(userFolder.getChildFile("mappings").exists());
+}
+
+// The dialog as the user sees it in every built-in theme, for a person to
+// look at: <build>/review/notemap-dialog-<theme>.png.
+TEST_F(NoteMapDialogTest, OnePicturePerTheme)
+{
+    for (const auto& theme : listThemes(library))
+    {
+        test::useTheme(loadTheme(library, theme));
+        auto* dialog = showDialog();
+        ASSERT_NE(dialog, nullptr) << theme;
+        typeText(*dialog, "Studio kit");
+        EXPECT_TRUE(test::writeReviewPng(test::snapshot(*dialog), "notemap-dialog-" + theme).existsAsFile());
+        type(*dialog, juce::KeyPress(juce::KeyPress::escapeKey));
+        EXPECT_TRUE(dialogGone()) << theme;
+    }
+    test::useTheme();
 }
 
 } // namespace
