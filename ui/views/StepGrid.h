@@ -3,16 +3,21 @@
 #include "model/Pattern.h"
 #include "session/Session.h"
 #include "ui/shell/OwnerCall.h"
+#include "ui/shell/Theme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace rv::ui {
+
+struct CellLook;
 
 // A cell of the grid: (lane key, step from 0).
 using GridCell = std::pair<std::string, int>;
@@ -114,7 +119,18 @@ public:
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
 private:
+    // Cell pictures by look, for the theme they were drawn in.
+    struct CellSprites
+    {
+        using Key = std::tuple<bool, juce::uint32, juce::int64, int, int, std::string, bool, int, int>;
+        std::string theme;
+        std::map<Key, juce::Image> images;
+    };
+    CellSprites sprites;
+
     int groupCount(int steps) const;
+    void forgetSpritesOfAnotherTheme(const Theme& theme);
+    const juce::Image& cellSprite(const CellLook& look, float width, float height);
     void pressCell(const juce::MouseEvent& e, const std::string& lane, int step);
     void moveDrag(const juce::MouseEvent& e);
     void endDrag();

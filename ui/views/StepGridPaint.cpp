@@ -57,6 +57,87 @@ juce::String conditionMark(const Hit& hit)
 
 } // namespace
 
+// What one cell's picture depends on, besides the theme.
+struct CellLook
+{
+    bool led;
+    juce::Colour cellColour;
+    std::optional<juce::Colour> groupColour;
+    const std::optional<Hit>& hit;
+    bool largeMarks;
+};
+
+namespace {
+
+// The box in its style, the stroke dots and the condition's outline and
+// label: everything of a cell that depends only on its look.
+void paintCell(juce::Graphics& g, juce::Rectangle<float> box, const CellLook& look)
+{
+    const Theme& theme = currentTheme();
+    const auto& hit = look.hit;
+    if (look.led)
+        drawLedCell(g, box, look.cellColour, hit);
+    else
+        drawFilledCell(g, box, look.cellColour, look.groupColour, hit);
+
+    if (hit && hit->repeat > 1)
+    {
+        const bool onBar = !look.led && hit->velocity >= 50
+                           && box.getY() + 2.0f >= box.getBottom() - barHeight(hit->velocity, box.getHeight());
+        drawStrokeDots(g, box, hit->repeat, onBar ? hitColour(look.groupColour, hit->velocity) : look.cellColour);
+    }
+    if (hit && hit->isConditional())
+    {
+        g.setColour(theme.colour("accent"));
+        strokeDashed(g, box.reduced(0.5f), 2.5f, 2.0f, 1.2f);
+        g.setFont(theme.monoFont(look.largeMarks ? 10.0f : 9.0f));
+        g.setColour(theme.colour(!look.led && hit->velocity > 49 ? "on_accent" : "text"));
+        const float b = std::max(box.getHeight() - 1.0f, 0.0f);
+        const float band = std::min(b, 11.0f);
+        g.drawText(conditionMark(*hit), juce::Rectangle<float>(box.getX(), box.getY() + b - band, box.getWidth(), band),
+                   juce::Justification::centred, false);
+    }
+}
+
+} // namespace
+
+void StepGrid::forgetSpritesOfAnotherTheme(const Theme& theme)
+{
+    std::string fingerprint = theme.name + "|" + theme.cells + "|" + theme.monoFamily;
+    for (const auto& [name, colour] : theme.colours)
+        fingerprint += "|" + name + juce::String::toHexString(static_cast<juce::int64>(colour.getARGB())).toStdString();
+    // Every look of a 64-step bar fits many times over; a crowd of others is dropped at once.
+    if (sprites.theme != fingerprint || sprites.images.size() > 4096)
+    {
+        sprites.images.clear();
+        sprites.theme = fingerprint;
+    }
+}
+
+const juce::Image& StepGrid::cellSprite(const CellLook& look, float width, float height)
+{
+    const auto& hit = look.hit;
+    const CellSprites::Key key{look.led,
+                               look.cellColour.getARGB(),
+                               look.groupColour ? static_cast<juce::int64>(look.groupColour->getARGB()) : -1,
+                               hit ? hit->velocity : -1,
+                               hit ? hit->repeat : 0,
+                               hit && hit->isConditional() ? conditionMark(*hit).toStdString() : std::string(),
+                               look.largeMarks,
+                               juce::roundToInt(width),
+                               juce::roundToInt(height)};
+    auto found = sprites.images.find(key);
+    if (found == sprites.images.end())
+    {
+        // A 1 px margin for the outlines, 2 more below for the LED shadow.
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(width) + 2, juce::roundToInt(height) + 4, true);
+        juce::Graphics g(image);
+        paintCell(g, {1.0f, 1.0f, width, height}, look);
+        found = sprites.images.emplace(key, image).first;
+    }
+    return found->second;
+}
+
 juce::Colour hitColour(std::optional<juce::Colour> groupColour, int velocity)
 {
     if (groupColour)
@@ -131,7 +212,11 @@ void StepGrid::paint(juce::Graphics& g)
         const bool motif = content.mode == "motif";
         const bool led = theme.cells == "led";
         const juce::Font labelFont = makeFont(theme.uiFamily, "Segoe UI", 12.5f, juce::Font::plain);
-        const juce::Font markFont = theme.monoFont(stepWidth > 33 ? 10.0f : 9.0f);
+        // At the physical scale of 1 every cell is a cached picture; a zoomed
+        // editor draws them directly, so they stay sharp.
+        const bool sprites = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        if (sprites)
+            forgetSpritesOfAnotherTheme(theme);
         const auto selected = selectedCell();
         for (std::size_t r = 0; r < laneKeys.size(); ++r)
         {
@@ -157,28 +242,15 @@ void StepGrid::paint(juce::Graphics& g)
                 if (!theme.stepGroups.empty())
                     groupColour = theme.stepGroups[static_cast<std::size_t>(group) % theme.stepGroups.size()];
 
-                if (led)
-                    drawLedCell(g, box, cellColour, hit);
+                const CellLook look{led, cellColour, groupColour, hit, stepWidth > 33};
+                if (sprites)
+                {
+                    g.setOpacity(1.0f);
+                    g.drawImageAt(cellSprite(look, box.getWidth(), box.getHeight()), juce::roundToInt(box.getX()) - 1,
+                                  juce::roundToInt(box.getY()) - 1);
+                }
                 else
-                    drawFilledCell(g, box, cellColour, groupColour, hit);
-
-                if (hit && hit->repeat > 1)
-                {
-                    const bool onBar = !led && hit->velocity >= 50
-                                       && box.getY() + 2.0f >= box.getBottom() - barHeight(hit->velocity, box.getHeight());
-                    drawStrokeDots(g, box, hit->repeat, onBar ? hitColour(groupColour, hit->velocity) : cellColour);
-                }
-                if (hit && hit->isConditional())
-                {
-                    g.setColour(theme.colour("accent"));
-                    strokeDashed(g, box.reduced(0.5f), 2.5f, 2.0f, 1.2f);
-                    g.setFont(markFont);
-                    g.setColour(theme.colour(!led && hit->velocity > 49 ? "on_accent" : "text"));
-                    const float b = std::max(box.getHeight() - 1.0f, 0.0f);
-                    const float band = std::min(b, 11.0f);
-                    g.drawText(conditionMark(*hit), juce::Rectangle<float>(box.getX(), box.getY() + b - band, box.getWidth(), band),
-                               juce::Justification::centred, false);
-                }
+                    paintCell(g, box, look);
                 if (selected && selected->first == lane && selected->second == i)
                 {
                     g.setColour(theme.colour("accent"));
