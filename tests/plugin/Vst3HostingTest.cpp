@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <csignal>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -58,6 +59,9 @@ class Vst3HostingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Hosts ignore SIGPIPE: a write to a closed pipe or X connection while
+        // the module unloads must end in an error code, not end the process.
+        std::signal(SIGPIPE, SIG_IGN);
         ASSERT_TRUE(bundle().isDirectory()) << bundle().getFullPathName();
         format.findAllTypesForFile(types, bundle().getFullPathName());
         ASSERT_EQ(types.size(), 1);
