@@ -1,5 +1,6 @@
 #include "generator/Style.h"
 
+#include "model/KeyedEntries.h"
 #include "model/Library.h"
 #include "model/Pattern.h"
 #include "model/Rounding.h"
@@ -66,6 +67,20 @@ LaneSpecs parseLanes(const Json& lanes, int n)
 std::string meterError(std::int64_t numerator, std::int64_t denominator)
 {
     return "invalid time signature " + std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
+// One side of a "meters" key ("7/8"), read as std::stoi reads it; a side that
+// is no number is reported with the whole key.
+int meterKeyPart(const std::string& text, const std::string& key)
+{
+    try
+    {
+        return std::stoi(text);
+    }
+    catch (const std::logic_error&)
+    {
+        throw std::invalid_argument("meters: invalid time signature " + key);
+    }
 }
 
 // Integer division rounding toward negative infinity (C++'s / truncates).
@@ -304,10 +319,11 @@ Json fillDefaults()
 
 Json mergeObject(Json defaults, const Json* value)
 {
-    if (value == nullptr || value->kind() != Json::Kind::Object)
+    if (value == nullptr || value->kind() != Json::Kind::Object || value->size() == 0)
         return defaults;
-    for (const auto& [key, member] : value->asObject())
-        defaults.set(key, member);
+    if (defaults.kind() == Json::Kind::Null)
+        defaults = Json::object();
+    setEach(defaults.asObject(), value->asObject(), [](const Json& member) { return member; });
     return defaults;
 }
 
@@ -326,8 +342,8 @@ Style parseStyle(const Json& document)
             const auto slash = key.find('/');
             const std::string numeratorText = slash == std::string::npos ? key : key.substr(0, slash);
             const std::string denominatorText = slash == std::string::npos ? key : key.substr(slash + 1);
-            const int numerator = std::stoi(numeratorText);
-            const int denominator = std::stoi(denominatorText);
+            const int numerator = meterKeyPart(numeratorText, key);
+            const int denominator = meterKeyPart(denominatorText, key);
             const TimeSignature meter(numerator, denominator, style.meter.stepsPerQuarter);
             style.meters.emplace_back(key, parseLanes(value.at("lanes"), meter.stepsPerBar()));
         }

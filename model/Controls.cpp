@@ -1,20 +1,13 @@
 #include "model/Controls.h"
 
 #include "model/Json.h"
+#include "model/KeyedEntries.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace rv {
-
-namespace {
-
-Controls::iterator findControl(Controls& controls, const std::string& name)
-{
-    return std::find_if(controls.begin(), controls.end(), [&](const auto& pair) { return pair.first == name; });
-}
-
-} // namespace
 
 double controlValue(const Controls& controls, const std::string& name)
 {
@@ -26,16 +19,12 @@ double controlValue(const Controls& controls, const std::string& name)
 
 void setControl(Controls& controls, const std::string& name, double value)
 {
-    if (auto found = findControl(controls, name); found != controls.end())
-        found->second = value;
-    else
-        controls.emplace_back(name, value);
+    setEntry(controls, name, value);
 }
 
 void overrideControls(Controls& target, const Controls& source)
 {
-    for (const auto& [name, value] : source)
-        setControl(target, name, value);
+    setEach(target, source, [](double value) { return value; });
 }
 
 Controls readControls(const Json& value)
@@ -51,10 +40,9 @@ Controls readControls(const Json& value)
 
 Json writeControls(const Controls& controls)
 {
-    Json object = Json::object();
-    for (const auto& [name, value] : controls)
-        object.set(name, Json(value));
-    return object;
+    Json::Object members;
+    setEach(members, controls, [](double value) { return Json(value); });
+    return Json(std::move(members));
 }
 
 Controls applyComplexity(const Controls& base, double x)

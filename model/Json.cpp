@@ -1,5 +1,7 @@
 #include "model/Json.h"
 
+#include "model/KeyedEntries.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -212,6 +214,30 @@ bool isNumber(Json::Kind kind)
     return kind == Json::Kind::Integer || kind == Json::Kind::Double;
 }
 
+// Objects up to this size are compared by searching b for each key of a;
+// bigger ones through an index of b's keys, so that equality stays linear.
+constexpr std::size_t indexedCompareSize = 16;
+
+// Every member of a equals the value of the first member of b with its key.
+// (With the sizes compared first, this is equality regardless of key order.)
+bool membersFound(const Json::Object& a, const Json& b)
+{
+    const auto allFound = [&a](const auto& findInB) {
+        for (const auto& [key, value] : a)
+        {
+            const Json* other = findInB(key);
+            if (other == nullptr || !(value == *other))
+                return false;
+        }
+        return true;
+    };
+    const auto& members = b.asObject();
+    if (members.size() <= indexedCompareSize)
+        return allFound([&b](const std::string& key) { return b.find(key); });
+    const KeyedEntries index(members);
+    return allFound([&index](const std::string& key) { return index.find(key); });
+}
+
 } // namespace
 
 bool operator==(const Json& a, const Json& b)
@@ -235,15 +261,7 @@ bool operator==(const Json& a, const Json& b)
     case Json::Kind::Object:
     {
         const auto& ma = a.asObject();
-        if (ma.size() != b.asObject().size())
-            return false;
-        for (const auto& [key, value] : ma)
-        {
-            const Json* other = b.find(key);
-            if (other == nullptr || !(value == *other))
-                return false;
-        }
-        return true;
+        return ma.size() == b.asObject().size() && membersFound(ma, b);
     }
     default: return false;
     }

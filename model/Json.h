@@ -21,7 +21,9 @@ public:
 // A JSON value of exactly one of seven kinds. A plain value type: copies are
 // deep, moves take the payload, nothing is shared. An object is an ordered list
 // of (key, value) pairs searched front to back (first match wins), because the
-// writer must reproduce insertion order and documents hold few keys per object.
+// writer must reproduce insertion order and most objects hold few keys; code
+// that handles all keys of an object of any size goes through an index
+// (KeyedEntries) instead of one search per key.
 class Json
 {
 public:

@@ -1,6 +1,7 @@
 #include "model/NoteMap.h"
 
 #include "model/Json.h"
+#include "model/KeyedEntries.h"
 #include "model/Library.h"
 
 #include <algorithm>
@@ -22,18 +23,6 @@ std::string decimal(std::int64_t value)
     return std::string(buffer, result.ptr);
 }
 
-template <typename Value>
-void setEntry(std::vector<std::pair<std::string, Value>>& entries, const std::string& key, Value value)
-{
-    for (auto& entry : entries)
-        if (entry.first == key)
-        {
-            entry.second = std::move(value);
-            return;
-        }
-    entries.emplace_back(key, std::move(value));
-}
-
 // Reads one document over the map it extends (null: none). Notes and the
 // channel stay 64-bit until they are checked, so a huge value in a document is
 // reported as it stands instead of wrapping into range.
@@ -53,11 +42,9 @@ DrumMapping readLayer(const Json& document, const std::string& name, const DrumM
     }
 
     if (const Json* values = document.find("notes"))
-        for (const auto& [key, value] : values->asObject())
-            setEntry(notes, key, value.asInt());
+        setEach(notes, values->asObject(), [](const Json& value) { return value.asInt(); });
     if (const Json* labels = document.find("pads"))
-        for (const auto& [key, value] : labels->asObject())
-            setEntry(pads, key, value.asString());
+        setEach(pads, labels->asObject(), [](const Json& value) { return value.asString(); });
 
     if (const Json* reserved = document.find("reserved"))
     {

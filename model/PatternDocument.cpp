@@ -1,11 +1,13 @@
 #include "model/PatternDocument.h"
 
+#include "model/KeyedEntries.h"
 #include "model/Rounding.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rv {
@@ -91,7 +93,8 @@ Pattern readPattern(const Json& document)
 
 Json writePattern(const Pattern& pattern)
 {
-    Json lanes = Json::object();
+    Json::Object laneMembers;
+    KeyedEntries lanes(laneMembers, pattern.lanes.size());
     for (const auto& lane : pattern.lanes)
     {
         bool offsets = false, repeats = false, chances = false, cycles = false, levels = false;
@@ -140,7 +143,7 @@ Json writePattern(const Pattern& pattern)
     Json document = Json::object();
     document.set("time_signature", Json(Json::Array{Json(pattern.meter.numerator), Json(pattern.meter.denominator)}));
     document.set("steps_per_quarter", Json(pattern.meter.stepsPerQuarter));
-    document.set("lanes", std::move(lanes));
+    document.set("lanes", Json(std::move(laneMembers)));
     return document;
 }
 

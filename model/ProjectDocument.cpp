@@ -1,10 +1,13 @@
 #include "model/ProjectDocument.h"
 
 #include "model/Controls.h"
+#include "model/KeyedEntries.h"
 #include "model/PatternDocument.h"
 #include "model/SongDocument.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace rv {
 
@@ -133,10 +136,9 @@ LaneSeedsAndLocks readLaneSeeds(const Json& object)
 
 Json writeLaneSeeds(const LaneSeeds& laneSeeds)
 {
-    Json object = Json::object();
-    for (const auto& [lane, seed] : laneSeeds)
-        object.set(lane, Json(seed));
-    return object;
+    Json::Object members;
+    setEach(members, laneSeeds, [](std::int64_t seed) { return Json(seed); });
+    return Json(std::move(members));
 }
 
 Json writeStringList(const std::vector<std::string>& list)

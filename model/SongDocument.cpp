@@ -240,7 +240,13 @@ Song readSong(const Json& document, const std::string& defaultTitle)
         song.denominator = pair.denominator;
     }
     if (const Json* steps = document.find("steps_per_quarter"); steps && steps->kind() != Json::Kind::Null)
+    {
+        // Every render of such a song would fail, and the writer leaves a 0
+        // out, so it would come back at the default grid after a save.
         song.stepsPerQuarter = asInt32(*steps);
+        if (*song.stepsPerQuarter < 1)
+            throw std::invalid_argument("song: steps_per_quarter must be positive");
+    }
     if (const Json* style = document.find("style"); style && style->kind() == Json::Kind::String)
         song.style = style->asString();
     song.seed = document.get("seed", Json(0)).asInt();

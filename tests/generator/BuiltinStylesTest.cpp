@@ -8,6 +8,8 @@
 #include "model/Library.h"
 #include "model/Pattern.h"
 
+#include "support/TextHash.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +170,20 @@ TEST(BuiltinStyles, EveryStyleParsesWithItsFixedIdentity)
 
 // Guards the energy treatment of loud sections: the cymbal each style moves to
 // and how many styles use each one.
+// Guards what parsing makes of every style's "energy", "fill" and "defaults"
+// members: the merged objects and controls, with their order, are pinned.
+TEST(BuiltinStyles, MergedMembersArePinned)
+{
+    std::string merged;
+    for (const auto& name : builtinLibrary().list("styles"))
+    {
+        const rv::Style style = builtinStyle(name);
+        merged += name + "\n" + style.energy.dump() + "\n" + style.fill.dump() + "\n"
+                  + rv::writeControls(style.defaults).dump() + "\n";
+    }
+    EXPECT_EQ(rv::test::textHash(merged), 1106106222840715513ULL);
+}
+
 TEST(BuiltinStyles, HighCymbalCounts)
 {
     std::map<std::string, int> counts;

@@ -282,6 +282,48 @@ TEST(StyleTest, StyleMembersMergeAndCheck)
         EXPECT_EQ(outcomeOf([&] { parse(text); }), expected) << text;
 }
 
+// Guards that objects of many keys merge by the rule of small ones: a key
+// already there keeps its place and takes the new value, new keys follow in
+// document order, and the defaults skip what is not a number.
+TEST(StyleTest, ManyKeysMergeAsFewDo)
+{
+    Json document = rv::parseJson(R"({"name": "big", "lanes": {}})");
+    Json energy = Json::object();
+    Json fill = Json::object();
+    Json defaults = Json::object();
+    Json expectedEnergy = rv::energyDefaults();
+    Json expectedFill = rv::fillDefaults();
+    rv::Controls expectedDefaults = rv::controlDefaults;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string key = std::string("k") + std::to_string(i);
+        energy.set(key, i);
+        fill.set(key, std::string("f") + std::to_string(i));
+        defaults.set(key, i % 3 == 0 ? Json("skipped") : Json(i));
+        expectedEnergy.asObject().emplace_back(key, Json(i));
+        expectedFill.asObject().emplace_back(key, Json(std::string("f") + std::to_string(i)));
+        if (i % 3 != 0)
+            expectedDefaults.emplace_back(key, static_cast<double>(i));
+        if (i == 20)
+        {
+            energy.set("low", 0.1);
+            fill.set("vel_end", 99);
+            defaults.set("movement", 0.9);
+        }
+    }
+    expectedEnergy.asObject()[0].second = Json(0.1);
+    expectedFill.asObject()[3].second = Json(99);
+    expectedDefaults[7].second = 0.9;
+    document.set("energy", std::move(energy));
+    document.set("fill", std::move(fill));
+    document.set("defaults", std::move(defaults));
+
+    const Style style = rv::parseStyle(document);
+    EXPECT_EQ(style.energy.dump(), expectedEnergy.dump());
+    EXPECT_EQ(style.fill.dump(), expectedFill.dump());
+    EXPECT_EQ(style.defaults, expectedDefaults);
+}
+
 // Guards the controls in force: defaults < style < given, the eight keys first.
 TEST(StyleTest, EffectiveControlsLayerDefaultsStyleAndGiven)
 {
@@ -395,7 +437,12 @@ TEST(StyleTest, MetersEntriesOverrideFitting)
     const std::vector<std::pair<std::string, std::string>> failures = {
         {R"({"3/4": {"lanes": {"snare": {"prob": [1]}}}})", "invalid_argument: lane snare: 1 probabilities, expected 12"},
         {R"({"4/0": {"lanes": {}}})", "invalid_argument: invalid time signature 4/0"},
-        {R"({"x/4": {"lanes": {}}})", "invalid_argument: stoi"},
+        {R"({"x/4": {"lanes": {}}})", "invalid_argument: meters: invalid time signature x/4"},
+        {R"({"4/": {"lanes": {}}})", "invalid_argument: meters: invalid time signature 4/"},
+        {R"({"/4": {"lanes": {}}})", "invalid_argument: meters: invalid time signature /4"},
+        {R"({"": {"lanes": {}}})", "invalid_argument: meters: invalid time signature "},
+        {R"({"99999999999/4": {"lanes": {}}})", "invalid_argument: meters: invalid time signature 99999999999/4"},
+        {R"({"3/4": {"lanes": {}}, "x/4": {}})", "invalid_argument: meters: invalid time signature x/4"},
         {R"({"3/4": {}})", "JsonError: missing JSON key 'lanes'"},
         {R"([])", "JsonError: JSON value is not an object"},
     };

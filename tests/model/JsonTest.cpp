@@ -413,6 +413,51 @@ TEST(JsonEquality, Rules)
     }
 }
 
+// Big objects are compared through an index of keys; that must give the very
+// results of the member-by-member search small objects use, including for
+// objects built by hand with a key twice (each member of the left side is
+// compared with the first member of that key on the right).
+TEST(JsonEquality, BigObjectsFollowTheSmallObjectRules)
+{
+    // `fillers` members k0, k1, ... in the given order, then the tail members.
+    const auto object = [](int fillers, bool reversed, std::vector<std::pair<std::string, Json>> tail) {
+        Json value = Json::object();
+        for (int i = 0; i < fillers; ++i)
+        {
+            const int k = reversed ? fillers - 1 - i : i;
+            value.asObject().emplace_back("k" + std::to_string(k), Json(k));
+        }
+        for (auto& member : tail)
+            value.asObject().push_back(std::move(member));
+        return value;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, Json>> a;
+        std::vector<std::pair<std::string, Json>> b;
+        bool aEqualsB;
+        bool bEqualsA;
+    };
+    const std::vector<Case> cases = {
+        {"same tail", {{"x", Json(1)}}, {{"x", Json(1.0)}}, true, true},
+        {"value differs", {{"x", Json(1)}}, {{"x", Json(2)}}, false, false},
+        {"key differs", {{"x", Json(1)}}, {{"y", Json(1)}}, false, false},
+        {"nested differs", {{"x", parseJson(R"({"a": [1]})")}}, {{"x", parseJson(R"({"a": [2]})")}}, false, false},
+        {"one more member", {{"x", Json(1)}}, {{"x", Json(1)}, {"y", Json(2)}}, false, false},
+        {"left repeats a key", {{"d", Json(1)}, {"d", Json(1)}}, {{"d", Json(1)}, {"e", Json(5)}}, true, false},
+        {"right repeats a key", {{"d", Json(1)}, {"d", Json(1)}}, {{"d", Json(1)}, {"d", Json(2)}}, true, false},
+    };
+    for (const int fillers : {0, 3, 40})
+        for (const auto& c : cases)
+        {
+            const Json a = object(fillers, false, c.a);
+            const Json b = object(fillers, true, c.b);
+            EXPECT_EQ(a == b, c.aEqualsB) << c.what << ", " << fillers << " more keys";
+            EXPECT_EQ(b == a, c.bEqualsA) << c.what << ", " << fillers << " more keys, reversed";
+        }
+}
+
 // Accessors convert only the kinds they accept and name the mismatch otherwise.
 TEST(JsonAccess, ConversionsAndKindErrors)
 {

@@ -197,6 +197,59 @@ TEST(NoteMap, DocumentErrorsGiveExactMessagesInOrder)
         EXPECT_EQ(outcomeOf([&] { rv::parseNoteMap(rv::parseJson(c.text), "m", library); }), c.expected) << c.why;
 }
 
+TEST(NoteMap, ManyKeysMergeAsFewDo)
+{
+    // A document of many keys (a draft may even hold one key twice) must merge
+    // over its base with the same rule as a small one, and report the same first fault.
+    auto library = builtins();
+    library.add("mappings", "base", R"({"notes": {"a": 1, "b": 2}, "pads": {"b": "B"}})");
+    const auto draft = [](const std::vector<std::pair<std::string, rv::Json>>& extra) {
+        rv::Json notes = rv::Json::object();
+        rv::Json pads = rv::Json::object();
+        for (int i = 0; i < 40; ++i)
+        {
+            notes.asObject().emplace_back(std::string("n") + std::to_string(i), rv::Json(i));
+            pads.asObject().emplace_back(std::string("n") + std::to_string(i), rv::Json(std::string("pad ") + std::to_string(i)));
+        }
+        pads.asObject().emplace_back("b", rv::Json("B2"));
+        for (const auto& member : extra)
+            notes.asObject().push_back(member);
+        rv::Json document = rv::Json::object();
+        document.set("extends", "base");
+        document.set("notes", std::move(notes));
+        document.set("pads", std::move(pads));
+        return document;
+    };
+
+    const auto mapping = rv::parseNoteMap(draft({{"b", rv::Json(9)}, {"n5", rv::Json(77)}, {"n5", rv::Json(78)}}),
+                                          "m", library);
+    Notes expectedNotes{{"a", 1}, {"b", 9}};
+    Pads expectedPads{{"b", "B2"}};
+    for (int i = 0; i < 40; ++i)
+    {
+        expectedNotes.emplace_back(std::string("n") + std::to_string(i), i == 5 ? 78 : i);
+        expectedPads.emplace_back(std::string("n") + std::to_string(i), std::string("pad ") + std::to_string(i));
+    }
+    EXPECT_EQ(mapping.notes, expectedNotes);
+    EXPECT_EQ(mapping.pads, expectedPads);
+
+    struct Case
+    {
+        const char* why;
+        std::vector<std::pair<std::string, rv::Json>> extra;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"first bad note in document order", {{"n30", rv::Json(300)}, {"n10", rv::Json(200)}},
+         "invalid_argument: mapping m: note 200 for n10 out of range"},
+        {"a later value replaces a bad one", {{"n7", rv::Json(300)}, {"n7", rv::Json(7)}}, "ok"},
+        {"kind error before range errors", {{"n3", rv::Json(500)}, {"z", rv::Json("x")}},
+         "JsonError: JSON value is not a number"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcomeOf([&] { rv::parseNoteMap(draft(c.extra), "m", library); }), c.expected) << c.why;
+}
+
 TEST(NoteMap, ExtendsLoopEndsWithAnError)
 {
     // A chain of "extends" that comes back round must fail cleanly, never recurse until the stack runs out.

@@ -3,6 +3,7 @@
 #include "model/SongDocument.h"
 
 #include "support/ExpectThrow.h"
+#include "support/TextHash.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,8 @@ TEST(ProjectDocument, ReaderErrors)
         {head + R"("song": {"sections": []}})", "invalid_argument: a song needs at least one section"},
         {head + R"("song": {"sections": [{"name": "v", "bars": 0}]}})",
          "invalid_argument: section v: bars must be >= 1"},
+        {head + R"("song": {"steps_per_quarter": 0, "sections": [{"name": "v", "bars": 1}]}})",
+         "invalid_argument: song: steps_per_quarter must be positive"},
         {head + R"("mapping": 5, )" + song + "}", "JsonError: JSON value is not a string"},
         {head + R"("lane_seeds": [], )" + song + "}", "JsonError: JSON value is not an object"},
         {head + R"("lane_seeds": {"kick": "x"}, )" + song + "}", "JsonError: JSON value is not a number"},
@@ -224,6 +227,47 @@ TEST(ProjectDocument, LaneSeedsAndLists)
     EXPECT_EQ(read.locked, (std::vector<std::string>{"x"}));
 }
 
+// Guards the bytes a save writes: a project file, the plug-in state and a
+// structure file must come out exactly as they always have.
+TEST(ProjectDocument, WrittenTextIsPinned)
+{
+    const rv::Project project = fullProject();
+    EXPECT_EQ(rv::test::textHash(rv::writeProject(project).dump(1)), 12571055165280183171ULL);
+    EXPECT_EQ(rv::test::textHash(rv::writeProject(project).dump()), 7985437368918838847ULL);
+    EXPECT_EQ(rv::test::textHash(rv::writeStructure(project.song).dump(1)), 7138393665914377212ULL);
+}
+
+// Guards that objects of many keys are written by the rule of small ones: a
+// name listed twice is written once, at its first place, with its later value.
+TEST(ProjectDocument, ManyKeysAreWrittenByTheSameRule)
+{
+    rv::Project project = fullProject();
+    std::string expectedParams = R"({"density": 0.6, "swing": 0.15, "extra": 1.0)";
+    std::string expectedSeeds = R"({"kick": 9001, "snare": -5, "perc": 8589934592)";
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string name = "k" + std::to_string(i);
+        project.params.emplace_back(name, i);
+        project.laneSeeds.emplace_back(name, i);
+        project.song.sections[1].params.emplace_back(name, i);
+        expectedParams += ", \"" + name + "\": " + (i == 0 ? "0.25" : std::to_string(i) + ".0");
+        expectedSeeds += ", \"" + name + "\": " + std::to_string(i == 7 ? 70 : i);
+    }
+    project.params.emplace_back("k0", 0.25);
+    project.laneSeeds.emplace_back("k7", 70);
+    project.params.emplace_back("swing", 0.5);
+    expectedParams.replace(expectedParams.find("0.15"), 4, "0.5");
+    expectedParams += "}";
+    expectedSeeds += "}";
+
+    const Json written = rv::writeProject(project);
+    EXPECT_EQ(written.at("params").dump(), expectedParams);
+    EXPECT_EQ(written.at("lane_seeds").dump(), expectedSeeds);
+    EXPECT_EQ(written.at("song").at("sections").at(std::size_t{1}).at("params").size(), 40u);
+    EXPECT_EQ(keysOf(written), (std::vector<std::string>{"format", "version", "style", "mapping", "params", "pattern",
+                                                         "lane_seeds", "locked", "song", "motifs"}));
+}
+
 // Guards the round trip of a whole project, through the text form a file holds.
 TEST(ProjectDocument, RoundTrip)
 {
@@ -287,6 +331,13 @@ TEST(StructureDocument, WritesAndReadsArrangementOnly)
     EXPECT_EQ(fromFull.seed, 0);
     EXPECT_FALSE(fromFull.sections[0].frozen.has_value());
     EXPECT_TRUE(fromFull.sections[0].edits.empty());
+
+    // A grid no render can use is refused here as in a song.
+    EXPECT_EQ(outcomeOf([] {
+                  rv::readStructure(
+                      parseJson(R"({"steps_per_quarter": 4294967296, "sections": [{"name": "a", "bars": 1}]})"), "x");
+              }),
+              "invalid_argument: song: steps_per_quarter must be positive");
 
     // What is dropped must still be well formed.
     EXPECT_EQ(outcomeOf([] {

@@ -286,6 +286,8 @@ TEST(SongDocument, ReaderDefaults)
     };
     EXPECT_EQ(read(R"("steps_per_quarter": null)").stepsPerQuarter, std::nullopt);
     EXPECT_EQ(read(R"("steps_per_quarter": 8.7)").stepsPerQuarter, 8);
+    EXPECT_EQ(read(R"("steps_per_quarter": 1)").stepsPerQuarter, 1);
+    EXPECT_EQ(read(R"("steps_per_quarter": 4294967297)").stepsPerQuarter, 1);
     EXPECT_EQ(read(R"("style": 5)").style, std::nullopt);
     EXPECT_EQ(read(R"("style": "")").style, std::string());
     EXPECT_EQ(read(R"("bpm": 2000)").bpm, 2000.0);
@@ -321,9 +323,27 @@ TEST(SongDocument, Errors)
         {R"({"sections": [{"name": "a", "bars": 1}, {"name": "b", "bars": 20000}]})",
          "invalid_argument: section b: bars must be <= 10000"},
         {R"([1])", "JsonError: missing JSON key 'sections'"},
+        {R"({"steps_per_quarter": "4", "sections": [{"name": "a", "bars": 1}]})",
+         "JsonError: JSON value is not a number"},
+        {R"({"steps_per_quarter": 0, "sections": [{"name": "a", "bars": 0}]})",
+         "invalid_argument: section a: bars must be >= 1"},
+        {R"({"steps_per_quarter": 0, "time_signature": [4], "sections": [{"name": "a", "bars": 1}]})",
+         "out_of_range: invalid vector subscript"},
+        {R"({"steps_per_quarter": 0, "title": 3, "style": 5, "seed": "x", "sections": [{"name": "a", "bars": 1}]})",
+         "invalid_argument: song: steps_per_quarter must be positive"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcomeOf([&] { rv::readSong(parseJson(c.text), "t"); }), c.expected) << c.text;
+
+    // No render could use such a grid, and a 0 would not be written back: refused when read.
+    for (const std::string steps : {"0", "4294967296", "0.9", "-4"})
+        EXPECT_EQ(outcomeOf([&] {
+                      rv::readSong(parseJson(R"({"steps_per_quarter": )" + steps
+                                             + R"(, "sections": [{"name": "a", "bars": 1}]})"),
+                                   "t");
+                  }),
+                  "invalid_argument: song: steps_per_quarter must be positive")
+            << steps;
 }
 
 const rv::BuiltinDocument* builtinSong(const std::string& name)
