@@ -210,6 +210,7 @@ LaneSpec parseLaneSpec(const std::string& lane, const Json& object, int n)
 
     if (const Json* cycles = memberOf(play, "cycles"))
     {
+        std::vector<bool> cycled(count); // steps that have a cycle, so a long list is checked in linear time
         for (const auto& element : cycles->asArray())
         {
             const std::int64_t step = element.at("step").asInt();
@@ -220,8 +221,9 @@ LaneSpec parseLaneSpec(const std::string& lane, const Json& object, int n)
                                && inUnitRange(prob);
             if (!valid)
                 throw std::invalid_argument(laneMessage(lane, "invalid cycle on step " + std::to_string(step)));
-            if (spec.cycleAt(static_cast<int>(step)) != nullptr)
+            if (cycled[static_cast<std::size_t>(step)])
                 throw std::invalid_argument(laneMessage(lane, "two cycles on step " + std::to_string(step)));
+            cycled[static_cast<std::size_t>(step)] = true;
             spec.cycles.push_back({static_cast<int>(step), static_cast<int>(every), static_cast<int>(on), prob});
         }
         std::stable_sort(spec.cycles.begin(), spec.cycles.end());
