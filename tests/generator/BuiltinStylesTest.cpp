@@ -8,8 +8,6 @@
 #include "model/Library.h"
 #include "model/Pattern.h"
 
-#include "support/TextHash.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,22 +166,31 @@ TEST(BuiltinStyles, EveryStyleParsesWithItsFixedIdentity)
     }
 }
 
-// Guards the energy treatment of loud sections: the cymbal each style moves to
-// and how many styles use each one.
-// Guards what parsing makes of every style's "energy", "fill" and "defaults"
-// members: the merged objects and controls, with their order, are pinned.
-TEST(BuiltinStyles, MergedMembersArePinned)
+// Guards that parsing merges every style's "energy", "fill" and "defaults"
+// exactly as setting their members one by one over the defaults does, key
+// order included.
+TEST(BuiltinStyles, MembersMergeAsWhenSetOneByOne)
 {
-    std::string merged;
+    const auto setOneByOne = [](rv::Json merged, const rv::Json& members) {
+        for (const auto& [key, value] : members.asObject())
+            merged.set(key, value);
+        return merged;
+    };
     for (const auto& name : builtinLibrary().list("styles"))
     {
-        const rv::Style style = builtinStyle(name);
-        merged += name + "\n" + style.energy.dump() + "\n" + style.fill.dump() + "\n"
-                  + rv::writeControls(style.defaults).dump() + "\n";
+        const rv::Json document = builtinDocument(name);
+        const rv::Style style = rv::parseStyle(document);
+        EXPECT_EQ(style.energy.dump(), setOneByOne(rv::energyDefaults(), document.at("energy")).dump()) << name;
+        EXPECT_EQ(style.fill.dump(), setOneByOne(rv::fillDefaults(), document.at("fill")).dump()) << name;
+        rv::Controls defaults = rv::controlDefaults;
+        for (const auto& [key, value] : rv::readControls(document.at("defaults")))
+            rv::setControl(defaults, key, value);
+        EXPECT_EQ(style.defaults, defaults) << name;
     }
-    EXPECT_EQ(rv::test::textHash(merged), 1106106222840715513ULL);
 }
 
+// Guards the energy treatment of loud sections: the cymbal each style moves to
+// and how many styles use each one.
 TEST(BuiltinStyles, HighCymbalCounts)
 {
     std::map<std::string, int> counts;
