@@ -82,6 +82,29 @@ TEST_F(LookMenus, PopupItemsHighlightTickAndShowSubmenus)
     }
 }
 
+TEST_F(LookMenus, IconsSitBeforeTheTextFadedWhenInactive)
+{
+    juce::DrawableRectangle icon;
+    icon.setRectangle(juce::Rectangle<float>(0.0f, 0.0f, 32.0f, 16.0f));
+    icon.setFill(juce::Colours::red);
+    for (const bool active : {true, false})
+    {
+        juce::Image image(juce::Image::ARGB, 220, 24, true);
+        juce::Graphics g(image);
+        look.drawPopupMenuItem(g, {0, 0, 220, 24}, false, active, false, false, false, rv::test::blockText(), {},
+                               &icon, nullptr);
+        // Item r = (4, 1, 212, 22): the icon keeps its 32 x 16 (at most 18 high) from x 24.
+        const auto iconPixel = pixelAt(image, 40, 12);
+        EXPECT_EQ(iconPixel.getRed(), 255);
+        EXPECT_NEAR(iconPixel.getAlpha(), active ? 255 : 102, 2);
+        EXPECT_EQ(pixelAt(image, 22, 12).getAlpha(), 0);
+        // The text starts after the icon and a gap of 8.
+        EXPECT_EQ(pixelAt(image, 60, 12).getAlpha(), 0);
+        EXPECT_TRUE(rv::test::sameColour(pixelAt(image, 70, 12), themeColour(active ? "text" : "muted")))
+            << hex(pixelAt(image, 70, 12));
+    }
+}
+
 TEST_F(LookMenus, SeparatorIsOneBorderLine)
 {
     const auto image = drawItem(look, {}, {}, {}, true);
