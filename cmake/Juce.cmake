@@ -1,6 +1,5 @@
 # The plug-in, the standalone program and every test or benchmark of their code
-# build on JUCE (Debian's juce-modules-source). The sanitizer build leaves them
-# out: it checks the standard-library-only subsystems and must stay quick.
+# build on JUCE (Debian's juce-modules-source).
 option(RV_BUILD_PLUGIN "Build the JUCE plug-in, the standalone program and their tests" ON)
 
 if(RV_BUILD_PLUGIN)

@@ -3,7 +3,7 @@
 # plug-in, the standalone program, their tests and the benchmarks; the tests of
 # the plug-in and the standalone program get a virtual display), the player's
 # hand-off and the language switch across threads under ThreadSanitizer, then
-# the model and generator tests again under AddressSanitizer and
+# the model, generator and interface tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +24,9 @@ cmake --build build-tsan -j "$jobs" --target session_EngineHandoffTest session_T
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan -R '^session\.(EngineHandoff|TranslationThreads)' \
   --output-on-failure
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_BUILD_PLUGIN=OFF
+# AddressSanitizer and UndefinedBehaviorSanitizer (with float-to-integer
+# overflow) over the model and generator tests and, with the plug-in library
+# built instrumented, the interface tests (label ui-asan), with no display.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_BUILD_PLUGIN=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -21,6 +21,14 @@ int ignoreXError(Display*, XErrorEvent*)
 
 } // namespace
 
+// Read by LeakSanitizer in the instrumented build (unused elsewhere): a
+// delayed call still pending when the tests end (a knob's end-of-wheel
+// gesture, say) is freed by JUCE only when it fires, which it never will.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:juce::Timer::callAfterDelay\n";
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
