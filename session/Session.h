@@ -262,6 +262,58 @@ public:
     // The main view's 33 ms poll of the engine while the host drives it.
     void pollHost();
 
+    // --- structure, section draws, freezing and MIDI import -----------------------
+    // Every change of the section list: records the step (named "Structure"
+    // when name is empty), keeps the selection valid and publishes. An empty
+    // list is refused.
+    void commitStructure(const std::vector<Section>& sections, std::optional<int> select, const juce::String& name);
+    void addSection();
+    void moveSection(int index, int offset);
+    // The last section is never deleted.
+    void deleteSection(int index);
+    void duplicateSection(int index);
+    // A section the project reader would refuse, or whose meter cannot be
+    // played, is refused with the reader's text; an unchanged one records nothing.
+    void editSection(int index, const Section& section);
+    void setSongSettings(const std::string& title, double tempo, int numerator, int denominator);
+    // Empty: one verse of 8 bars. The structure of the "songs" document of that
+    // name otherwise. A new song seed and motif A drawn anew.
+    void newSong(const std::string& templateName);
+    // Next (> 0) or previous section past the closing record; nothing past either end.
+    void stepSection(int direction);
+
+    // The song's chance seed drawn anew, and no section keeps its own.
+    void anotherDraw();
+    void anotherSectionDraw();
+    // Whether the render holds notes left out by the chance draw or notes with a chance.
+    bool hasChanceNotes() const;
+    void setFixedDraw(bool on);
+    void followSongSeed();
+    // kind "fill_seed" or "variation_seed": another seed for the selected
+    // section, one that sounds unlike its last versions and leaves every other
+    // section as it plays.
+    void anotherVersion(const std::string& kind);
+    void freezeSection();
+    void unfreezeSection();
+    void toggleFreeze();
+    // The section becomes the file's notes, frozen. Whether it was done.
+    bool freezeWithMidi(int index, juce::String path);
+    // The file's first bar becomes the motif, as edits over what the seeds draw.
+    bool importMotifMidi(juce::String path);
+    // Every section of the role of that one; none removes the colour.
+    void setRoleColour(int index, std::optional<std::int32_t> colour);
+    // scope "groove", "fill" or "all".
+    void clearEdits(const std::string& scope);
+
+    bool validSectionIndex(int index) const;
+    // The steps per quarter the song renders with: its own, else the style's.
+    int songStepsPerQuarter();
+    // The selected section when it is one of the song's, else null.
+    Section* selectedSongSection();
+
+    // High-resolution millisecond counter of the version search; tests replace it.
+    std::function<double()> highResMilliseconds = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
     // --- motif library and favourites ---------------------------------------
     void scanLibrary();
     void loadFavorites();

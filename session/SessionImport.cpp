@@ -1,0 +1,136 @@
+#include "session/SessionSections.h"
+
+#include "model/MidiImport.h"
+#include "session/SessionSupport.h"
+#include "ui/shell/DisplayNames.h"
+#include "ui/shell/Translation.h"
+
+namespace rv {
+
+using sessionSupport::utf8;
+
+namespace {
+
+// A path as the caller gives it; a relative one is taken from the working folder.
+juce::File fileAt(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// The file's drum events, or nothing with "Import failed: {error}" shown.
+std::optional<MidiImport> importFile(Session& session, const juce::File& file)
+{
+    juce::String error;
+    auto import = readMidiForImport(file, session.noteMap, error);
+    if (!import)
+        session.postMessage(tr("Import failed") + ": " + error);
+    return import;
+}
+
+} // namespace
+
+std::optional<MidiImport> readMidiForImport(const juce::File& file, const DrumMapping& noteMap, juce::String& error)
+{
+    juce::MemoryBlock data;
+    if (!file.existsAsFile() || !file.loadFileAsData(data))
+    {
+        error = trArgs("Cannot read {file}", {{"file", file.getFileName()}});
+        return std::nullopt;
+    }
+    try
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data.getData());
+        return importMidi(std::vector<std::uint8_t>(bytes, bytes + data.getSize()), noteMap);
+    }
+    catch (const std::exception& failure)
+    {
+        error = juce::String::fromUTF8(failure.what());
+        return std::nullopt;
+    }
+}
+
+juce::String ignoredNotesMessage(const MidiImport& import)
+{
+    const int count = import.ignoredNoteCount();
+    if (count == 0)
+        return {};
+    juce::StringArray notes;
+    for (const auto& [note, times] : import.unmapped)
+        notes.add(juce::String(note));
+    return trArgs(" \xe2\x80\x94 {count} note(s) ignored, not in the mapping: {notes}",
+                  {{"count", juce::String(count)}, {"notes", notes.joinIntoString(", ")}});
+}
+
+bool Session::freezeWithMidi(int index, juce::String path)
+{
+    bool done = false;
+    runCommand([&] {
+        if (!validSectionIndex(index))
+            return;
+        const juce::File file = fileAt(path);
+        const auto import = importFile(*this, file);
+        if (!import)
+            return;
+        if (import->events.empty())
+        {
+            postMessage(tr("No known note") + ignoredNotesMessage(*import));
+            return;
+        }
+
+        Section frozen;
+        try
+        {
+            const Section& base = song.sections[static_cast<std::size_t>(index)];
+            TimeSignature meter = song.sectionMeter(base, currentStyle().meter.stepsPerQuarter);
+            frozen = sectionFromImport(base, *import, meter);
+        }
+        catch (const std::exception& failure)
+        {
+            postMessage(tr("Import failed") + ": " + juce::String::fromUTF8(failure.what()));
+            return;
+        }
+
+        const juce::String name = utf8(song.sections[static_cast<std::size_t>(index)].name);
+        pushUndo(trArgs("Freeze {name} with {file}", {{"name", name}, {"file", file.getFileName()}}), false);
+        song.sections[static_cast<std::size_t>(index)] = frozen;
+        selectedSection = index;
+        publishSong();
+        postMessage(trArgs("Section {name} frozen with {file}: {count} notes, {length}",
+                           {{"name", name},
+                            {"file", file.getFileName()},
+                            {"count", juce::String(static_cast<int>(import->events.size()))},
+                            {"length", ui::barsText(frozen.bars)}})
+                    + ignoredNotesMessage(*import));
+        done = true;
+    });
+    return done;
+}
+
+bool Session::importMotifMidi(juce::String path)
+{
+    bool done = false;
+    runCommand([&] {
+        const juce::File file = fileAt(path);
+        const auto import = importFile(*this, file);
+        if (!import)
+            return;
+        const Pattern pattern = eventsToPattern(import->events, currentStyle().meter, 0);
+        const auto hits = pattern.hits();
+        if (hits.empty())
+        {
+            postMessage(tr("No known note in the first bar") + ignoredNotesMessage(*import));
+            return;
+        }
+
+        pushUndo(tr("Import motif"), false);
+        setMotifPattern(pattern);
+        publishSong();
+        postMessage(trArgs("Motif imported from {file}: {count} notes",
+                           {{"file", file.getFileName()}, {"count", juce::String(static_cast<int>(hits.size()))}})
+                    + ignoredNotesMessage(*import));
+        done = true;
+    });
+    return done;
+}
+
+} // namespace rv
