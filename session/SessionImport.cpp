@@ -77,11 +77,12 @@ bool Session::freezeWithMidi(int index, juce::String path)
             return;
         }
 
+        const int styleSteps = currentStyle().meter.stepsPerQuarter;
         Section frozen;
         try
         {
             const Section& base = song.sections[static_cast<std::size_t>(index)];
-            TimeSignature meter = song.sectionMeter(base, currentStyle().meter.stepsPerQuarter);
+            TimeSignature meter = song.sectionMeter(base, styleSteps);
             frozen = sectionFromImport(base, *import, meter);
         }
         catch (const std::exception& failure)

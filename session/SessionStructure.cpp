@@ -118,10 +118,11 @@ void Session::editSection(int index, const Section& section)
 void Session::setSongSettings(const std::string& title, double tempo, int numerator, int denominator)
 {
     runCommand([&] {
+        // The bar is cut with the steps the renderer will use.
+        const int steps = songStepsPerQuarter();
         try
         {
-            // The bar is cut with the steps the renderer will use.
-            TimeSignature(numerator, denominator, songStepsPerQuarter()).ticksPerBar();
+            TimeSignature(numerator, denominator, steps).ticksPerBar();
         }
         catch (const std::exception&)
         {
