@@ -123,6 +123,12 @@ std::int64_t randomSeed()
     return static_cast<std::int64_t>(random.nextInt(999999)) + 1;
 }
 
+int randomIndex(int count)
+{
+    auto& random = seededRandom ? *seededRandom : juce::Random::getSystemRandom();
+    return random.nextInt(count);
+}
+
 void seedRandomSeeds(std::optional<std::int64_t> seed)
 {
     if (seed)

@@ -371,7 +371,7 @@ void Session::regenerate(bool newSeeds, const std::vector<std::string>* lanes, b
     // Motifs are drawn at neutral intensity: intensity scales the whole song
     // when it is rendered, never the motif's own velocities.
     Controls generationControls = controls();
-    setControl(generationControls, "intensity", 0.5);
+    rv::setControl(generationControls, "intensity", 0.5);
 
     GenerateOptions options;
     options.controls = &generationControls;

@@ -229,6 +229,47 @@ public:
     // The motif becomes p; the notes its seeds do not produce count as edits.
     void setMotifPattern(const Pattern& p);
 
+    // --- controls, style, motifs and the step grid ------------------------------
+    // Each command runs under runCommand: it records its undo step before it
+    // changes anything and changes nothing when it fails.
+    // A knob being dragged: the song follows, the motif stays as it is.
+    void setControl(const std::string& key, int percent);
+    // The knob let go: after a change of a control the motif follows, every
+    // slot with notes is drawn again and the notes added and removed reported.
+    void commitControl(const std::string& key);
+    void followControls();
+    // The Complexity knob being dragged: the controls move, nothing renders
+    // until commitComplexity.
+    void setComplexity(int percent);
+    void commitComplexity();
+    void applyStyleDefaults();
+    void setTempo(double bpm);
+    void setSongSeed(std::int64_t seed);
+    // A style that cannot be used is refused; switching draws every slot anew
+    // in the new style's groove and warns when the tempo does not suit it.
+    void setStyle(const std::string& key);
+    // (0, 0) when the style does not load.
+    std::pair<double, double> styleTempoRange(const std::string& key) const;
+    void setNoteMap(const std::string& name);
+
+    const SectionSpan* gridSection() const;
+    void applyGridEdit(const Pattern& pattern);
+    void showFillBar(int bar);
+    void showGroove();
+    void showMotifGrid();
+    void showFrozenBar(int bar);
+    void toggleLaneLock(const std::string& lane);
+    void anotherLaneRhythm(const std::string& lane);
+    void clearMotif();
+    void newMotif();
+    void addMotif(bool copy);
+    void removeMotif(int pos);
+    void applyMotifToRole(int index);
+    void setSectionMotif(int index, int pos);
+    std::vector<int> sectionsOnMotif(int pos) const;
+    void showMotif(int pos);
+    int motifCount() const;
+
     // --- what the grid works on -------------------------------------------------
     const SectionSpan* selectedFrozenSection() const;
     const SectionSpan* selectedLiveSection() const;

@@ -1,0 +1,93 @@
+#pragma once
+
+// A real session over the built-in documents (and any user documents laid
+// over them), with its messages collected and its clock in the test's hands.
+#include "model/BuiltinDocuments.h"
+#include "model/Library.h"
+#include "model/PatternDocument.h"
+#include "model/ProjectDocument.h"
+#include "session/Engine.h"
+#include "session/PlaybackLog.h"
+#include "session/Session.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace rv::test {
+
+inline Library libraryWith(const std::vector<std::tuple<std::string, std::string, std::string>>& user = {})
+{
+    Library library;
+    for (const auto& document : builtinDocuments())
+        library.add(document.category, document.name, std::string(document.text, document.length));
+    for (const auto& [category, name, text] : user)
+        library.add(category, name, text);
+    return library;
+}
+
+// A built-in style's document with one text replaced (the first match).
+inline std::string editedStyle(const std::string& name, const std::string& from, const std::string& to)
+{
+    const Library builtins = libraryWith();
+    std::string text = *builtins.find("styles", name);
+    const auto at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct CommandFixture
+{
+    Library library;
+    Engine engine;
+    std::unique_ptr<Session> session;
+    std::vector<juce::String> messages;
+    std::uint32_t now = 100000;
+
+    explicit CommandFixture(Library lib = libraryWith()) : library(std::move(lib))
+    {
+        seedRandomSeeds(1234);
+        // An empty user folder: no motif library, no favourites.
+        session = std::make_unique<Session>(library, engine, juce::File());
+        session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
+        session->milliseconds = [this] { return now; };
+    }
+
+    ~CommandFixture() { seedRandomSeeds(std::nullopt); }
+
+    Session& s() { return *session; }
+
+    // Everything a command may change, as text: the project, every slot with
+    // its generated motif, the view state and both histories.
+    std::string everything()
+    {
+        Session& x = *session;
+        std::string text = writeProject(x.makeProject()).dump();
+        for (const auto& state : x.allMotifStates())
+        {
+            for (const auto* pattern : {&state.motif, &state.generatedMotif})
+                text += "|" + (*pattern ? writePattern(**pattern).dump(-1) : std::string("none"));
+            text += "|seeds";
+            for (const auto& [lane, seed] : state.laneSeeds)
+                text += " " + lane + "=" + std::to_string(seed);
+            text += "|locked";
+            for (const auto& lane : state.lockedLanes)
+                text += " " + lane;
+        }
+        text += "|current " + std::to_string(x.currentMotif) + " notemap " + x.noteMapName;
+        text += "|selected " + (x.selectedSection ? std::to_string(*x.selectedSection) : "none");
+        text += "|grid " + std::to_string(x.gridOnMotif) + (x.fillBar ? std::to_string(*x.fillBar) : "-");
+        for (const auto* steps : {&x.undoSteps, &x.redoSteps})
+        {
+            text += "|steps";
+            for (const auto& step : *steps)
+                text += " " + step.name.toStdString() + "@" + std::to_string(step.time);
+        }
+        return text;
+    }
+};
+
+} // namespace rv::test
