@@ -133,8 +133,8 @@ def style(name, label, category, bpm, description, figure, defaults, energy, fil
     # The generator scales velocities by the intensity factor; a lane whose
     # loudest step already clips at the style's own intensity loses its accents.
     factor = defaults["intensity"] * 0.6 + 0.7
-    for key, spec in lanes:
-        loudest = (spec["vel"][0] + max(spec.get("accent") or [0])) * factor + spec["vel"][1]
+    for key, lane in lanes:
+        loudest = (lane["vel"][0] + max(lane.get("accent") or [0])) * factor + lane["vel"][1]
         if loudest > 127:
             raise ValueError("%s %s: velocity %.1f clips at the style's intensity" % (name, key, loudest))
     check_headroom(name, defaults, energy, lanes)
@@ -173,18 +173,18 @@ def check_headroom(name, defaults, energy, lanes):
     factor = intensity * 0.6 + 0.7
     # The motif's velocity spread is the lane's sd × 2 × Humanize; two of them.
     spread = 2.0 * 2.0 * defaults["humanize"]
-    for key, spec in lanes:
+    for key, lane in lanes:
         if key not in BACKBEAT_LANES:
             continue
-        for step, p in enumerate(spec["prob"]):
+        for step, p in enumerate(lane["prob"]):
             if p < 0.9:
                 continue
-            accent = spec["accent"][step] if "accent" in spec else 0
-            loudest = (spec["vel"][0] + accent + spread * spec["vel"][1]) * factor
+            accent = lane["accent"][step] if "accent" in lane else 0
+            loudest = (lane["vel"][0] + accent + spread * lane["vel"][1]) * factor
             if loudest > 126:
                 raise ValueError("%s %s step %d: velocity %.1f at energy %.1f leaves no headroom (mean at most %.0f)"
                                  % (name, key, step, loudest, LOUDEST_ENERGY,
-                                    126 / factor - accent - spread * spec["vel"][1]))
+                                    126 / factor - accent - spread * lane["vel"][1]))
 
 
 def controls(density, syncopation, ghosts, swing, humanize, intensity, variation, movement):
