@@ -355,6 +355,21 @@ public:
     // High-resolution millisecond counter of the version search; tests replace it.
     std::function<double()> highResMilliseconds = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
+    // --- files and MIDI export ------------------------------------------------
+    // Each returns its error as text, empty on success; a failed command
+    // changes nothing, not even the undo history.
+    juce::String saveStructure(const juce::File& file);
+    juce::String loadStructure(const juce::File& file);
+    juce::String saveMotif(const juce::File& file);
+    juce::String loadMotif(const juce::File& file);
+    // Empties the undo and redo histories: an open cannot be undone.
+    juce::String openProject(const juce::File& file);
+    juce::String saveProject(const juce::File& file);
+    // MIDI files in the temp folder for dragging; empty when nothing was written.
+    juce::File exportSongMidi();
+    juce::File exportSectionMidi(int index);
+    juce::Array<juce::File> exportSectionsMidi();
+
     // --- motif library and favourites ---------------------------------------
     void scanLibrary();
     void loadFavorites();
@@ -407,6 +422,8 @@ private:
     std::optional<int> findPlayingStep() const;
     // Picks the style to start with and makes sure it loads.
     void chooseStartStyle();
+    // Runs a command that changes the song; the failure's text, or empty.
+    juce::String runFileCommand(const std::function<void()>& command);
 };
 
 } // namespace rv

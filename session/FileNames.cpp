@@ -1,0 +1,72 @@
+#include "session/FileNames.h"
+
+#include "ui/shell/Translation.h"
+
+namespace rv {
+
+juce::File safeChildFile(const juce::File& folder, const juce::String& name)
+{
+    // An empty folder is no folder: its child would be "/name".
+    if (folder == juce::File() || !juce::File::isAbsolutePath(folder.getFullPathName()))
+        return {};
+    juce::String legal = juce::File::createLegalFileName(name);
+    if (legal.isEmpty())
+        return {};
+    if (legal.startsWithChar('~') || legal.startsWithChar('.'))
+        legal = "_" + legal.substring(1);
+
+    const juce::File child = folder.getChildFile(legal);
+    // Compared as text: File::isAChildOf never ends on some relative paths.
+    const juce::String prefix = folder.getFullPathName() + "/";
+    if (child.getParentDirectory() != folder || !child.getFullPathName().startsWith(prefix)
+        || child.getFullPathName().length() <= prefix.length())
+        return {};
+    return child;
+}
+
+bool writeJsonFile(const juce::File& file, const Json& document)
+{
+    if (file == juce::File())
+        return false;
+    const std::string text = document.dump(1);
+    return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData(text.data(), text.size());
+}
+
+bool writeFileBytes(const juce::File& file, const std::vector<std::uint8_t>& bytes)
+{
+    if (file == juce::File())
+        return false;
+    return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData(bytes.data(), bytes.size());
+}
+
+juce::File withExtension(const juce::File& file, const juce::String& ext)
+{
+    if (file.getFileName().endsWith(ext))
+        return file;
+    return file.getSiblingFile(file.getFileNameWithoutExtension() + ext);
+}
+
+juce::String documentKindName(const std::string& kind)
+{
+    if (kind == "project")
+        return tr("project");
+    if (kind == "motif")
+        return tr("motif");
+    return tr("structure");
+}
+
+juce::String checkDocumentKind(const juce::File& file, const std::optional<std::string>& kind,
+                               const std::string& expected)
+{
+    if (kind)
+    {
+        const char* command = *kind == "project" ? "File › Open project"
+                              : *kind == "motif" ? "File › Load motif"
+                                                 : "File › Load structure";
+        return trArgs("{file} is a {kind} file: open it with {command}.",
+                      {{"file", file.getFileName()}, {"kind", documentKindName(*kind)}, {"command", tr(command)}});
+    }
+    return trArgs("{file} is not a {kind} file.", {{"file", file.getFileName()}, {"kind", documentKindName(expected)}});
+}
+
+} // namespace rv

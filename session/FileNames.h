@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/Json.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+// The file named name directly inside folder, or an empty file when there is
+// none to be had: an empty folder or a name with nothing legal in it. Every
+// name that comes from a user, a song file or a host state goes through here
+// before a file is written, deleted or moved. The name is made legal, and a
+// leading "~" or "." becomes "_": JUCE reads "~x" as a path of its own (a
+// home folder, or a relative path when no such user exists) and "." or ".."
+// as the folder itself or its parent.
+juce::File safeChildFile(const juce::File& folder, const juce::String& name);
+
+// Creates the file's folder when missing and writes the document, indent 1,
+// as its whole content (through a temporary file). Whether that succeeded.
+bool writeJsonFile(const juce::File& file, const Json& document);
+
+// The same for raw bytes.
+bool writeFileBytes(const juce::File& file, const std::vector<std::uint8_t>& bytes);
+
+// The file itself when its name ends with ext (case-sensitive), else the file
+// beside it named its name without its last extension followed by ext:
+// "song" and "song.json" both become "song.rhyvo.json" for ".rhyvo.json".
+juce::File withExtension(const juce::File& file, const juce::String& ext);
+
+// The translated name of a document kind: "project", "motif", else "structure".
+juce::String documentKindName(const std::string& kind);
+
+// The message for a document of the wrong kind (kind set) or of no kind.
+juce::String checkDocumentKind(const juce::File& file, const std::optional<std::string>& kind,
+                               const std::string& expected);
+
+} // namespace rv

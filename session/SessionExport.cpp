@@ -1,0 +1,85 @@
+#include "model/MidiWriter.h"
+#include "session/FileNames.h"
+#include "session/PlaybackLog.h"
+#include "session/Session.h"
+
+namespace rv {
+
+namespace {
+
+// The file of one section of the render inside folder, written; empty when
+// it could not be.
+juce::File writeSectionFile(const juce::File& folder, const RenderedSong& render, const DrumMapping& noteMap,
+                            int index)
+{
+    const juce::File file =
+        safeChildFile(folder, juce::String::fromUTF8(midiExportFileName(render, index).c_str()));
+    if (file == juce::File() || !writeFileBytes(file, writeMidiFile(render.sectionSong(index), noteMap)))
+        return {};
+    return file;
+}
+
+} // namespace
+
+juce::File Session::exportSongMidi()
+{
+    if (!rendered)
+        return {};
+    try
+    {
+        const juce::String name = juce::String::fromUTF8(song.title.c_str()) + "_"
+                                  + juce::String::fromUTF8(styleName.c_str()) + "_" + juce::String(songSeed) + ".mid";
+        const juce::File file = safeChildFile(tempFolder(), name);
+        if (file == juce::File() || !writeFileBytes(file, writeMidiFile(*rendered, noteMap)))
+            return {};
+        return file;
+    }
+    catch (const std::exception&)
+    {
+        // No file: the caller starts no drag.
+        return {};
+    }
+}
+
+juce::File Session::exportSectionMidi(int index)
+{
+    if (!rendered || index < 0 || index >= static_cast<int>(rendered->sections.size()))
+        return {};
+    try
+    {
+        return writeSectionFile(tempFolder(), *rendered, noteMap, index);
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+juce::Array<juce::File> Session::exportSectionsMidi()
+{
+    juce::Array<juce::File> written;
+    if (!rendered)
+        return written;
+    try
+    {
+        const juce::File folder = safeChildFile(tempFolder(), juce::String::fromUTF8(song.title.c_str()) + "_sections");
+        if (folder == juce::File())
+            return written;
+        folder.deleteRecursively();
+        if (!folder.createDirectory().wasOk())
+            return written;
+        for (int i = 0; i < static_cast<int>(rendered->sections.size()); ++i)
+        {
+            const juce::File file = writeSectionFile(folder, *rendered, noteMap, i);
+            if (file != juce::File())
+                written.add(file);
+        }
+    }
+    catch (const std::exception&)
+    {
+        // What was written so far is handed out.
+    }
+    return written;
+}
+
+} // namespace rv

@@ -1,0 +1,196 @@
+#include "model/Library.h"
+#include "model/NoteMap.h"
+#include "model/PatternDocument.h"
+#include "model/ProjectDocument.h"
+#include "session/FileNames.h"
+#include "session/Session.h"
+#include "session/SessionCommand.h"
+#include "ui/shell/Translation.h"
+
+namespace rv {
+
+namespace {
+
+juce::String cannotWrite(const juce::File& file)
+{
+    return trArgs("Cannot write {file}", {{"file", file.getFullPathName()}});
+}
+
+// The document of the expected kind, or the message why there is none.
+std::optional<Json> readDocument(const juce::File& file, const std::string& expected, juce::String& error)
+{
+    auto document = readJsonFile(file, error);
+    if (!document)
+        return std::nullopt;
+    const auto kind = documentKind(*document);
+    if (kind != std::optional<std::string>(expected))
+    {
+        error = checkDocumentKind(file, kind, expected);
+        return std::nullopt;
+    }
+    return document;
+}
+
+} // namespace
+
+juce::String Session::runFileCommand(const std::function<void()>& command)
+{
+    juce::String failure;
+    runCommand([&] {
+        try
+        {
+            command();
+        }
+        catch (const std::exception& error)
+        {
+            failure = juce::String::fromUTF8(error.what());
+            throw;
+        }
+    });
+    return failure;
+}
+
+juce::String Session::saveStructure(const juce::File& file)
+{
+    const juce::File target = withExtension(file, ".structure.json");
+    Song saved = song;
+    saved.seed = songSeed;
+    if (!writeJsonFile(target, writeStructure(saved)))
+        return cannotWrite(target);
+    postMessage(trArgs("Structure saved: {path}", {{"path", target.getFullPathName()}}));
+    return {};
+}
+
+juce::String Session::loadStructure(const juce::File& file)
+{
+    juce::String error;
+    const auto document = readDocument(file, "structure", error);
+    if (!document)
+        return error;
+    error = runFileCommand([&] {
+        const Song loaded = readStructure(*document, fileBaseName(file, ".structure.json").toStdString());
+        pushUndo(tr("Load structure"), false);
+        onFailure([this, versions = versionHistory] { versionHistory = versions; });
+        song.sections = loaded.sections;
+        song.title = loaded.title;
+        song.bpm = loaded.bpm;
+        song.numerator = loaded.numerator;
+        song.denominator = loaded.denominator;
+        song.stepsPerQuarter = loaded.stepsPerQuarter;
+        requireFinite(makeProject());
+        selectedSection.reset();
+        versionHistory.clear();
+        publishSong();
+    });
+    if (error.isNotEmpty())
+        return error;
+    postMessage(trArgs("Structure loaded: {file}", {{"file", file.getFileName()}}));
+    return {};
+}
+
+juce::String Session::saveMotif(const juce::File& file)
+{
+    if (!motif)
+        return {};
+    const juce::File target = withExtension(file, ".motif.json");
+    if (!writeJsonFile(target, writePattern(*motif)))
+        return cannotWrite(target);
+    postMessage(trArgs("Motif saved: {path}", {{"path", target.getFullPathName()}}));
+    return {};
+}
+
+juce::String Session::loadMotif(const juce::File& file)
+{
+    juce::String error;
+    const auto document = readDocument(file, "motif", error);
+    if (!document)
+        return error;
+    error = runFileCommand([&] {
+        const Pattern loaded = readPattern(*document).toMeter(currentStyle().meter);
+        pushUndo(tr("Load motif"), false);
+        motif = loaded;
+        generatedMotif = regeneratedMotif();
+        gridOnMotif = true;
+        publishSong();
+    });
+    if (error.isNotEmpty())
+        return error;
+    postMessage(trArgs("Motif loaded: {file}", {{"file", file.getFileName()}}));
+    return {};
+}
+
+juce::String Session::openProject(const juce::File& file)
+{
+    juce::String error;
+    const auto document = readDocument(file, "project", error);
+    if (!document)
+        return error;
+    Project project;
+    try
+    {
+        project = readProject(*document, fileBaseName(file, ".rhyvo.json").toStdString());
+        requireFinite(project);
+    }
+    catch (const std::exception& failure)
+    {
+        return juce::String::fromUTF8(failure.what());
+    }
+    // A style the store has but that does not parse is as unknown as a missing one.
+    if (!library.find("styles", project.style) || !styleUsable(project.style))
+        return trArgs("Unknown style: {style}", {{"style", juce::String::fromUTF8(project.style.c_str())}});
+
+    std::optional<DrumMapping> map;
+    if (library.find("mappings", project.mapping))
+    {
+        try
+        {
+            map = loadNoteMap(library, project.mapping);
+        }
+        catch (const std::exception&)
+        {
+            // A note map that does not read leaves the current one in place.
+        }
+    }
+
+    return runFileCommand([&] {
+        onFailure([this, before = makeSnapshot({}), mapName = noteMapName, currentMap = noteMap, undo = undoSteps,
+                   redo = redoSteps, pending = pendingComplexityStep, touched = controlsTouched,
+                   versions = versionHistory, rhythms = rhythmHistory] {
+            building = false;
+            restoreSnapshot(before);
+            noteMapName = mapName;
+            noteMap = currentMap;
+            undoSteps = undo;
+            redoSteps = redo;
+            pendingComplexityStep = pending;
+            controlsTouched = touched;
+            versionHistory = versions;
+            rhythmHistory = rhythms;
+        });
+        if (map)
+        {
+            noteMapName = project.mapping;
+            noteMap = *map;
+        }
+        stop();
+        applyProject(project);
+        undoSteps.clear();
+        redoSteps.clear();
+        // A Complexity gesture under way belongs to the song before the open.
+        pendingComplexityStep.reset();
+        controlsTouched = false;
+        selectedSection.reset();
+        publishSong();
+    });
+}
+
+juce::String Session::saveProject(const juce::File& file)
+{
+    const juce::File target = withExtension(file, ".rhyvo.json");
+    if (!writeJsonFile(target, writeProject(makeProject())))
+        return cannotWrite(target);
+    postMessage(trArgs("Project saved: {path}", {{"path", target.getFullPathName()}}));
+    return {};
+}
+
+} // namespace rv
