@@ -4,24 +4,32 @@
 
 namespace rv {
 
-juce::File safeChildFile(const juce::File& folder, const juce::String& name)
+juce::File safeChildFile(const juce::File& folder, const juce::String& name, const juce::String& suffix)
 {
-    // An empty folder is no folder: its child would be "/name".
-    if (folder == juce::File() || !juce::File::isAbsolutePath(folder.getFullPathName()))
-        return {};
     juce::String legal = juce::File::createLegalFileName(name);
     if (legal.isEmpty())
         return {};
     if (legal.startsWithChar('~') || legal.startsWithChar('.'))
         legal = "_" + legal.substring(1);
-
-    const juce::File child = folder.getChildFile(legal);
-    // Compared as text: File::isAChildOf never ends on some relative paths.
-    const juce::String prefix = folder.getFullPathName() + "/";
-    if (child.getParentDirectory() != folder || !child.getFullPathName().startsWith(prefix)
-        || child.getFullPathName().length() <= prefix.length())
+    // An empty folder is no folder: its child would be "/name".
+    if (folder == juce::File())
         return {};
-    return child;
+    const juce::File child = folder.getChildFile(legal + suffix);
+    return isDirectChild(folder, child) ? child : juce::File();
+}
+
+bool isDirectChild(const juce::File& folder, const juce::File& file)
+{
+    const juce::String path = folder.getFullPathName();
+#if JUCE_WINDOWS
+    const bool absolute = path.length() > 2 && path[1] == ':';
+#else
+    // JUCE counts "~x" as absolute; a "~x" it could not expand is relative.
+    const bool absolute = path.startsWithChar('/');
+#endif
+    const juce::String prefix = path + juce::File::getSeparatorString();
+    return absolute && file.getParentDirectory() == folder && file.getFullPathName().startsWith(prefix)
+           && file.getFullPathName().length() > prefix.length();
 }
 
 bool writeJsonFile(const juce::File& file, const Json& document)

@@ -17,8 +17,13 @@ namespace rv {
 // before a file is written, deleted or moved. The name is made legal, and a
 // leading "~" or "." becomes "_": JUCE reads "~x" as a path of its own (a
 // home folder, or a relative path when no such user exists) and "." or ".."
-// as the folder itself or its parent.
-juce::File safeChildFile(const juce::File& folder, const juce::String& name);
+// as the folder itself or its parent. The suffix (an extension) is appended
+// after that, so a long name is cut without losing it.
+juce::File safeChildFile(const juce::File& folder, const juce::String& name, const juce::String& suffix = {});
+
+// Whether file lies directly inside folder, both absolute; compared as text,
+// since JUCE's File::isAChildOf never ends on a relative path starting with "~".
+bool isDirectChild(const juce::File& folder, const juce::File& file);
 
 // Creates the file's folder when missing and writes the document, indent 1,
 // as its whole content (through a temporary file). Whether that succeeded.

@@ -507,8 +507,10 @@ void Session::setControlValues(const Controls& values)
 {
     std::vector<std::pair<std::string, int>> percents;
     percents.reserve(controlKeys.size());
+    // Values from a file may lie anywhere; out of 0..1 they would not even fit an int.
     for (const auto& key : controlKeys)
-        percents.emplace_back(key, static_cast<int>(std::nearbyint(controlValue(values, key) * 100.0)));
+        percents.emplace_back(key,
+                              static_cast<int>(std::nearbyint(std::clamp(controlValue(values, key), 0.0, 1.0) * 100.0)));
     controlPercents = std::move(percents);
 }
 

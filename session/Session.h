@@ -371,8 +371,27 @@ public:
     juce::Array<juce::File> exportSectionsMidi();
 
     // --- motif library and favourites ---------------------------------------
+    // Reads the motif folder again: every motif file directly in it, sorted by name.
     void scanLibrary();
+    // The entry's motif, its style (when the store has it and it reads) and
+    // its controls, as one undo step.
+    void loadLibraryMotif(const juce::File& file);
+    // Writes the current motif, style and controls under that name, replacing
+    // a motif of the same name; the error as text, empty on success.
+    juce::String saveLibraryMotif(const juce::String& name);
+    // The first entry of the current style holding exactly the motif, or null.
+    const LibraryMotif* currentLibraryMotif() const;
+    // The style's label followed by the first number not in the library yet.
+    juce::String suggestLibraryName() const;
+    // The file of that name in the motif folder; empty when the name has
+    // nothing legal in it or there is no motif folder.
+    juce::File libraryFile(const juce::String& name) const;
+    // Moves the file into the trash, when it lies directly in the motif folder.
+    void removeLibraryMotif(const juce::File& file);
+    // "favorites.json" is the truth: read again before and after every change.
+    void setFavoriteStyle(const std::string& style, bool on);
     void loadFavorites();
+    bool isFavoriteStyle(const std::string& style) const;
 
     // Millisecond counter of the transport's timing; tests replace it.
     std::function<std::uint32_t()> milliseconds = [] { return juce::Time::getMillisecondCounter(); };

@@ -1,11 +1,27 @@
 #include "model/Library.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
+#include "session/FileNames.h"
 #include "session/Session.h"
+#include "session/SessionSupport.h"
+#include "session/Trash.h"
+#include "ui/shell/Translation.h"
 
 #include <algorithm>
 
 namespace rv {
+
+namespace {
+
+// The entry of that file, the paths compared as text; end when there is none.
+auto findEntry(const std::vector<Session::LibraryMotif>& entries, const juce::File& file)
+{
+    return std::find_if(entries.begin(), entries.end(), [&](const Session::LibraryMotif& entry) {
+        return entry.file.getFullPathName() == file.getFullPathName();
+    });
+}
+
+} // namespace
 
 std::optional<Json> readJsonFile(const juce::File& file, juce::String& error)
 {
@@ -67,37 +83,112 @@ void Session::scanLibrary()
               [](const LibraryMotif& a, const LibraryMotif& b) { return a.name.compareNatural(b.name, false) < 0; });
 }
 
-void Session::loadFavorites()
+juce::File Session::libraryFile(const juce::String& name) const
 {
-    favoriteStyles.clear();
-    const auto add = [this](const std::string& style) {
-        if (library.find("styles", style) && std::find(favoriteStyles.begin(), favoriteStyles.end(), style)
-                                                 == favoriteStyles.end())
-            favoriteStyles.push_back(style);
-    };
+    return safeChildFile(motifFolder, name.trim(), ".motif.json");
+}
 
-    // Without a user folder there is no favourites file either.
-    const auto file = motifFolder == juce::File() ? juce::File()
-                                                  : motifFolder.getParentDirectory().getChildFile("favorites.json");
-    if (file == juce::File() || !file.existsAsFile())
+void Session::loadLibraryMotif(const juce::File& file)
+{
+    scanLibrary();
+    const auto found = findEntry(libraryMotifs, file);
+    if (found == libraryMotifs.end())
     {
-        // Before the first favourite is marked, the library's marked motifs say it.
-        for (const auto& entry : libraryMotifs)
-            if (entry.favorite && !entry.style.empty())
-                add(entry.style);
+        postMessage(trArgs("{file} is no longer in the library", {{"file", file.getFileName()}}));
+        notifyChange();
         return;
     }
 
-    juce::String error;
-    const auto document = readJsonFile(file, error);
-    if (!document || document->kind() != Json::Kind::Object)
-        return;
-    const Json* styles = document->find("styles");
-    if (styles == nullptr || styles->kind() != Json::Kind::Array)
-        return;
-    for (const auto& element : styles->asArray())
-        if (element.kind() == Json::Kind::String)
-            add(element.asString());
+    const LibraryMotif entry = *found;
+    const bool loaded = runCommand([&] {
+        pushUndo(trArgs("Motif {name}", {{"name", entry.name}}), false);
+        onFailure([this, history = rhythmHistory] { rhythmHistory = history; });
+        // A style the store lacks, or one that does not read, is no style to
+        // switch to: the motif and its controls still come in.
+        if (!entry.style.empty() && entry.style != styleName && library.find("styles", entry.style)
+            && styleUsable(entry.style))
+        {
+            styleName = entry.style;
+            rhythmHistory.clear();
+        }
+        Controls values = effectiveControls(currentStyle(), nullptr);
+        overrideControls(values, entry.params);
+        setControlValues(values);
+        syncComplexity();
+        motif = entry.pattern.toMeter(currentStyle().meter);
+        generatedMotif = regeneratedMotif();
+        gridOnMotif = true;
+        publishSong();
+    });
+    if (loaded)
+        postMessage(trArgs("Motif {name} loaded from the library", {{"name", entry.name}}));
+}
+
+juce::String Session::saveLibraryMotif(const juce::String& name)
+{
+    if (!motif)
+        return tr("No motif to save");
+    const juce::String trimmed = name.trim();
+    if (juce::File::createLegalFileName(trimmed).isEmpty())
+        return tr("Give the motif a name");
+
+    const juce::File file = libraryFile(trimmed);
+    // Without a motif folder the message names the file that could not be written.
+    const juce::String shown =
+        file == juce::File() ? juce::File::createLegalFileName(trimmed) + ".motif.json" : file.getFullPathName();
+    try
+    {
+        Json document = writePattern(*motif);
+        document.set("name", Json(trimmed.toStdString()));
+        document.set("style", Json(styleName));
+        document.set("params", writeControls(controls()));
+        if (file == juce::File() || !writeJsonFile(file, document))
+            return trArgs("Cannot write {file}", {{"file", shown}});
+    }
+    catch (const std::exception& error)
+    {
+        return sessionSupport::errorMessage(error);
+    }
+    scanLibrary();
+    postMessage(trArgs("Motif {name} saved in the library", {{"name", trimmed}}));
+    notifyChange();
+    return {};
+}
+
+const Session::LibraryMotif* Session::currentLibraryMotif() const
+{
+    if (!motif)
+        return nullptr;
+    for (const auto& entry : libraryMotifs)
+        if (entry.style == styleName && entry.pattern == *motif)
+            return &entry;
+    return nullptr;
+}
+
+juce::String Session::suggestLibraryName() const
+{
+    juce::String base = sessionSupport::utf8(styleName);
+    if (const auto cached = styleCache.find(styleName); cached != styleCache.end() && !cached->second.label.empty())
+        base = sessionSupport::utf8(cached->second.label);
+    for (int n = 1;; ++n)
+    {
+        const juce::String candidate = base + " " + juce::String(n);
+        if (!libraryFile(candidate).exists())
+            return candidate;
+    }
+}
+
+void Session::removeLibraryMotif(const juce::File& file)
+{
+    const auto found = findEntry(libraryMotifs, file);
+    const juce::String name = found != libraryMotifs.end() ? found->name : fileBaseName(file, ".motif.json");
+    // Only a motif file of the library itself goes, never what a path names elsewhere.
+    if (isDirectChild(motifFolder, file) && file.existsAsFile() && moveToTrash(file))
+        postMessage(trArgs("Motif {name} removed from the library (it is in the recycle bin)", {{"name", name}}));
+    else
+        postMessage(trArgs("Cannot remove {file}", {{"file", file.getFullPathName()}}));
+    scanLibrary();
+    notifyChange();
 }
 
 } // namespace rv

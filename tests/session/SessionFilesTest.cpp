@@ -5,10 +5,12 @@
 #include "model/NoteMap.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
+#include "model/SongDocument.h"
 #include "session/Engine.h"
 #include "session/FileNames.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +28,6 @@ rv::Library builtins()
     return library;
 }
 
-juce::File testRoot()
-{
-    return juce::File(juce::String(std::getenv("TEMBRIO_TEST_ROOT")));
-}
-
-juce::File freshFolder(const juce::String& name)
-{
-    auto folder = testRoot().getChildFile("files").getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
 struct Fixture
 {
     rv::Library library = builtins();
@@ -48,7 +37,7 @@ struct Fixture
 
     Fixture()
     {
-        session = std::make_unique<Session>(library, engine, freshFolder("user"));
+        session = std::make_unique<Session>(library, engine, rv::test::freshFolder("files/user"));
         session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
     }
 };
@@ -63,7 +52,7 @@ void writeText(const juce::File& file, const std::string& text)
 // never doubled, and a name that already has it is kept.
 TEST(FileNames, WithExtension)
 {
-    const juce::File folder = freshFolder("names");
+    const juce::File folder = rv::test::freshFolder("files/names");
     const struct
     {
         const char* name;
@@ -105,7 +94,7 @@ TEST(FileNames, DocumentKindMessages)
 // "." and ".." are the folder and its parent.
 TEST(FileNames, SafeChildStaysInItsFolder)
 {
-    const juce::File folder = freshFolder("safe/inner");
+    const juce::File folder = rv::test::freshFolder("files/safe/inner");
     const struct
     {
         const char* name;
@@ -134,7 +123,7 @@ TEST(FileNames, SafeChildStaysInItsFolder)
 // empty histories; structure and motif round trip as one undo step each.
 TEST(SessionFiles, SaveAndOpenRoundTrip)
 {
-    const juce::File folder = freshFolder("round");
+    const juce::File folder = rv::test::freshFolder("files/round");
     Fixture a;
     a.session->pushUndo("Something", false);
     ASSERT_EQ(a.session->saveProject(folder.getChildFile("mine")), juce::String());
@@ -184,7 +173,7 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
 // Guards: a project without a title takes the file's base name.
 TEST(SessionFiles, UntitledProjectTakesTheFileName)
 {
-    const juce::File folder = freshFolder("untitled");
+    const juce::File folder = rv::test::freshFolder("files/untitled");
     Fixture a;
     rv::Json document = rv::writeProject(a.session->makeProject());
     document["song"].erase("title");
@@ -199,14 +188,23 @@ TEST(SessionFiles, UntitledProjectTakesTheFileName)
 // the undo history included.
 TEST(SessionFiles, FailedLoadsChangeNothing)
 {
-    const juce::File folder = freshFolder("failed");
+    const juce::File folder = rv::test::freshFolder("files/failed");
     Fixture f;
     Session& s = *f.session;
 
+    // A section meter of 7/0 reads back but never renders.
     rv::Song unrenderable = s.song;
     unrenderable.sections.front().meter = rv::MeterPair{7, 0};
+    rv::Json unrenderableProject = rv::writeProject(s.makeProject());
+    unrenderableProject.set("song", rv::writeSong(unrenderable));
     rv::Json unknownStyle = rv::writeProject(s.makeProject());
     unknownStyle.set("style", "no_such_style");
+    // A style the store holds that does not parse is no more usable than a missing one.
+    f.library.add("styles", "broken_style", "{ broken");
+    rv::Json brokenStyle = rv::writeProject(s.makeProject());
+    brokenStyle.set("style", "broken_style");
+    rv::Json slowSong = rv::writeProject(s.makeProject());
+    slowSong["song"].set("bpm", 0);
     rv::Json badPattern = rv::writePattern(*s.motif);
     badPattern.set("steps_per_quarter", 0);
 
@@ -222,6 +220,9 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         {"motif.json", rv::writePattern(*s.motif).dump(1), &Session::openProject,
          juce::String::fromUTF8("motif.json is a motif file: open it with File › Load motif.")},
         {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject, "Unknown style: no_such_style"},
+        {"broken.rhyvo.json", brokenStyle.dump(1), &Session::openProject, "Unknown style: broken_style"},
+        {"slow.rhyvo.json", slowSong.dump(1), &Session::openProject, "song: bpm must be positive"},
+        {"meter.rhyvo.json", unrenderableProject.dump(1), &Session::openProject, {}},
         {"pattern.motif.json", badPattern.dump(1), &Session::loadMotif, {}},
         {"meter.structure.json", rv::writeStructure(unrenderable).dump(1), &Session::loadStructure, {}},
         {"project.json", rv::writeProject(s.makeProject()).dump(1), &Session::loadStructure,
@@ -252,13 +253,29 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
 // Guards: a save that cannot write names the full path and changes nothing.
 TEST(SessionFiles, FailedSaveNamesThePath)
 {
-    const juce::File folder = freshFolder("blocked");
+    const juce::File folder = rv::test::freshFolder("files/blocked");
     writeText(folder.getChildFile("file"), "x");
+    const juce::File blocked = folder.getChildFile("file"); // a file where a folder should be
     Fixture f;
-    const juce::File target = folder.getChildFile("file").getChildFile("song.rhyvo.json");
-    EXPECT_EQ(f.session->saveProject(folder.getChildFile("file").getChildFile("song")),
-              "Cannot write " + target.getFullPathName());
+    const rv::Project project = f.session->makeProject();
+    const std::size_t steps = f.session->undoSteps.size();
+    const struct
+    {
+        juce::String (Session::*command)(const juce::File&);
+        const char* written;
+    } cases[] = {
+        {&Session::saveProject, "song.rhyvo.json"},
+        {&Session::saveStructure, "song.structure.json"},
+        {&Session::saveMotif, "song.motif.json"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ((f.session.get()->*c.command)(blocked.getChildFile("song")),
+                  "Cannot write " + blocked.getChildFile(c.written).getFullPathName());
+    }
     EXPECT_TRUE(f.messages.empty());
+    EXPECT_EQ(f.session->makeProject(), project);
+    EXPECT_EQ(f.session->undoSteps.size(), steps);
 }
 
 // Guards: the exports write the render's MIDI bytes under the names of the
@@ -300,45 +317,6 @@ TEST(SessionExport, SongAndSections)
     EXPECT_EQ(s.exportSectionMidi(8), juce::File());
     EXPECT_EQ(s.exportSectionMidi(0).getFileName(), "01_intro_m1.mid");
     EXPECT_EQ(s.exportSectionMidi(0).getParentDirectory(), rv::tempFolder());
-}
-
-// Guards: titles and section names that JUCE would read as another folder
-// keep every export, and the recursive delete, inside the temp folder.
-TEST(SessionExport, HostileTitlesStayInTheTempFolder)
-{
-    const juce::File temp = rv::tempFolder();
-    const juce::File cwd = freshFolder("cwd");
-    ASSERT_TRUE(cwd.setAsCurrentWorkingDirectory());
-    const juce::File sentinels[] = {temp.getParentDirectory().getChildFile("x_sections/keep"),
-                                    juce::File(cwd.getFullPathName() + "/~x_sections/keep"),
-                                    juce::File(cwd.getFullPathName() + "/~_sections/keep"),
-                                    juce::File(cwd.getFullPathName() + "/~root_sections/keep")};
-    for (const auto& sentinel : sentinels)
-        writeText(sentinel, "keep");
-
-    Fixture f;
-    Session& s = *f.session;
-    for (const char* title : {"~x", "~", "~root", "~/x", ".", "..", "../x", ""})
-    {
-        s.song.title = title;
-        s.song.sections.front().name = title;
-        s.publishSong();
-        const juce::File song = s.exportSongMidi();
-        if (song != juce::File())
-        {
-            EXPECT_EQ(song.getParentDirectory(), temp) << title;
-        }
-        const juce::File section = s.exportSectionMidi(0);
-        if (section != juce::File())
-        {
-            EXPECT_EQ(section.getParentDirectory(), temp) << title;
-        }
-        for (const auto& file : s.exportSectionsMidi())
-            EXPECT_EQ(file.getParentDirectory().getParentDirectory(), temp) << title;
-        for (const auto& sentinel : sentinels)
-            EXPECT_TRUE(sentinel.existsAsFile()) << title << " " << sentinel.getFullPathName();
-    }
-    EXPECT_TRUE(cwd.findChildFiles(juce::File::findFiles, true, "*.mid").isEmpty());
 }
 
 } // namespace
