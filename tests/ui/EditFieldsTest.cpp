@@ -1,0 +1,167 @@
+// The structure table's fields. Faults guarded: a time signature read from
+// text that is not two digit groups around one "/", or from a digit group so
+// long that it wraps into another meter; a number field that rounds halves up,
+// lets a value out of its range, loses its value on an empty text, notifies on
+// Escape or when nothing changed, steps the wrong amount on the wheel, or
+// takes more than eight typed characters.
+#include "support/UiTestSupport.h"
+#include "ui/views/EditFields.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace rv::ui {
+namespace {
+
+TEST(ParseMeterText, ReadsTwoDigitGroupsAroundOneSlash)
+{
+    const struct {
+        const char* text;
+        std::optional<std::pair<int, int>> meter;
+    } cases[] = {
+        {"7/8", std::pair{7, 8}},
+        {" 7 / 8 ", std::pair{7, 8}},
+        {"7/3", std::pair{7, 3}}, // the model's limits are the session's to check
+        {"999999999/4", std::pair{999999999, 4}},
+        {"7/8/4", std::nullopt},
+        {"7", std::nullopt},
+        {"a/b", std::nullopt},
+        {"", std::nullopt},
+        {"/8", std::nullopt},
+        {"7/", std::nullopt},
+        {"-7/8", std::nullopt},
+        {"7.5/8", std::nullopt},
+        {"4294967297/8", std::nullopt}, // would wrap to 1/8
+        {"4/0000000008", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseMeterText(juce::String::fromUTF8(c.text)), c.meter) << "\"" << c.text << "\"";
+}
+
+class NumberFieldTest : public test::ThemedTest {};
+
+TEST_F(NumberFieldTest, CommitReadsTheTypedNumberRoundedHalfToEvenAndClamped)
+{
+    const struct {
+        int minimum, maximum;
+        const char* suffix;
+        int before;
+        const char* typed;
+        int after;
+        bool notified;
+    } cases[] = {
+        {0, 100, " %", 50, "12,5", 12, true},
+        {0, 100, " %", 50, "13.5", 14, true},
+        {0, 100, " %", 50, "250", 100, true},
+        {0, 100, " %", 50, "", 50, false},
+        {0, 100, " %", 50, "50", 50, false},
+        {0, 100, " %", 50, "50 %", 50, false},
+        {0, 100, " %", 50, ".", 50, false},
+        {1, 256, "", 8, "0", 1, true},
+        {1, 256, "", 8, "99999999", 256, true},
+        {30, 300, " BPM", 120, "2.5", 30, true},
+    };
+    for (const auto& c : cases)
+    {
+        NumberField field(c.minimum, c.maximum, 1, c.suffix);
+        field.setValue(c.before);
+        std::vector<int> changes;
+        field.onChange = [&](int v) { changes.push_back(v); };
+        field.setText(juce::String::fromUTF8(c.typed), false);
+        field.commitText();
+        EXPECT_EQ(field.value(), c.after) << c.typed;
+        EXPECT_EQ(field.getText(), juce::String(c.after) + c.suffix) << c.typed;
+        EXPECT_EQ(changes, c.notified ? std::vector<int>{c.after} : std::vector<int>{}) << c.typed;
+    }
+}
+
+TEST_F(NumberFieldTest, ReturnCommitsAndEscapeRestoresWithoutNotifying)
+{
+    NumberField field(0, 100, 5, " %");
+    field.setValue(40);
+    std::vector<int> changes;
+    field.onChange = [&](int v) { changes.push_back(v); };
+
+    field.setText("12,5", false);
+    EXPECT_TRUE(test::pressKey(field, juce::KeyPress::returnKey));
+    test::pumpMessages(); // the editor posts its Return
+    EXPECT_EQ(field.value(), 12);
+    EXPECT_EQ(changes, std::vector<int>{12});
+
+    field.setText("77", false);
+    EXPECT_TRUE(test::pressKey(field, juce::KeyPress::escapeKey));
+    test::pumpMessages();
+    EXPECT_EQ(field.value(), 12);
+    EXPECT_EQ(field.getText(), "12 %");
+    EXPECT_EQ(changes, std::vector<int>{12});
+}
+
+TEST_F(NumberFieldTest, TheWheelStepsByTheFieldsStepWithinTheRange)
+{
+    const struct {
+        int minimum, maximum, step, before;
+        float delta;
+        int after;
+    } cases[] = {
+        {0, 100, 5, 50, 1.0f, 55}, {0, 100, 5, 50, -1.0f, 45}, {0, 100, 5, 98, 1.0f, 100},
+        {0, 100, 5, 0, -1.0f, 0},  {1, 256, 1, 8, 1.0f, 9},    {1, 256, 1, 1, -1.0f, 1},
+    };
+    for (const auto& c : cases)
+    {
+        NumberField field(c.minimum, c.maximum, c.step, {});
+        field.setSize(70, 28);
+        field.setValue(c.before);
+        std::vector<int> changes;
+        field.onChange = [&](int v) { changes.push_back(v); };
+        test::wheel(field, {10.0f, 10.0f}, c.delta);
+        EXPECT_EQ(field.value(), c.after);
+        EXPECT_EQ(changes, c.after != c.before ? std::vector<int>{c.after} : std::vector<int>{});
+    }
+}
+
+TEST_F(NumberFieldTest, TypingKeepsToEightDigitsAndSeparators)
+{
+    NumberField field(0, 100, 5, " %");
+    field.selectAll();
+    field.insertTextAtCaret("12a3-4 5,6.789");
+    EXPECT_EQ(field.getText(), "12345,6.78"); // eight plus the suffix's two
+
+    NumberField bare(1, 256, 1, {});
+    bare.selectAll();
+    bare.insertTextAtCaret("1234567890");
+    EXPECT_EQ(bare.getText(), "12345678");
+    // The program's own text is not cut by the restriction.
+    field.setValue(100);
+    EXPECT_EQ(field.getText(), "100 %");
+}
+
+TEST_F(NumberFieldTest, SetValueClampsAndNeverNotifies)
+{
+    NumberField field(30, 300, 1, " BPM");
+    int calls = 0;
+    field.onChange = [&](int) { ++calls; };
+    field.setValue(1000);
+    EXPECT_EQ(field.value(), 300);
+    EXPECT_EQ(field.getText(), "300 BPM");
+    field.setValue(-4);
+    EXPECT_EQ(field.value(), 30);
+    EXPECT_EQ(field.committedText(), "30 BPM");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NumberFieldTest, TextFieldCommittedTextIsWhatTheProgramSet)
+{
+    TextField field;
+    field.setCommittedText("verse");
+    EXPECT_EQ(field.getText(), "verse");
+    EXPECT_EQ(field.committedText(), "verse");
+    field.setText("chorus", false);
+    // Without the focus nothing is pending.
+    EXPECT_FALSE(field.hasPendingEdit());
+}
+
+} // namespace
+} // namespace rv::ui

@@ -1,0 +1,148 @@
+#include "ui/views/EditFields.h"
+
+#include "model/Rounding.h"
+#include "ui/shell/Fonts.h"
+#include "ui/shell/LcdField.h"
+#include "ui/shell/Theme.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace rv::ui {
+namespace {
+
+const juce::String numberCharacters("0123456789.,");
+constexpr int typedLength = 8;
+// Nine digits always fit an int; a tenth could wrap.
+constexpr int maxMeterDigits = 9;
+
+// A digit group of a time signature: trimmed, only the digits 0-9, not empty.
+std::optional<int> meterGroup(const juce::String& piece)
+{
+    const auto group = piece.trim();
+    if (group.isEmpty() || group.length() > maxMeterDigits || !group.containsOnly("0123456789"))
+        return std::nullopt;
+    return group.getIntValue();
+}
+
+} // namespace
+
+CommittingField::CommittingField() : juce::TextEditor(juce::String(), 0) {}
+
+bool CommittingField::hasPendingEdit() const
+{
+    return hasKeyboardFocus(true) && getText() != committed;
+}
+
+bool CommittingField::keyPressed(const juce::KeyPress& key)
+{
+    if (releaseFocusForUndoKeys(*this, key, committed))
+        return false;
+    return juce::TextEditor::keyPressed(key);
+}
+
+void CommittingField::focusGained(juce::Component::FocusChangeType cause)
+{
+    juce::TextEditor::focusGained(cause);
+    committed = getText();
+}
+
+void TextField::setCommittedText(const juce::String& text)
+{
+    setText(text, false);
+    committed = text;
+}
+
+void TextField::focusLost(juce::Component::FocusChangeType cause)
+{
+    juce::TextEditor::focusLost(cause);
+    if (onCommit)
+        onCommit();
+}
+
+NumberField::NumberField(int minimumValue, int maximumValue, int stepSize, juce::String suffixText)
+    : minimum(minimumValue), maximum(maximumValue), step(stepSize),
+      suffix(std::move(suffixText))
+{
+    setInputRestrictions(typedLength, numberCharacters);
+    setSelectAllWhenFocused(true);
+    setJustification(juce::Justification::centredLeft);
+    onReturnKey = [this] { commitText(); };
+    onEscapeKey = [this] {
+        setValue(current);
+        giveAwayKeyboardFocus();
+    };
+    setValue(minimum);
+}
+
+void NumberField::setValue(int v)
+{
+    current = std::clamp(v, minimum, maximum);
+    setInputRestrictions(0);
+    setText(juce::String(current) + suffix, false);
+    setInputRestrictions(typedLength + suffix.length(), numberCharacters);
+    committed = getText();
+}
+
+void NumberField::commitText()
+{
+    const auto typed = getText().retainCharacters(numberCharacters).replaceCharacter(',', '.').toStdString();
+    int next = current;
+    if (!typed.empty())
+    {
+        double number = 0.0;
+        const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
+        if (error == std::errc() && end != typed.data() && std::isfinite(number))
+        {
+            // Clamped while still a double: a long run of digits must not
+            // overflow the conversion to int.
+            const auto clamped = std::clamp(roundHalfEven(number), static_cast<double>(minimum),
+                                            static_cast<double>(maximum));
+            next = static_cast<int>(clamped);
+        }
+    }
+    const int old = current;
+    setValue(next);
+    if (current != old && onChange)
+        onChange(current);
+}
+
+void NumberField::focusLost(juce::Component::FocusChangeType cause)
+{
+    juce::TextEditor::focusLost(cause);
+    commitText();
+}
+
+void NumberField::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    const int old = current;
+    setValue(wheel.deltaY > 0.0f ? current + step : current - step);
+    if (current != old && onChange)
+        onChange(current);
+}
+
+void applyFieldStyle(juce::TextEditor& field)
+{
+    const auto font = makeFont(currentTheme().uiFamily, "Segoe UI", 13.0f, juce::Font::plain);
+    field.setFont(font);
+    field.applyFontToAllText(font);
+    field.setJustification(juce::Justification::centredLeft);
+    field.setIndents(6, 0);
+}
+
+std::optional<std::pair<int, int>> parseMeterText(const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const int slash = trimmed.indexOfChar('/');
+    if (slash < 0 || trimmed.indexOfChar(slash + 1, '/') >= 0)
+        return std::nullopt;
+    const auto numerator = meterGroup(trimmed.substring(0, slash));
+    const auto denominator = meterGroup(trimmed.substring(slash + 1));
+    if (!numerator || !denominator)
+        return std::nullopt;
+    return std::make_pair(*numerator, *denominator);
+}
+
+} // namespace rv::ui

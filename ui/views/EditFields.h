@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace rv::ui {
+
+// What the text and number fields share: the committed text, which is what
+// the program last set or what the field held when it gained the focus.
+// While the field has the focus and its text differs from it, the user is
+// typing something not yet committed, and refreshes leave the field alone.
+// Ctrl+Z and Ctrl+Y go on to the song's undo and redo until the user types.
+class CommittingField : public juce::TextEditor
+{
+public:
+    CommittingField();
+
+    const juce::String& committedText() const { return committed; }
+    bool hasPendingEdit() const;
+
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(juce::Component::FocusChangeType cause) override;
+
+protected:
+    juce::String committed;
+};
+
+// A one-line field that commits when the user leaves it.
+class TextField : public CommittingField
+{
+public:
+    std::function<void()> onCommit; // the focus left the field
+
+    // The text, without a change notification, remembered as committed.
+    void setCommittedText(const juce::String& text);
+
+    void focusLost(juce::Component::FocusChangeType cause) override;
+};
+
+// A whole number between fixed bounds, typed (digits, "." and ",") or stepped
+// with the wheel, shown with a suffix such as " %". Return commits what was
+// typed, Escape throws it away; leaving the field commits as well.
+class NumberField : public CommittingField
+{
+public:
+    NumberField(int minimum, int maximum, int step, juce::String suffix);
+
+    std::function<void(int)> onChange; // a user action changed the value
+
+    int value() const { return current; }
+    // Clamped, shown with the suffix and remembered as committed; never
+    // notifies.
+    void setValue(int v);
+    // Reads the typed text (nearest whole number, halves to even; empty keeps
+    // the value), shows the clean value again and notifies when it changed.
+    void commitText();
+
+    void focusLost(juce::Component::FocusChangeType cause) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+private:
+    const int minimum;
+    const int maximum;
+    const int step;
+    const juce::String suffix;
+    int current = 0;
+};
+
+// The look every text and number field of the structure table shares: UI font
+// 13, centred left, indented 6 px.
+void applyFieldStyle(juce::TextEditor& field);
+
+// A time signature typed as two groups of digits around one "/" ("7/8",
+// " 7 / 8 "), as (numerator, denominator). Anything else, and a group of more
+// than nine digits (it would not fit an int), reads as nothing. The range is
+// not checked here: "7/3" reads as (7, 3).
+std::optional<std::pair<int, int>> parseMeterText(const juce::String& text);
+
+} // namespace rv::ui

@@ -1,0 +1,286 @@
+#include "ui/views/StructureTab.h"
+
+#include "model/Rounding.h"
+#include "session/Session.h"
+#include "ui/shell/DisplayNames.h"
+#include "ui/shell/Fonts.h"
+#include "ui/shell/OwnerCall.h"
+#include "ui/shell/Style.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/Translation.h"
+#include "ui/views/Timeline.h"
+
+#include <algorithm>
+
+namespace rv::ui {
+namespace {
+
+constexpr int margin = 6;
+constexpr int songRowHeight = 34;
+constexpr int headerGap = 6;
+constexpr int headerHeight = 26;
+constexpr int labelMinWidth = 90;
+constexpr int fieldGap = 16;
+constexpr int helpMinHeight = 230;
+constexpr int helpRowsAllowance = 48;
+constexpr int buttonBand = 36;
+constexpr int buttonWidth = 110;
+constexpr int buttonHeight = 28;
+
+juce::String helpText()
+{
+    const auto bold = [](const juce::String& text) { return "**" + text + "**"; };
+    const auto dash = juce::String::fromUTF8(" — ");
+    juce::String text = bold(tr("Energy")) + dash + energyHelpText() + "\n\n" + bold(tr("Fill")) + "\n";
+    for (const auto& type : fillTypes)
+        if (type != "none")
+            text << bold(fillDisplayName(type)) << "   " << fillHelpText(type) << "\n";
+    text << "\n"
+         << bold(tr("Motif")) << dash
+         << tr("The motif the section is built on (A, B…: the letters above the grid; + makes another one)") << "\n"
+         << bold(tr("Fill every")) << dash
+         << tr("A short fill (the last beat) at the end of every 2, 4 or 8 bars, the section's own fill aside. "
+               "Each one is drawn from the section's fill seed, different from the others of the section.")
+         << "\n"
+         << bold(tr("Crash every")) << dash
+         << tr("A crash on the downbeat of every 2, 4 or 8 bars, after the first one (which follows the Crash "
+               "column), not in the bars of the section's fill.");
+    return text;
+}
+
+int roundedTempo(double bpm)
+{
+    return static_cast<int>(std::clamp(roundHalfEven(bpm), -2147483648.0, 2147483647.0));
+}
+
+} // namespace
+
+const std::array<StructureTab::Column, 11>& StructureTab::columns()
+{
+    static const std::array<Column, 11> table{{
+        {"", 40},
+        {"Name", 120},
+        {"Bars", 180},
+        {"Energy", 76},
+        {"Fill", 160},
+        {"Crash", 90},
+        {"Time sig.", 76},
+        {"Tempo", 76},
+        {"Motif", 60},
+        {"Fill every", 110},
+        {"Crash every", 110},
+    }};
+    return table;
+}
+
+StructureTab::StructureTab(Session& s) : session(s)
+{
+    const auto labelFont = currentTheme().uiFont(13.0f);
+    for (auto [label, text] : {std::pair{&songNameLabel, "Song name"}, {&tempoLabel, "Tempo"},
+                               {&meterLabel, "Time signature"}})
+    {
+        label->setText(tr(text), juce::dontSendNotification);
+        label->setFont(labelFont);
+        addAndMakeVisible(*label);
+    }
+    songName.setTooltip(tr("Names the MIDI files and the track in the DAW"));
+    for (juce::TextEditor* field : {static_cast<juce::TextEditor*>(&songName), static_cast<juce::TextEditor*>(&songMeter),
+                                    static_cast<juce::TextEditor*>(&songTempo)})
+    {
+        applyFieldStyle(*field);
+        addAndMakeVisible(*field);
+    }
+    const auto commitSong = [this] { guarded([this] { commitSongSettings(); }); };
+    songName.onReturnKey = commitSong;
+    songName.onCommit = commitSong;
+    songMeter.onReturnKey = commitSong;
+    songMeter.onCommit = commitSong;
+    songTempo.onChange = [commitSong](int) { commitSong(); };
+
+    addButton.setButtonText(tr("Add"));
+    duplicateButton.setButtonText(tr("Duplicate"));
+    deleteButton.setButtonText(tr("Delete"));
+    moveUpButton.setButtonText(tr("Move up"));
+    moveDownButton.setButtonText(tr("Move down"));
+    addButton.onClick = [this] { guarded([this] { session.addSection(); }); };
+    duplicateButton.onClick = [this] { guarded([this] { session.duplicateSection(selectedIndex()); }); };
+    deleteButton.onClick = [this] { guarded([this] { session.deleteSection(selectedIndex()); }); };
+    moveUpButton.onClick = [this] { guarded([this] { session.moveSection(selectedIndex(), -1); }); };
+    moveDownButton.onClick = [this] { guarded([this] { session.moveSection(selectedIndex(), 1); }); };
+    for (auto* button : {&addButton, &duplicateButton, &deleteButton, &moveUpButton, &moveDownButton})
+        addAndMakeVisible(*button);
+
+    viewport.setViewedComponent(&rowsContainer, false);
+    viewport.setScrollBarsShown(true, false);
+    addAndMakeVisible(viewport);
+
+    help.setText(helpText());
+    addAndMakeVisible(help);
+    help.repaint();
+
+    refresh();
+}
+
+StructureTab::~StructureTab()
+{
+    // The rows go before the container they sit in.
+    rows.clear();
+}
+
+void StructureTab::guarded(const std::function<void()>& call)
+{
+    callOwner(session.onMessage, call);
+}
+
+int StructureTab::selectedIndex() const
+{
+    return session.selectedSection.value_or(-1);
+}
+
+void StructureTab::refresh()
+{
+    guarded([this] {
+        refreshSongFields();
+        const auto before = rows.size();
+        rebuildRows();
+        if (rows.size() != before)
+            resized();
+    });
+}
+
+void StructureTab::refreshSongFields()
+{
+    const auto& song = session.song;
+    if (!songName.hasPendingEdit())
+        songName.setCommittedText(juce::String::fromUTF8(song.title.c_str()));
+    if (!songMeter.hasPendingEdit())
+        songMeter.setCommittedText(juce::String(song.numerator) + "/" + juce::String(song.denominator));
+    if (!songTempo.hasPendingEdit())
+        songTempo.setValue(roundedTempo(song.bpm));
+}
+
+void StructureTab::rebuildRows()
+{
+    const auto& song = session.song;
+    const auto count = song.sections.size();
+    while (rows.size() > count)
+        rows.pop_back();
+    while (rows.size() < count)
+    {
+        rows.push_back(std::make_unique<Row>(*this, static_cast<int>(rows.size())));
+        rowsContainer.addAndMakeVisible(*rows.back());
+    }
+    rowsContainer.setSize(rowWidth, rowHeight * static_cast<int>(count));
+    const auto colours = sectionColours(song.sections);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        rows[i]->setBounds(0, rowHeight * static_cast<int>(i), rowWidth, rowHeight);
+        const bool selected = session.selectedSection == static_cast<int>(i);
+        rows[i]->refresh(song.sections[i], song, selected, i < colours.size() ? colours[i] : juce::Colour(),
+                         false);
+    }
+}
+
+void StructureTab::commitSongSettings()
+{
+    const auto meter = parseMeterText(songMeter.getText());
+    const auto name = songName.getText().trim().toStdString();
+    const auto& song = session.song;
+    if (!meter)
+    {
+        session.setSongSettings(name, songTempo.value(), 0, 0);
+        refresh();
+        return;
+    }
+    const bool tempoKept = songTempo.value() == roundedTempo(song.bpm);
+    if (name == song.title && tempoKept && meter->first == song.numerator && meter->second == song.denominator)
+        return;
+    // A field still showing the rounded tempo keeps the song's own, so a
+    // change of name does not turn 97.4 into 97.
+    const double tempo = tempoKept ? song.bpm : static_cast<double>(songTempo.value());
+    session.setSongSettings(name, tempo, meter->first, meter->second);
+}
+
+juce::Rectangle<int> StructureTab::headerBand() const
+{
+    const int w = std::max(0, getWidth() - 2 * margin);
+    const int h = std::max(0, getHeight() - 2 * margin);
+    const int top = std::min(songRowHeight + headerGap, h);
+    return {margin, margin + top, w, std::min(headerHeight, h - top)};
+}
+
+std::vector<std::pair<juce::String, juce::Rectangle<int>>> StructureTab::headerCells() const
+{
+    const auto band = headerBand();
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> cells;
+    int x = band.getX() + columns().front().width;
+    for (std::size_t i = 1; i < columns().size(); ++i)
+    {
+        const auto& column = columns()[i];
+        cells.emplace_back(upperCase(tr(column.header)), juce::Rectangle<int>(x + 4, band.getY(), column.width - 8,
+                                                                              band.getHeight()));
+        x += column.width;
+    }
+    return cells;
+}
+
+void StructureTab::paint(juce::Graphics& g)
+{
+    fillRounded(g, headerBand().toFloat(), "raised", 5.0f);
+    g.setFont(makeFont(currentTheme().uiFamily, "Segoe UI", 11.0f, juce::Font::bold));
+    g.setColour(themeColour("muted"));
+    for (const auto& [text, cell] : headerCells())
+        g.drawText(text, cell, juce::Justification::centredLeft, true);
+}
+
+void StructureTab::resized()
+{
+    const int width = std::max(0, getWidth() - 2 * margin);
+    const int height = std::max(0, getHeight() - 2 * margin);
+
+    // The song row, left to right; each item takes at most what is left.
+    const int h1 = std::min(songRowHeight, height);
+    const int fieldHeight = std::max(0, h1 - 6);
+    int x = margin;
+    int rest = width;
+    const auto take = [&](int wanted) {
+        const int w = std::max(0, std::min(wanted, rest));
+        const int at = x;
+        x += w;
+        rest -= w;
+        return std::pair{at, w};
+    };
+    const auto place = [&](juce::Component& c, int wanted, bool field) {
+        const auto [at, w] = take(wanted);
+        c.setBounds(at, field ? margin + 3 : margin, w, field ? fieldHeight : h1);
+    };
+    const int textWidth = songNameLabel.getFont().getStringWidth(songNameLabel.getText());
+    place(songNameLabel, std::min(std::max(labelMinWidth, textWidth + 12), width), false);
+    place(songName, 300, true);
+    take(fieldGap);
+    place(tempoLabel, 56, false);
+    place(songTempo, 100, true);
+    take(fieldGap);
+    place(meterLabel, 110, false);
+    place(songMeter, 70, true);
+
+    // The header band, then the room below it.
+    int below = height - h1;
+    below -= std::min(headerGap, below);
+    const int band = std::min(headerHeight, below);
+    below = std::max(0, below - band);
+    const int y0 = margin + height - below;
+
+    const int rowCount = static_cast<int>(rows.size());
+    const int helpHeight = std::min(below, std::max(std::min(helpMinHeight, below / 2),
+                                                    below - rowHeight * rowCount - helpRowsAllowance));
+    help.setBounds(margin, y0 + below - helpHeight + margin, width, std::max(0, helpHeight - 2 * margin));
+    const int buttons = std::min(buttonBand, below - helpHeight);
+    const int viewportHeight = below - helpHeight - buttons;
+    viewport.setBounds(margin, y0, width, viewportHeight);
+    int i = 0;
+    for (auto* button : {&addButton, &duplicateButton, &deleteButton, &moveUpButton, &moveDownButton})
+        button->setBounds(margin + buttonPitch * i++, y0 + viewportHeight + 4, buttonWidth, buttonHeight);
+}
+
+} // namespace rv::ui
