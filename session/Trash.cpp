@@ -108,7 +108,7 @@ bool moveToTrash(const juce::File& file)
     if (!juce::File::isAbsolutePath(file.getFullPathName()) || !exists(source))
         return false;
     const juce::File trash = trashFolder();
-    if (trash == juce::File() || !ensureFolder(trash.getParentDirectory().getFullPathName().toStdString())
+    if (trash == juce::File() || !trash.getParentDirectory().createDirectory().wasOk()
         || !ensureFolder(trash.getFullPathName().toStdString())
         || !ensureFolder(trash.getChildFile("files").getFullPathName().toStdString())
         || !ensureFolder(trash.getChildFile("info").getFullPathName().toStdString()))

@@ -281,6 +281,16 @@ TEST_F(MotifLibrary, RemovedMotifGoesToTheTrash)
     EXPECT_TRUE(trash().getChildFile("info/Groove 2.motif.json.trashinfo").existsAsFile());
     EXPECT_TRUE(trash().getChildFile("files/Groove.motif.json").existsAsFile());
 
+    // A data folder that does not exist yet is made, with the trash in it.
+    const juce::String dataHome(std::getenv("XDG_DATA_HOME"));
+    const juce::File freshData = userFolder.getSiblingFile("fresh").getChildFile("data");
+    setenv("XDG_DATA_HOME", freshData.getFullPathName().toRawUTF8(), 1);
+    ASSERT_EQ(s().saveLibraryMotif("Groove"), juce::String());
+    s().removeLibraryMotif(groove);
+    setenv("XDG_DATA_HOME", dataHome.toRawUTF8(), 1);
+    EXPECT_TRUE(freshData.getChildFile("Trash/files/Groove.motif.json").existsAsFile());
+    EXPECT_TRUE(freshData.getChildFile("Trash/info/Groove.motif.json.trashinfo").existsAsFile());
+
     // A missing file, a file beside the folder and one in a folder below it.
     const juce::File beside = userFolder.getChildFile("Keep.motif.json");
     const juce::File below = motifs().getChildFile("sub/Keep.motif.json");
