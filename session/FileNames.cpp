@@ -54,6 +54,11 @@ juce::File withExtension(const juce::File& file, const juce::String& ext)
     return file.getSiblingFile(file.getFileNameWithoutExtension() + ext);
 }
 
+juce::String cannotWriteMessage(const juce::String& file)
+{
+    return trArgs("Cannot write {file}", {{"file", file}});
+}
+
 juce::String documentKindName(const std::string& kind)
 {
     if (kind == "project")

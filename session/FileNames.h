@@ -37,6 +37,10 @@ bool writeFileBytes(const juce::File& file, const std::vector<std::uint8_t>& byt
 // "song" and "song.json" both become "song.rhyvo.json" for ".rhyvo.json".
 juce::File withExtension(const juce::File& file, const juce::String& ext);
 
+// "Cannot write {file}": what every command that writes a file reports when
+// it could not, file as shown (the full path where there is one).
+juce::String cannotWriteMessage(const juce::String& file);
+
 // The translated name of a document kind: "project", "motif", else "structure".
 juce::String documentKindName(const std::string& kind);
 

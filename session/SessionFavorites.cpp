@@ -95,8 +95,7 @@ void Session::setFavoriteStyle(const std::string& style, bool on)
     else
     {
         // Without a user folder the message names the file that could not be written.
-        postMessage(trArgs("Cannot write {file}",
-                           {{"file", file == juce::File() ? juce::String("favorites.json") : file.getFullPathName()}}));
+        postMessage(cannotWriteMessage(file == juce::File() ? juce::String("favorites.json") : file.getFullPathName()));
         loadFavorites();
     }
     notifyChange();

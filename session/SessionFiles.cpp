@@ -11,11 +11,6 @@ namespace rv {
 
 namespace {
 
-juce::String cannotWrite(const juce::File& file)
-{
-    return trArgs("Cannot write {file}", {{"file", file.getFullPathName()}});
-}
-
 // The document of the expected kind, or the message why there is none.
 std::optional<Json> readDocument(const juce::File& file, const std::string& expected, juce::String& error)
 {
@@ -29,6 +24,22 @@ std::optional<Json> readDocument(const juce::File& file, const std::string& expe
         return std::nullopt;
     }
     return document;
+}
+
+// Writes what make builds to target: empty when written, else why not. A
+// document that cannot be built is refused with the reason, never thrown on.
+juce::String writeDocument(const juce::File& target, const std::function<Json()>& make)
+{
+    try
+    {
+        if (writeJsonFile(target, make()))
+            return {};
+    }
+    catch (const std::exception& error)
+    {
+        return juce::String::fromUTF8(error.what());
+    }
+    return cannotWriteMessage(target.getFullPathName());
 }
 
 } // namespace
@@ -53,10 +64,13 @@ juce::String Session::runFileCommand(const std::function<void()>& command)
 juce::String Session::saveStructure(const juce::File& file)
 {
     const juce::File target = withExtension(file, ".structure.json");
-    Song saved = song;
-    saved.seed = songSeed;
-    if (!writeJsonFile(target, writeStructure(saved)))
-        return cannotWrite(target);
+    const juce::String error = writeDocument(target, [this] {
+        Song saved = song;
+        saved.seed = songSeed;
+        return writeStructure(saved);
+    });
+    if (error.isNotEmpty())
+        return error;
     postMessage(trArgs("Structure saved: {path}", {{"path", target.getFullPathName()}}));
     return {};
 }
@@ -93,8 +107,9 @@ juce::String Session::saveMotif(const juce::File& file)
     if (!motif)
         return {};
     const juce::File target = withExtension(file, ".motif.json");
-    if (!writeJsonFile(target, writePattern(*motif)))
-        return cannotWrite(target);
+    const juce::String error = writeDocument(target, [this] { return writePattern(*motif); });
+    if (error.isNotEmpty())
+        return error;
     postMessage(trArgs("Motif saved: {path}", {{"path", target.getFullPathName()}}));
     return {};
 }
@@ -187,8 +202,9 @@ juce::String Session::openProject(const juce::File& file)
 juce::String Session::saveProject(const juce::File& file)
 {
     const juce::File target = withExtension(file, ".rhyvo.json");
-    if (!writeJsonFile(target, writeProject(makeProject())))
-        return cannotWrite(target);
+    const juce::String error = writeDocument(target, [this] { return writeProject(makeProject()); });
+    if (error.isNotEmpty())
+        return error;
     postMessage(trArgs("Project saved: {path}", {{"path", target.getFullPathName()}}));
     return {};
 }

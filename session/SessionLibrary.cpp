@@ -143,7 +143,7 @@ juce::String Session::saveLibraryMotif(const juce::String& name)
         document.set("style", Json(styleName));
         document.set("params", writeControls(controls()));
         if (file == juce::File() || !writeJsonFile(file, document))
-            return trArgs("Cannot write {file}", {{"file", shown}});
+            return cannotWriteMessage(shown);
     }
     catch (const std::exception& error)
     {
