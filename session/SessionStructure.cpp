@@ -44,6 +44,11 @@ void Session::commitStructure(const std::vector<Section>& sections, std::optiona
     runCommand([&] {
         if (sections.empty())
             return;
+        // A tempo that is not finite would be saved into a project that no
+        // longer opens.
+        for (const auto& section : sections)
+            if (section.bpm)
+                requireFinite(*section.bpm, "bpm");
         pushUndo(name.isEmpty() ? tr("Structure") : name, false);
         song.sections = sections;
         if (select)

@@ -356,7 +356,9 @@ std::optional<std::pair<int, int>> Session::fillRange() const
         return std::nullopt;
     const int count = static_cast<int>(rendered->sections.size());
     int index = 0;
-    if (selectedSection && *selectedSection >= 0 && *selectedSection < count)
+    // The closing "ending" record is never the selected section.
+    if (selectedSection && *selectedSection >= 0 && *selectedSection < count
+        && *selectedSection < static_cast<int>(song.sections.size()))
     {
         index = *selectedSection;
     }

@@ -4,12 +4,14 @@
 #include "model/ProjectDocument.h"
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
+#include "support/SessionFixtures.h"
 #include "support/WorkedState.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,330 @@ TEST_F(HostStateTest, StateComesBackByteForByte)
         EXPECT_EQ(second->session->rendered->events, events);
         EXPECT_EQ(second->session->takes.size(), first->session->takes.size());
     }
+}
+
+// The state of a worked session, as the host would store it.
+const std::string& workedStateText()
+{
+    static const std::string text = [] {
+        RhyvoProcessor processor;
+        rv::test::buildWorkedState(*processor.session);
+        return stateOf(processor);
+    }();
+    return text;
+}
+
+// A document edited in one place: the path names object members.
+std::string edited(const std::string& text, const std::vector<std::string>& path, rv::Json value)
+{
+    rv::Json document = rv::parseJson(text);
+    rv::Json* at = &document;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        at = &at->at(path[i]);
+    at->set(path.back(), std::move(value));
+    return document.dump(-1);
+}
+
+std::string lastLogLine()
+{
+    juce::StringArray lines;
+    rv::tempFolder().getChildFile("playback.log").readLines(lines);
+    lines.removeEmptyStrings();
+    return lines.isEmpty() ? std::string() : lines[lines.size() - 1].substring(20).toStdString();
+}
+
+// What a restore must never lose: the song and the takes, when the state does
+// not bring a readable project of its own.
+struct Kept
+{
+    std::string project;
+    std::size_t takes;
+    std::string takesText;
+
+    explicit Kept(RhyvoProcessor& processor)
+    {
+        const rv::Json state = rv::parseJson(stateOf(processor));
+        project = state.at("project").dump();
+        takes = processor.session->takes.size();
+        takesText = state.at("takes").dump();
+    }
+};
+
+bool parses(const std::string& text)
+{
+    try
+    {
+        rv::parseJson(text);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool projectReads(const std::string& text)
+{
+    try
+    {
+        rv::readProject(rv::parseJson(text).at("project"), "rhyvo");
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+// Guards: whatever bytes a host or a damaged project hands back, the plug-in
+// must not crash or throw, must keep the user's song and takes unless the bytes
+// bring a project that reads, and must then save a state that reads back the
+// same. An unknown style or note map comes back unchanged in the next save.
+TEST_F(HostStateTest, GarbageNeverLosesTheSongAndTheNextStateReadsBack)
+{
+    const std::string worked = workedStateText();
+    std::vector<std::pair<std::string, std::string>> cases{
+        {"empty", ""},
+        {"a lone 0xff", "\xff"},
+        {"null", "null"},
+        {"an array", "[]"},
+        {"an empty object", "{}"},
+        {"a number for the project", R"({"project":5})"},
+        {"10,000 nested arrays", std::string(10000, '[')},
+        {"a string cursor", edited(worked, {"ui", "cursor"}, "x")},
+        {"selected the ending", edited(worked, {"ui", "selected"}, 8)},
+        {"selected past the song", edited(worked, {"ui", "selected"}, 99)},
+        {"an unknown range", edited(worked, {"ui", "range"}, "bogus")},
+        {"a backwards custom range", edited(worked, {"ui", "custom_range"}, rv::Json(rv::Json::Array{5, 1}))},
+        {"an unknown style", edited(worked, {"project", "style"}, "no_such_style")},
+        {"an unknown note map", edited(worked, {"project", "mapping"}, "no_such_map")},
+    };
+    {
+        rv::Json document = rv::parseJson(worked);
+        const rv::Json take = document.at("takes").at(std::size_t{0});
+        rv::Json many = rv::Json::array();
+        for (int i = 0; i < 60; ++i)
+            many.push(take);
+        document.set("takes", std::move(many));
+        cases.emplace_back("60 takes", document.dump(-1));
+    }
+    for (const std::size_t length : {std::size_t{1}, worked.size() / 3, worked.size() / 2, worked.size() - 1})
+        cases.emplace_back("cut at " + std::to_string(length), worked.substr(0, length));
+    std::mt19937 random(12);
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string flipped = worked;
+        const auto at = std::uniform_int_distribution<std::size_t>(0, flipped.size() - 1)(random);
+        flipped[at] = static_cast<char>(flipped[at] ^ std::uniform_int_distribution<int>(1, 255)(random));
+        cases.emplace_back("byte " + std::to_string(at) + " flipped", std::move(flipped));
+    }
+
+    auto processor = makeProcessor();
+    auto reader = makeProcessor();
+    setState(*processor, worked);
+    ASSERT_EQ(stateOf(*processor), worked);
+    const Kept before(*processor);
+    const auto project = rv::writeProject(processor->session->makeProject()).dump();
+    const auto events = processor->session->rendered->events;
+    for (const auto& [what, bytes] : cases)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_NO_THROW(setState(*processor, bytes));
+        ASSERT_TRUE(processor->session->rendered.has_value());
+        if (!parses(bytes))
+        {
+            // Dropped: the song plays on as it was.
+            EXPECT_EQ(rv::writeProject(processor->session->makeProject()).dump(), project);
+            EXPECT_EQ(processor->session->rendered->events, events);
+            EXPECT_EQ(processor->session->takes.size(), before.takes);
+            continue;
+        }
+        const std::string next = stateOf(*processor);
+        if (next == worked)
+            continue; // nothing was taken: the song and the takes are there
+        if (!projectReads(bytes))
+        {
+            const Kept after(*processor);
+            EXPECT_EQ(after.project, before.project);
+            EXPECT_EQ(after.takesText, before.takesText);
+        }
+        ASSERT_NO_THROW(setState(*reader, next));
+        ASSERT_EQ(stateOf(*reader), next);
+        if (what == "an unknown style" || what == "an unknown note map")
+        {
+            EXPECT_EQ(next, bytes);
+        }
+        if (what == "60 takes")
+        {
+            EXPECT_EQ(processor->session->takes.size(), 50u);
+        }
+        setState(*processor, worked);
+    }
+}
+
+// Guards: each view member is read on its own: a broken one takes its default
+// and is reported, the others and the takes are still restored, and the song
+// is still published and logged.
+TEST(RestoreState, ABrokenViewMemberTakesItsDefault)
+{
+    rv::test::Fixture f;
+    rv::Session& s = *f.session;
+    rv::Json document = rv::parseJson(workedStateText());
+    document.at("ui").set("cursor", "x");
+    document.at("ui").set("fixed_draw", rv::Json::array());
+    document.at("ui").set("generated_motif", rv::parseJson(R"({"time_signature": [4, 4], "lanes": {"kick": {"vel": [900]}}})"));
+    s.cursor = 480;
+    s.restoreState(document);
+
+    EXPECT_EQ(s.styleName, rv::test::workedStyle);
+    EXPECT_EQ(s.selectedSection, 1);
+    EXPECT_EQ(s.range, "custom");
+    EXPECT_TRUE(s.loop);
+    EXPECT_EQ(s.cursor, 0);
+    EXPECT_TRUE(s.fixedDraw);
+    EXPECT_EQ(s.takes.size(), 3u);
+    EXPECT_EQ(s.motifs.size(), 3u);
+    EXPECT_EQ(s.generatedMotif, s.regeneratedMotif()); // the refused pattern left the one the project gave
+    ASSERT_EQ(f.messages.size(), 3u);
+    EXPECT_EQ(f.messages[0], "Error: JSON value is not a number");
+    EXPECT_EQ(f.messages[1], "Error: JSON value is not a boolean");
+    EXPECT_TRUE(f.messages[2].startsWith("Error: ")) << f.messages[2];
+    EXPECT_EQ(lastLogLine().rfind("state restored: range custom cursor 0 custom 480..3840 song ", 0), 0u) << lastLogLine();
+    EXPECT_TRUE(s.undoSteps.empty());
+}
+
+// Guards: the view members only take values that fit the restored song.
+TEST(RestoreState, ViewMembersMustFitTheSong)
+{
+    struct Case
+    {
+        const char* what;
+        const char* key;
+        rv::Json value;
+        std::optional<int> selected;
+        std::string range;
+        std::optional<std::pair<int, int>> custom;
+    };
+    const std::vector<Case> cases{
+        {"the ending record", "selected", 8, std::nullopt, "custom", std::pair{480, 3840}},
+        {"past the song", "selected", 99, std::nullopt, "custom", std::pair{480, 3840}},
+        {"a negative section", "selected", -1, std::nullopt, "custom", std::pair{480, 3840}},
+        {"an unknown range", "range", "bogus", 1, "song", std::pair{480, 3840}},
+        {"a backwards custom range", "custom_range", rv::Json(rv::Json::Array{5, 1}), 1, "song", std::nullopt},
+        {"a custom range of three", "custom_range", rv::Json(rv::Json::Array{5, 10, 20}), 1, "song", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        rv::test::Fixture f;
+        rv::Session& s = *f.session;
+        s.restoreState(rv::parseJson(edited(workedStateText(), {"ui", c.key}, c.value)));
+        EXPECT_EQ(s.selectedSection, c.selected);
+        EXPECT_EQ(s.range, c.range);
+        EXPECT_EQ(s.customRange, c.custom);
+        EXPECT_TRUE(f.messages.empty());
+    }
+}
+
+// Guards: a document without view members restores the project with the
+// defaults: whole song, no loop, cursor 0, with the host, fixed draw, slot A.
+TEST(RestoreState, WithoutViewMembersTheDefaultsHold)
+{
+    rv::test::Fixture f;
+    rv::Session& s = *f.session;
+    s.range = "section";
+    s.loop = true;
+    s.cursor = 960;
+    s.fixedDraw = false;
+    f.engine.followHost.store(false);
+    rv::Json document = rv::parseJson(workedStateText());
+    document.erase("ui");
+    s.restoreState(document);
+    EXPECT_EQ(s.styleName, rv::test::workedStyle);
+    EXPECT_EQ(s.range, "song");
+    EXPECT_FALSE(s.loop);
+    EXPECT_EQ(s.cursor, 0);
+    EXPECT_TRUE(s.fixedDraw);
+    EXPECT_TRUE(f.engine.followsHost());
+    EXPECT_EQ(s.currentMotif, 0);
+}
+
+// Guards: a state whose project cannot be read changes nothing: song, slots,
+// takes and both histories stay; the error is shown and the log line written.
+TEST(RestoreState, AnUnreadableProjectChangesNothing)
+{
+    rv::test::Fixture f;
+    rv::Session& s = *f.session;
+    s.clockText = [] { return juce::String("09:00:00"); };
+    s.keepTake(false);
+    s.pushUndo("Edit", false);
+    s.songSeed = 5;
+    s.publishSong();
+    s.pendingComplexityStep = s.makeSnapshot("Complexity");
+    const auto before = s.makeSnapshot("x");
+    const auto undo = s.undoNames();
+    f.messages.clear();
+
+    s.restoreState(rv::parseJson(edited(workedStateText(), {"project", "song"}, 5)));
+    const auto after = s.makeSnapshot("x");
+    EXPECT_EQ(after.song, before.song);
+    EXPECT_EQ(after.motifs, before.motifs);
+    EXPECT_EQ(s.songSeed, 5);
+    EXPECT_EQ(s.takes.size(), 1u);
+    EXPECT_EQ(s.undoNames(), undo);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.messages[0].startsWith("Error: ")) << f.messages[0];
+    EXPECT_EQ(lastLogLine().rfind("state restored: ", 0), 0u);
+}
+
+// Guards: a project in a style this machine lacks keeps the session's song,
+// applies none of its motif members, restores the takes whose styles are
+// known and is saved back unchanged until the session changes.
+TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
+{
+    rv::test::Fixture f;
+    rv::Session& s = *f.session;
+    rv::Json document = rv::parseJson(workedStateText());
+    document.at("project").set("style", "no_such_style");
+    document.at("ui").set("edited_motif", 2);
+    document.at("takes").at(std::size_t{1}).at("project").set("style", "no_such_style");
+    const auto song = s.song;
+    s.controlsTouched = true;
+    s.restoreState(document);
+
+    EXPECT_EQ(s.song, song);
+    EXPECT_EQ(s.styleName, "synthwave_drive");
+    EXPECT_EQ(s.currentMotif, 0);
+    EXPECT_EQ(s.motifs.size(), 1u);
+    ASSERT_EQ(s.takes.size(), 2u); // the example song's and the new take
+    EXPECT_EQ(s.takes[0].project.song.seed, 42);
+    EXPECT_EQ(s.takes[1].project.song.seed, document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
+    EXPECT_EQ(s.range, "custom"); // the view state is still restored
+    EXPECT_FALSE(s.controlsTouched);
+    ASSERT_FALSE(f.messages.empty());
+    EXPECT_EQ(f.messages.front(), "Style no_such_style is not installed: the song stays as it was");
+
+    EXPECT_EQ(s.saveState(), document);
+    EXPECT_EQ(s.saveState().dump(), document.dump());
+    s.setLoop(false);
+    EXPECT_NE(s.saveState(), document);
+    EXPECT_EQ(s.saveState().at("project").at("style").asString(), "synthwave_drive");
+}
+
+// Guards: unreadable takes are skipped one by one; the readable ones after
+// them still come back.
+TEST(RestoreState, UnreadableTakesAreSkipped)
+{
+    rv::test::Fixture f;
+    rv::Session& s = *f.session;
+    rv::Json document = rv::parseJson(workedStateText());
+    document.at("takes").at(std::size_t{0}).set("project", "not a project");
+    document.at("takes").at(std::size_t{1}).set("generated", rv::Json(rv::Json::Array{5}));
+    s.restoreState(document);
+    ASSERT_EQ(s.takes.size(), 2u);
+    EXPECT_EQ(s.takes[0].project.song.seed, 777);
+    EXPECT_EQ(s.takes[0].generated, std::vector<std::optional<rv::Pattern>>{std::nullopt});
+    EXPECT_EQ(s.takes[1].project.song.seed, document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
 }
 
 } // namespace

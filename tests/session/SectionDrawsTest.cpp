@@ -176,6 +176,54 @@ TEST_F(SongEdit, FillVersionWithoutAFillTakesTheFirstAttempt)
     }
 }
 
+// Guards: a search that finds nothing (here every attempt's render fails: the
+// style's document breaks in the store once the search has begun, and is
+// mended by the time the search gives up) puts the section's seeds and fill
+// edits back, records no step and says so; the song is published again.
+TEST_F(SongEdit, VersionSearchThatFindsNothingChangesNothing)
+{
+    for (const std::string kind : {"fill_seed", "variation_seed"})
+    {
+        SCOPED_TRACE(kind);
+        restart();
+        rv::Section edited = s().song.sections[1];
+        edited.variationSeed = 11;
+        edited.fillSeed = 12;
+        edited.fillEdits.push_back(rv::FillEdit{0, rv::StepEdit{"snare", 2, 90}});
+        s().editSection(1, edited);
+        s().selectSection(1);
+        const auto before = footprintOf(s());
+        const auto events = s().rendered->events;
+
+        const std::string style = s().styleName;
+        const std::string shipped = *library.find("styles", style);
+        bool broken = false;
+        session->highResMilliseconds = [&] {
+            if (!broken)
+            {
+                library.add("styles", style, "{ broken");
+                s().styleCache.clear();
+                broken = true;
+            }
+            return hiRes;
+        };
+        session->onMessage = [&](const juce::String& text) {
+            messages.push_back(text);
+            library.add("styles", style, shipped);
+        };
+        messages.clear();
+        s().anotherVersion(kind);
+
+        ASSERT_TRUE(broken);
+        EXPECT_EQ(messages, std::vector<juce::String>{"No other version possible for this section"});
+        EXPECT_EQ(s().song.sections[1], edited);
+        EXPECT_EQ(footprintOf(s()).project, before.project);
+        EXPECT_EQ(s().undoNames(), before.undo);
+        EXPECT_EQ(s().redoNames(), before.redo);
+        EXPECT_EQ(s().rendered->events, events);
+    }
+}
+
 // Guards: a frozen section holds what the current draw plays, and nothing that
 // the draw left out; unfrozen, it is generated again.
 TEST_F(SongEdit, FreezeKeepsTheCurrentDraw)

@@ -7,6 +7,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
+#include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,50 +20,10 @@ namespace {
 
 using rv::Library;
 using rv::Session;
-
-// The built-in documents, less the ones named, plus user documents laid over them.
-Library makeLibrary(const std::set<std::pair<std::string, std::string>>& without = {},
-                    const std::vector<std::tuple<std::string, std::string, std::string>>& user = {})
-{
-    Library library;
-    for (const auto& document : rv::builtinDocuments())
-        if (without.count({document.category, document.name}) == 0)
-            library.add(document.category, document.name, std::string(document.text, document.length));
-    for (const auto& [category, name, text] : user)
-        library.add(category, name, text);
-    return library;
-}
-
-Library builtins()
-{
-    return makeLibrary();
-}
-
-// A fresh folder per test for the motif library and favourites.
-juce::File freshFolder(const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("tembrio-session-test-" + juce::String(::getpid()))
-                      .getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
-}
-
-struct Fixture
-{
-    Library library;
-    rv::Engine engine;
-    std::unique_ptr<Session> session;
-    std::vector<juce::String> messages;
-
-    explicit Fixture(Library lib = builtins(), juce::File folder = freshFolder("user"))
-        : library(std::move(lib))
-    {
-        session = std::make_unique<Session>(library, engine, folder);
-        session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
-    }
-};
+using rv::test::builtins;
+using rv::test::Fixture;
+using rv::test::freshFolder;
+using rv::test::makeLibrary;
 
 // The clip that reaches the host-following slot of the engine.
 std::shared_ptr<const rv::Clip> songClipOf(rv::Engine& engine)

@@ -9,6 +9,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
+#include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,7 @@ inline Footprint footprintOf(const rv::Session& s)
 
 inline juce::File scratchFolder(const juce::String& name)
 {
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("tembrio-song-edit-" + juce::String(::getpid()))
-                      .getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
+    return rv::test::freshFolder(name);
 }
 
 struct SongEdit : ::testing::Test

@@ -274,6 +274,21 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
          "Error: invalid time signature 7/0"},
         {"bpm NaN", [nan](rv::Session& s) { s.editSection(1, verseWith(s, [nan](rv::Section& v) { v.bpm = nan; })); },
          "Error: bpm must be a finite number"},
+        {"a structure with a bpm NaN",
+         [nan](rv::Session& s) {
+             s.commitStructure({s.song.sections[0], verseWith(s, [nan](rv::Section& v) { v.bpm = nan; })}, 1, {});
+         },
+         "Error: bpm must be a finite number"},
+        // 10,000 bars of 128/1 pass the reader and the meter, but no tick
+        // count of the song fits an int.
+        {"song too long",
+         [](rv::Session& s) {
+             s.editSection(1, verseWith(s, [](rv::Section& v) {
+                               v.bars = rv::maxSectionBars;
+                               v.meter = rv::MeterPair{128, 1};
+                           }));
+         },
+         "Error: song too long"},
         {"tempo NaN", [nan](rv::Session& s) { s.setSongSettings("t", nan, 4, 4); },
          "Error: tempo must be a finite number"},
         {"tempo inf", [](rv::Session& s) { s.setSongSettings("t", std::numeric_limits<double>::infinity(), 4, 4); },

@@ -9,6 +9,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
+#include "support/SessionFixtures.h"
 
 #include <memory>
 #include <set>
@@ -20,12 +21,7 @@ namespace rv::test {
 
 inline Library libraryWith(const std::vector<std::tuple<std::string, std::string, std::string>>& user = {})
 {
-    Library library;
-    for (const auto& document : builtinDocuments())
-        library.add(document.category, document.name, std::string(document.text, document.length));
-    for (const auto& [category, name, text] : user)
-        library.add(category, name, text);
-    return library;
+    return makeLibrary({}, user);
 }
 
 // A built-in style's document with one text replaced (the first match).
