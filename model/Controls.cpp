@@ -32,6 +32,7 @@ Controls readControls(const Json& value)
     Controls controls;
     if (value.kind() != Json::Kind::Object)
         return controls;
+    controls.reserve(value.size());
     for (const auto& [key, member] : value.asObject())
         if (member.kind() == Json::Kind::Integer || member.kind() == Json::Kind::Double)
             controls.emplace_back(key, member.asDouble());

@@ -74,14 +74,15 @@ DrumMapping readLayer(const Json& document, const std::string& name, const DrumM
         throw std::invalid_argument("mapping " + name + ": channel " + decimal(channel) + " out of range");
     mapping.channel = static_cast<int>(channel);
 
-    for (const auto& [key, note] : notes)
+    mapping.notes.reserve(notes.size());
+    for (auto& [key, note] : notes)
     {
         if (note < 0 || note > 127)
             throw std::invalid_argument("mapping " + name + ": note " + decimal(note) + " for " + key + " out of range");
         if (mapping.reserved && isBlackKey(static_cast<int>(note)))
             throw std::invalid_argument("mapping " + name + ": note " + decimal(note) + " for " + key
                                         + " is a black key, reserved for pattern switching");
-        mapping.notes.emplace_back(key, static_cast<int>(note));
+        mapping.notes.emplace_back(std::move(key), static_cast<int>(note));
     }
     return mapping;
 }

@@ -97,9 +97,7 @@ Json writeProject(const Project& project)
     object.set("lane_seeds", writeLaneSeeds(project.laneSeeds));
     object.set("locked", writeStringList(project.locked));
     // The song carries the project's style, so an empty one leaves the key out.
-    Song song = project.song;
-    song.style = project.style;
-    object.set("song", writeSong(song));
+    object.set("song", writeSong(project.song, project.style));
     if (!project.motifs.empty())
     {
         Json motifs = Json::array();
@@ -126,8 +124,12 @@ LaneSeedsAndLocks readLaneSeeds(const Json& object)
 {
     LaneSeedsAndLocks read;
     if (const Json* seeds = object.find("lane_seeds"))
-        for (const auto& [lane, seed] : seeds->asObject())
+    {
+        const Json::Object& members = seeds->asObject();
+        read.laneSeeds.reserve(members.size());
+        for (const auto& [lane, seed] : members)
             read.laneSeeds.emplace_back(lane, seed.asInt());
+    }
     if (const Json* locked = object.find("locked"))
         for (const Json& lane : locked->asArray())
             read.locked.push_back(lane.asString());

@@ -260,14 +260,19 @@ Song readSong(const Json& document, const std::string& defaultTitle)
 
 Json writeSong(const Song& song)
 {
+    return writeSong(song, song.style ? *song.style : std::string());
+}
+
+Json writeSong(const Song& song, const std::string& style)
+{
     Json object = Json::object();
     object.set("title", Json(song.title));
     object.set("bpm", Json(song.bpm));
     object.set("time_signature", writeMeterPair(song.numerator, song.denominator));
     if (song.stepsPerQuarter && *song.stepsPerQuarter != 0)
         object.set("steps_per_quarter", Json(*song.stepsPerQuarter));
-    if (song.style && !song.style->empty())
-        object.set("style", Json(*song.style));
+    if (!style.empty())
+        object.set("style", Json(style));
     object.set("seed", Json(song.seed));
     if (song.chanceSeed)
         object.set("chance_seed", Json(*song.chanceSeed));

@@ -22,6 +22,9 @@ Json writeSection(const Section& section);
 // defaultTitle is the title of a document without "title".
 Song readSong(const Json& document, const std::string& defaultTitle);
 Json writeSong(const Song& song);
+// The song with `style` in place of its own (none when empty), without
+// copying it: a project's song carries the project's style.
+Json writeSong(const Song& song, const std::string& style);
 
 // [numerator, denominator, ...]: members after the second are ignored.
 MeterPair readMeterPair(const Json& value);
