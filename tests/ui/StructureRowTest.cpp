@@ -255,6 +255,12 @@ TEST_F(StructureRowTest, AFrozenRowDisablesItsBoxesAndUnfreezingRestoresTheHelp)
     EXPECT_EQ(row.name.getTooltip(), frozenText);
     EXPECT_EQ(row.fill.getTooltip(), frozenText);
     EXPECT_EQ(row.name.findColour(juce::TextEditor::textColourId), themeColour("frozen"));
+    // The disabled boxes look it: a fainter fill than a live row's.
+    const auto frozenBox = test::pixelAt(test::snapshot(row.fill), 40, 2);
+    const auto liveBox = test::pixelAt(test::snapshot(f->row(2).fill), 40, 2);
+    EXPECT_TRUE(test::sameColour(liveBox, themeColour("raised"))) << test::hex(liveBox);
+    EXPECT_TRUE(test::sameColour(frozenBox, themeColour("raised").withAlpha(static_cast<juce::uint8>(153))))
+        << test::hex(frozenBox);
 
     f->session.unfreezeSection();
     ASSERT_FALSE(f->section(1).frozen.has_value());

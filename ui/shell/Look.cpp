@@ -24,6 +24,12 @@ juce::Path buttonShape(const juce::Button& button)
     return shape;
 }
 
+// The fill of a disabled button or box: 60 % of its alpha.
+juce::Colour disabledFill(juce::Colour fill)
+{
+    return fill.withAlpha(static_cast<juce::uint8>(std::min(255L, std::lround(fill.getAlpha() * 0.6))));
+}
+
 // The combo box a label shows the text of, if it is one's.
 juce::ComboBox* comboOf(juce::Label& label)
 {
@@ -112,7 +118,7 @@ void Look::drawButtonBackground(juce::Graphics& g, juce::Button& button, const j
     auto outline = themeColour(outlineName);
     if (!button.isEnabled())
     {
-        fill = fill.withAlpha(static_cast<juce::uint8>(std::min(255L, std::lround(fill.getAlpha() * 0.6))));
+        fill = disabledFill(fill);
         outline = themeColour("raised");
     }
     else if (highlighted && !toggled)
@@ -182,7 +188,9 @@ void Look::drawLabel(juce::Graphics& g, juce::Label& label)
     if (label.isColourSpecified(juce::Label::textColourId) && label.findColour(juce::Label::textColourId).isTransparent())
         return;
     // A combo box's label shows the colour the box gave it (see positionComboBoxText).
-    auto colour = comboOf(label) != nullptr ? label.findColour(juce::Label::textColourId) : themeColour("text");
+    auto colour = themeColour("text");
+    if (const auto* combo = comboOf(label))
+        colour = combo->isEnabled() ? label.findColour(juce::Label::textColourId) : themeColour("muted");
     if (styleFlag(label, "caption") || styleFlag(label, "muted"))
         colour = themeColour("muted");
     if (styleFlag(label, "alert"))
@@ -233,10 +241,24 @@ void Look::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int
     const bool lcd = styleFlag(box, "lcd");
     const juce::Rectangle<float> area(0.5f, 0.5f, std::max(0.0f, static_cast<float>(width) - 1.0f),
                                       std::max(0.0f, static_cast<float>(height) - 1.0f));
-    if (!lcd)
+    // A disabled box is drawn like a disabled button: a fainter fill, no
+    // outline of its own and its text in "muted" (drawLabel).
+    if (!box.isEnabled())
+    {
+        if (!lcd)
+        {
+            g.setColour(disabledFill(themeColour("raised")));
+            g.fillRoundedRectangle(area, 5.0f);
+        }
+    }
+    else if (!lcd)
+    {
         fillRounded(g, area, "raised", 5.0f);
+    }
     juce::Colour outline;
-    if (box.hasKeyboardFocus(true))
+    if (!box.isEnabled())
+        outline = juce::Colours::transparentBlack;
+    else if (box.hasKeyboardFocus(true))
         outline = themeColour(lcd ? "lcd_muted" : "accent");
     else
         outline = lcd ? juce::Colours::transparentBlack : themeColour("border");
