@@ -2,6 +2,7 @@
 
 #include "model/BuiltinDocuments.h"
 #include "session/PlaybackLog.h"
+#include "ui/shell/RhyvoEditor.h"
 #include "ui/shell/Translation.h"
 
 #include <array>
@@ -221,17 +222,35 @@ bool RhyvoProcessor::producesMidi() const
     return true;
 }
 
-// Tembrio has no window of its own yet: the editor comes with the interface.
-// Until then the host shows none (the standalone program shows JUCE's plain
-// window), and nothing is written to the playback log for a window.
+// The editor exists only while the window is open; the wrapper deletes it,
+// always before the processor.
 juce::AudioProcessorEditor* RhyvoProcessor::createEditor()
 {
+    try
+    {
+        rv::appendPlaybackLog(juce::String("window opened | ") + juce::AudioProcessor::getWrapperTypeDescription(wrapperType));
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        return new RhyvoEditor(*this);
+    }
+    catch (const std::exception& error)
+    {
+        logError("window not opened", error.what());
+    }
+    catch (...)
+    {
+        logError("window not opened", "unknown error");
+    }
     return nullptr;
 }
 
 bool RhyvoProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int RhyvoProcessor::getNumPrograms()

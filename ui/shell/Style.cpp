@@ -2,6 +2,7 @@
 
 #include "ui/shell/Theme.h"
 
+#include <cmath>
 #include <cwctype>
 #include <locale.h>
 
@@ -80,6 +81,21 @@ void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* col
 {
     g.setColour(currentTheme().colour(colourName));
     g.fillRoundedRectangle(area, cornerSize);
+}
+
+int textWidth(const juce::String& text, const juce::Font& font)
+{
+    return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
+}
+
+void fitLabelFont(juce::Label& label, float largest, float smallest)
+{
+    const int room = label.getBorderSize().subtractedFrom(label.getLocalBounds()).getWidth();
+    float size = largest;
+    while (size - 0.5f >= smallest
+           && currentTheme().uiFont(size).getStringWidthFloat(label.getText()) > static_cast<float>(room))
+        size -= 0.5f;
+    label.getProperties().set("size", static_cast<double>(size));
 }
 
 } // namespace rv::ui

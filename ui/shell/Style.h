@@ -23,4 +23,13 @@ juce::String upperIfTheme(const juce::String& text);
 // Fills a rounded rectangle in the current theme's colour of that name.
 void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize);
 
+// The width of the text in that font, rounded up to whole pixels: what the
+// layouts measure, so that a text is never clipped by a fraction.
+int textWidth(const juce::String& text, const juce::Font& font);
+
+// The label's "size" property becomes the largest size from largest down in
+// steps of 0.5, not below smallest, at which its text (the theme's UI font,
+// regular) fits the label's width less its border.
+void fitLabelFont(juce::Label& label, float largest, float smallest);
+
 } // namespace rv::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+// An editor over a real processor (document store, player, session and
+// settings file in the test's own home), as a host or the standalone program
+// opens it, painted without a display.
+
+#include "session/Processor.h"
+#include "support/UiTestSupport.h"
+#include "ui/main/MainView.h"
+#include "ui/shell/RhyvoEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace rv::test {
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        editor.reset();
+        // The editor hands JUCE's default look back when it goes; the other
+        // tests of this process paint with the test look.
+        juce::LookAndFeel::setDefaultLookAndFeel(&testLook());
+    }
+
+    RhyvoEditor& open()
+    {
+        editor.reset();
+        editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        return *editor;
+    }
+
+    ui::MainView& view() { return *editor->mainView; }
+    juce::PropertiesFile& settings() { return *processor.settings; }
+
+    RhyvoProcessor processor;
+    std::unique_ptr<RhyvoEditor> editor;
+};
+
+} // namespace rv::test

@@ -1,0 +1,145 @@
+#include "ui/main/MainView.h"
+
+#include "ui/main/MainViewTabs.h"
+#include "session/Processor.h"
+#include "ui/shell/Style.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/Translation.h"
+#include "ui/views/NoteMapPanel.h"
+
+namespace rv::ui {
+
+void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text)
+{
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                     .withTitle(title)
+                                     .withMessage(text)
+                                     .withButton(tr("Close"))
+                                     .withAssociatedComponent(owner),
+                                 nullptr);
+}
+
+MainView::MainView(RhyvoProcessor& owner, Look& lookAndFeel)
+    : processor(owner), session(owner.session.get()), look(lookAndFeel)
+{
+    jassert(session != nullptr);
+    addAndMakeVisible(menuBar);
+
+    undoButton.onClick = [this] { guarded([this] { session->undo(1); }); };
+    redoButton.onClick = [this] { guarded([this] { session->redo(1); }); };
+    historyButton.setButtonText(tr("History") + juce::String::fromUTF8(" ▾"));
+    historyButton.setTooltip(tr("Every action that can be undone: click one to go back to just before it"));
+    historyButton.onClick = [this] { guarded([this] { historyMenu(); }); };
+    addAndMakeVisible(undoButton);
+    addAndMakeVisible(redoButton);
+    addAndMakeVisible(historyButton);
+
+    aboutLabel.getProperties().set("muted", true);
+    aboutLabel.getProperties().set("size", 12.0);
+    aboutLabel.setJustificationType(juce::Justification::centredRight);
+    aboutLabel.setTooltip(tr("The version, the web site, and how to support Tembrio"));
+    aboutLabel.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    aboutLabel.setText(tr("About · Support"), juce::dontSendNotification);
+    addAndMakeVisible(aboutLabel);
+
+    buildHeader();
+    buildKnobs();
+    buildTabs();
+    buildOutBar();
+
+    statusLabel.getProperties().set("muted", true);
+    addAndMakeVisible(statusLabel);
+
+    session->onChange = [this] { onMessageSide([this] { refreshState(); }); };
+    session->onMessage = [this](const juce::String& text) { onMessageSide([this, text] { showStatus(text); }); };
+
+    setWantsKeyboardFocus(true);
+    addMouseListener(this, true);
+    lastFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+
+    guarded([this] { refreshState(); });
+    startTimer(33);
+}
+
+MainView::~MainView()
+{
+    stopTimer();
+    session->onChange = nullptr;
+    session->onMessage = nullptr;
+    removeMouseListener(this);
+    noteMapPanel.reset();
+    dropTabs();
+}
+
+void MainView::paint(juce::Graphics& g)
+{
+    g.fillAll(themeColour("window"));
+    fillRounded(g, lcdPanel.toFloat(), "lcd_frame", 6.0f);
+    for (const auto& column : lcdColumns())
+    {
+        const auto cell = column.caption->getBounds().getUnion(column.field->getBounds()).expanded(8, 3);
+        fillRounded(g, cell.toFloat(), "lcd_bg", 3.0f);
+    }
+    fillRounded(g, knobPanel.toFloat(), "panel", 8.0f);
+    fillRounded(g, complexityArea.toFloat(), "window", 5.0f);
+    g.setColour(themeColour("border"));
+    const auto outline = complexityArea.toFloat();
+    g.drawRoundedRectangle(outline.getX() + 0.5f, outline.getY() + 0.5f, std::max(0.0f, outline.getWidth() - 1.0f),
+                           std::max(0.0f, outline.getHeight() - 1.0f), 5.0f, 1.0f);
+    fillRounded(g, outBar.toFloat(), "panel", 8.0f);
+}
+
+void MainView::guarded(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& error)
+    {
+        try
+        {
+            showStatus(trArgs("Error: {error}", {{"error", juce::String::fromUTF8(error.what())}}));
+        }
+        catch (...)
+        {
+        }
+    }
+    catch (...)
+    {
+        try
+        {
+            showStatus(trArgs("Error: {error}", {{"error", "unknown error"}}));
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+void MainView::showStatus(const juce::String& text)
+{
+    statusLabel.setText(text, juce::dontSendNotification);
+}
+
+MessageSink MainView::statusSink()
+{
+    return [this](const juce::String& text) { showStatus(text); };
+}
+
+void MainView::onMessageSide(std::function<void()> call)
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || messages->currentThreadHasLockedMessageManager())
+    {
+        guarded(call);
+        return;
+    }
+    juce::MessageManager::callAsync([view = juce::Component::SafePointer<MainView>(this), call = std::move(call)] {
+        if (view != nullptr)
+            view->guarded(call);
+    });
+}
+
+} // namespace rv::ui

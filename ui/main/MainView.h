@@ -1,0 +1,265 @@
+#pragma once
+
+#include "session/Session.h"
+#include "ui/shell/DragZone.h"
+#include "ui/shell/IconButton.h"
+#include "ui/shell/Knob.h"
+#include "ui/shell/LcdField.h"
+#include "ui/shell/Logo.h"
+#include "ui/shell/MenuBox.h"
+#include "ui/shell/TakeCounter.h"
+#include "ui/shell/TextBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RhyvoProcessor;
+
+namespace rv::ui {
+
+class Look;
+class NoteMapPanel;
+class SongTab;
+class StructureTab;
+
+// The asynchronous warning box with one "Close" button; returns at once.
+void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text);
+
+// The whole content of the editor window: menu bar, header, controls panel,
+// the Song and Structure tabs, the output bar and the status line. It keeps no
+// copy of the song: after every session change it shows the session again.
+// Message thread only; the session's own callbacks may arrive from a host's
+// state thread and are then posted here.
+//
+// The members are public so that the tests (and the editor) reach every
+// widget as a user would.
+class MainView : public juce::Component, public juce::MenuBarModel, public juce::Timer
+{
+public:
+    MainView(RhyvoProcessor& processor, Look& look);
+    ~MainView() override;
+
+    // --- set by the editor after construction ---------------------------------
+    std::function<void(float)> onScale;
+    std::function<float()> getScale;
+    std::function<void()> onToggleFillScreen;
+    std::function<bool()> isFillScreen;
+    std::function<void()> onUiChanged;
+    std::function<void()> onAbout;
+
+    RhyvoProcessor& processor;
+    rv::Session* session;
+    Look& look;
+
+    // --- top row --------------------------------------------------------------
+    juce::MenuBarComponent menuBar{this};
+    IconButton undoButton{"undo"};
+    IconButton redoButton{"redo"};
+    juce::TextButton historyButton;
+    juce::Label aboutLabel;
+
+    // --- header ---------------------------------------------------------------
+    Logo logo;
+    juce::Label styleCaption, seedCaption, tempoCaption, drawCaption, takeCaption;
+    MenuBox styleBox;
+    StarButton favouriteStar;
+    LcdField seedField, tempoField;
+    DiceButton drawDice;
+    TakeCounter takeCounter;
+    juce::TextButton newTakeButton, keepTakeButton;
+    IconButton prevButton{"prev"};
+    IconButton playButton{"play"};
+    IconButton stopButton{"stop"};
+    IconButton nextButton{"next"};
+    juce::Label hostLabel;
+    juce::TextButton songRangeButton, sectionRangeButton, fillRangeButton, loopButton, withHostButton;
+    juce::Rectangle<int> lcdPanel;
+
+    // --- controls panel ---------------------------------------------------------
+    struct ControlCell
+    {
+        std::string key;
+        std::unique_ptr<Knob> knob;
+        juce::Label nameLabel;
+        juce::Label valueLabel;
+    };
+    juce::Label controlsCaption, complexityCaption, complexityHint, complexityValue;
+    Knob complexityKnob{58, "accent"};
+    std::vector<std::unique_ptr<ControlCell>> controlCells;
+    juce::TextButton styleDefaultsButton;
+    TextBox helpBox;
+    std::string hoveredControl;
+    juce::Rectangle<int> knobPanel, complexityArea;
+
+    // --- tabs -------------------------------------------------------------------
+    juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
+    std::unique_ptr<SongTab> songTab;
+    std::unique_ptr<StructureTab> structureTab;
+
+    // --- output bar and status line --------------------------------------------
+    juce::Label midiOutCaption, noteMapCaption;
+    juce::ComboBox noteMapBox;
+    std::vector<std::string> noteMapIds;
+    juce::TextButton learnButton;
+    DragZone songZone{tr("Generate a song first")};
+    DragZone sectionZone{tr("Select a section to drag it alone")};
+    DragZone sectionsZone{tr("All sections")};
+    juce::Rectangle<int> outBar;
+    juce::Label statusLabel;
+
+    // --- windows, dialogs and polling state -------------------------------------
+    std::unique_ptr<NoteMapPanel> noteMapPanel;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::File lastFolder;
+    std::string transportSignature;
+    bool focusGrabbed = false;
+
+    // --- juce::Component ----------------------------------------------------------
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+    // --- juce::MenuBarModel ---------------------------------------------------------
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
+
+    // --- juce::Timer: every 33 ms ------------------------------------------------------
+    void timerCallback() override;
+
+    // --- construction -------------------------------------------------------------------
+    void buildHeader();
+    void buildKnobs();
+    void buildTabs();
+    // The tabs removed and deleted, the Structure tab first.
+    void dropTabs();
+    void buildOutBar();
+
+    // --- layout ---------------------------------------------------------------------------
+    void layoutTopRow(juce::Rectangle<int>& area);
+    void layoutHeader(juce::Rectangle<int> header);
+    void layoutControls();
+    void layoutOutBar();
+    // The five LCD columns, left to right: caption and field of each.
+    struct LcdColumn
+    {
+        juce::Component* caption;
+        juce::Component* field;
+    };
+    std::vector<LcdColumn> lcdColumns();
+
+    // --- header actions ----------------------------------------------------------------------
+    void toggleFavourite();
+    void commitSeed(const juce::String& text);
+    void commitTempo(const juce::String& text);
+    void wheelTempo(int step, bool shift);
+    void stepTake(int delta);
+    void toggleLoop();
+    void toggleHostFollow();
+
+    // --- controls panel -------------------------------------------------------------------------
+    void changeControl(const std::string& key, int percent);
+    void endComplexityGesture();
+    void applyStyleDefaults();
+    void updateHelp(const std::string& key);
+
+    // --- output bar and the note-map window ----------------------------------------------------------
+    void chooseNoteMap();
+    juce::StringArray songFiles();
+    juce::StringArray sectionFiles();
+    juce::StringArray sectionsFiles();
+    void openNoteMap();
+    void closeNoteMap(const std::string& id);
+
+    // --- refresh and polling ----------------------------------------------------------------------------
+    // Everything shown, read again from the session.
+    void refreshState();
+    // The header's part of it: style, seed, tempo, draw, takes, history, range and transport.
+    void refreshHeader();
+    void refreshControls();
+    void refreshOutBar();
+    void refreshTabs();
+    // Every tick: the Song tab follows the session's playhead and scrolling.
+    void syncTabs();
+    void updateTransport();
+    // The transport's state in a few characters: a change runs the transport's refresh.
+    std::string transportState() const;
+    // Once the view shows: the keyboard focus, so that the shortcuts work without a first click.
+    void grabFocusOnce();
+    // The signature compared and, on a change, the transport and the Song tab refreshed.
+    void followTransport();
+
+    // --- menus ---------------------------------------------------------------------------------------------
+    juce::PopupMenu fileMenu();
+    juce::PopupMenu editMenu();
+    juce::PopupMenu viewMenu();
+    juce::PopupMenu listenMenu();
+    bool copyNote();
+    bool pasteNote();
+    void applyTheme(const std::string& id);
+    void chooseLanguage(const std::string& code);
+
+    // --- file commands and dialogs ----------------------------------------------------------------------------
+    void chooseFile(const juce::String& title, const juce::String& patterns, bool save, const juce::File& start,
+                    std::function<void(const juce::File&)> onChosen);
+    void openProject();
+    void saveProject(const juce::String& title);
+    void loadMotif();
+    void saveMotif(const juce::String& title);
+    void importMotifMidi();
+    void loadStructure();
+    void saveStructure(const juce::String& title);
+    void saveMidiAs();
+    void freezeWithMidiFile(int section);
+
+    // --- style menu and motif library ------------------------------------------------------------------------------
+    juce::PopupMenu styleMenu();
+    juce::String styleLabel(const std::string& key);
+    juce::String styleTempoRange(const std::string& key);
+    juce::PopupMenu::Item styleItem(const std::string& key, const juce::String& label, bool ticked);
+    juce::PopupMenu::Item libraryMotifItem(const rv::Session::LibraryMotif& entry);
+    void saveToLibrary();
+    void confirmRemoveFromLibrary(const juce::File& file, const juce::String& name);
+
+    // --- section, length and fill popups ------------------------------------------------------------------------------
+    void sectionMenu(std::optional<juce::Point<int>> position);
+    void barsMenu(int section, juce::Point<int> position);
+    void fillMenu(int section, juce::Point<int> position);
+    juce::PopupMenu sectionPopup();
+    juce::PopupMenu barsPopup(int section);
+    juce::PopupMenu fillPopup(int section);
+    void lengthDialog(int section);
+
+    // --- history and takes popups ----------------------------------------------------------------------------------------
+    void historyMenu();
+    void takesMenu();
+    juce::PopupMenu historyPopup();
+    juce::PopupMenu takesPopup();
+
+    // --- the guard ------------------------------------------------------------------------------------------------------------
+    // Runs call; an exception from it is shown as "Error: {error}" on the
+    // status line instead of leaving into JUCE or the host. Every callback,
+    // posted call, the timer and the refresh go through it.
+    void guarded(const std::function<void()>& call);
+    // The status line, on the message thread (or under its lock).
+    void showStatus(const juce::String& text);
+    // What the widgets and the session report go to the status line.
+    MessageSink statusSink();
+
+private:
+    // Runs call now on the message thread or under its lock, else posts it
+    // there for as long as the view lives: a host may restore its state on a
+    // thread of its own, and that ends in the session's callbacks.
+    void onMessageSide(std::function<void()> call);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainView)
+};
+
+} // namespace rv::ui

@@ -1,0 +1,136 @@
+// The controls panel: the Complexity knob, one knob per song control, "Style
+// defaults" and the help box. A knob moves the song at once and the motifs
+// when it is let go; each gesture is one undo step, recorded by the session.
+#include "ui/main/MainView.h"
+
+#include "generator/Style.h"
+#include "ui/shell/DisplayNames.h"
+#include "ui/shell/Translation.h"
+
+#include <algorithm>
+
+namespace rv::ui {
+
+void MainView::buildKnobs()
+{
+    controlsCaption.setText(tr("Controls"), juce::dontSendNotification);
+    controlsCaption.getProperties().set("caption", true);
+    complexityCaption.setText(tr("Complexity"), juce::dontSendNotification);
+    complexityCaption.getProperties().set("strong", true);
+    complexityHint.setText(tr("bare beat ↔ busy groove"), juce::dontSendNotification);
+    complexityHint.getProperties().set("muted", true);
+    complexityHint.setBorderSize({});
+    complexityValue.getProperties().set("muted", true);
+
+    complexityKnob.setTooltip(complexityHelpText());
+    complexityCaption.setTooltip(complexityHelpText());
+    complexityKnob.onMessage = statusSink();
+    complexityKnob.onChange = [this](int v) { guarded([this, v] { session->setComplexity(v); }); };
+    complexityKnob.onGestureEnd = [this] { endComplexityGesture(); };
+    complexityKnob.onHover = [this](bool entered) { guarded([this, entered] { updateHelp(entered ? "complexity" : ""); }); };
+    for (auto* child : std::initializer_list<juce::Component*>{&controlsCaption, &complexityCaption, &complexityHint,
+                                                               &complexityValue, &complexityKnob})
+        addAndMakeVisible(child);
+
+    for (const auto& key : rv::controlKeys)
+    {
+        auto cell = std::make_unique<ControlCell>();
+        cell->key = key;
+        cell->knob = std::make_unique<Knob>(40, "accent");
+        cell->knob->setTooltip(controlHelpText(key));
+        cell->knob->onMessage = statusSink();
+        cell->knob->onChange = [this, key = std::string(key)](int v) { changeControl(key, v); };
+        cell->knob->onGestureEnd = [this, key = std::string(key)] { guarded([this, key] { session->commitControl(key); }); };
+        cell->knob->onHover = [this, key = std::string(key)](bool entered) {
+            guarded([this, &key, entered] { updateHelp(entered ? key : std::string()); });
+        };
+        cell->nameLabel.setText(controlDisplayName(key), juce::dontSendNotification);
+        cell->nameLabel.setJustificationType(juce::Justification::centred);
+        cell->nameLabel.setTooltip(controlHelpText(key));
+        cell->valueLabel.setJustificationType(juce::Justification::centred);
+        cell->valueLabel.getProperties().set("muted", true);
+        addAndMakeVisible(*cell->knob);
+        addAndMakeVisible(cell->nameLabel);
+        addAndMakeVisible(cell->valueLabel);
+        controlCells.push_back(std::move(cell));
+    }
+
+    styleDefaultsButton.setButtonText(tr("Style defaults"));
+    styleDefaultsButton.onClick = [this] { applyStyleDefaults(); };
+    helpBox.framed = true;
+    helpBox.minFontSize = 10.0f;
+    addAndMakeVisible(styleDefaultsButton);
+    addAndMakeVisible(helpBox);
+    updateHelp({});
+}
+
+void MainView::changeControl(const std::string& key, int percent)
+{
+    guarded([&] { session->setControl(key, percent); });
+}
+
+void MainView::endComplexityGesture()
+{
+    guarded([this] { session->commitComplexity(); });
+}
+
+void MainView::applyStyleDefaults()
+{
+    guarded([this] { session->applyStyleDefaults(); });
+}
+
+void MainView::updateHelp(const std::string& key)
+{
+    hoveredControl = key;
+    juce::String text;
+    if (key == "complexity")
+    {
+        text = "**" + tr("Complexity") + "**\n" + complexityHelpText();
+    }
+    else if (!key.empty())
+    {
+        text = "**" + controlDisplayName(key) + "**\n" + controlHelpText(key);
+    }
+    else
+    {
+        const auto general = tr("Hover a control to see what it does. The controls act on the song at once, and on the "
+                                "motifs when you let go: your edits and the padlocked rows stay (Swing, Intensity and "
+                                "Variation act on the song only).");
+        const auto energy = toBoxMarkup(tr("<b>Energy</b> — the gauge of each section in the song: how busy and loud it "
+                                           "plays (50 % = the motif as written). It is set per section, in the "
+                                           "Structure tab."));
+        text = general + "\n\n" + energy;
+        // Measured as it would show: with both paragraphs in the box, at the
+        // size the box would fit them to.
+        if (helpBox.getWidth() > 0)
+        {
+            TextBox candidate;
+            candidate.framed = helpBox.framed;
+            candidate.fontSize = helpBox.fontSize;
+            candidate.minFontSize = helpBox.minFontSize;
+            candidate.setBounds(helpBox.getBounds());
+            candidate.text = text;
+            const float size = candidate.fitFontSize();
+            if (candidate.textHeight(static_cast<float>(helpBox.getWidth()), size)
+                > static_cast<float>(helpBox.getHeight()))
+                text = general;
+        }
+    }
+    helpBox.setText(text);
+}
+
+void MainView::refreshControls()
+{
+    complexityKnob.setValue(session->complexity, false);
+    complexityValue.setText(juce::String(session->complexity) + " %", juce::dontSendNotification);
+    for (auto& cell : controlCells)
+    {
+        const int percent = session->controlPercent(cell->key);
+        const int shown = std::clamp(percent, 0, 100);
+        if (cell->knob->value != shown)
+            cell->knob->setValue(shown, false);
+        cell->valueLabel.setText(juce::String(percent) + " %", juce::dontSendNotification);
+    }
+}
+
+} // namespace rv::ui

@@ -1,0 +1,27 @@
+// The full refresh after every session change, and the 33 ms poll of what
+// changes without a command (the host's transport, the player, the playhead).
+#include "ui/main/MainView.h"
+
+namespace rv::ui {
+
+void MainView::refreshState()
+{
+    refreshHeader();
+    refreshControls();
+    refreshOutBar();
+    refreshTabs();
+    resized();
+    repaint();
+}
+
+void MainView::timerCallback()
+{
+    guarded([this] {
+        grabFocusOnce();
+        session->pollHost();
+        syncTabs();
+        followTransport();
+    });
+}
+
+} // namespace rv::ui

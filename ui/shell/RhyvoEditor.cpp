@@ -1,0 +1,289 @@
+#include "ui/shell/RhyvoEditor.h"
+
+#include "model/BuiltinDocuments.h"
+#include "model/Library.h"
+#include "session/Processor.h"
+#include "ui/main/MainView.h"
+#include "ui/shell/AboutPanel.h"
+#include "ui/shell/HostWindow.h"
+#include "ui/shell/Theme.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// The built-in "console" theme alone, for when the store's own "console" (a
+// user's document that replaces it) cannot be read either.
+rv::ui::Theme builtinConsoleTheme()
+{
+    rv::Library themes;
+    for (const auto& document : rv::builtinDocuments())
+        if (std::string_view(document.category) == "themes")
+            themes.add(document.category, document.name, std::string(document.text, document.length));
+    return rv::ui::loadTheme(themes, "console");
+}
+
+} // namespace
+
+RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor)
+    : juce::AudioProcessorEditor(processor), owner(processor)
+{
+    look.applyThemeColours();
+
+    auto* stored = settings();
+    zoom = validZoom(stored != nullptr ? stored->getDoubleValue("zoom", 1.0) : 1.0);
+    const int width = validLogicalSize(stored != nullptr ? stored->getIntValue("view_width", defaultWidth) : defaultWidth,
+                                       minimumWidth, zoom);
+    const int height = validLogicalSize(
+        stored != nullptr ? stored->getIntValue("view_height", defaultHeight) : defaultHeight, minimumHeight, zoom);
+
+    // Settings files from before "theme_default" existed start once more on
+    // "console"; from then on the user's choice is kept.
+    if (stored != nullptr && stored->getValue("theme_default") != "console")
+    {
+        stored->setValue("theme_default", "console");
+        stored->setValue("theme", "console");
+    }
+    restoreTheme();
+
+    if (&getLookAndFeel() != &look)
+        setLookAndFeel(&look);
+    // Popup menus, alert windows and dialogs opened anywhere use it too.
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+
+    rebuild();
+    setResizable(true, true);
+    updateResizeLimits();
+    setSize(juce::roundToInt(static_cast<float>(width) * zoom), juce::roundToInt(static_cast<float>(height) * zoom));
+    constructed = true;
+}
+
+RhyvoEditor::~RhyvoEditor()
+{
+    // An open menu draws with the look that goes below.
+    juce::PopupMenu::dismissAllActiveMenus();
+    about.reset();
+    mainView.reset();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look)
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    setLookAndFeel(nullptr);
+}
+
+juce::PropertiesFile* RhyvoEditor::settings() const
+{
+    return owner.settings.get();
+}
+
+float RhyvoEditor::validZoom(double value)
+{
+    // NaN passes every comparison of a clamp, and would then become an
+    // undefined window size: a zoom that is not a number is the default.
+    if (!std::isfinite(value))
+        return 1.0f;
+    return static_cast<float>(std::clamp(value, static_cast<double>(minimumZoom), static_cast<double>(maximumZoom)));
+}
+
+int RhyvoEditor::validLogicalSize(int size, int least, float zoomFactor)
+{
+    const int most = static_cast<int>(std::floor(static_cast<float>(largestWindow) / zoomFactor));
+    return std::clamp(size, least, std::max(least, most));
+}
+
+void RhyvoEditor::paint(juce::Graphics& g)
+{
+    g.fillAll(rv::ui::themeColour("window"));
+}
+
+void RhyvoEditor::resized()
+{
+    if (mainView == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const int width = std::max(juce::roundToInt(static_cast<float>(getWidth()) / zoom), minimumWidth);
+    const int height = std::max(juce::roundToInt(static_cast<float>(getHeight()) / zoom), minimumHeight);
+    mainView->setBounds(0, 0, width, height);
+    mainView->setTransform(juce::AffineTransform::scale(zoom));
+    if (about != nullptr)
+        about->setBounds(getLocalBounds());
+    if (constructed && !fillScreen)
+        if (auto* stored = settings())
+        {
+            stored->setValue("view_width", width);
+            stored->setValue("view_height", height);
+        }
+}
+
+bool RhyvoEditor::keyPressed(const juce::KeyPress& key)
+{
+    if (about != nullptr || mainView == nullptr)
+        return false;
+    return mainView->keyPressed(key);
+}
+
+void RhyvoEditor::rebuild()
+{
+    mainView.reset();
+    if (owner.session == nullptr)
+        return;
+    mainView = std::make_unique<rv::ui::MainView>(owner, look);
+    mainView->onScale = [this](float factor) { applyZoom(factor); };
+    mainView->getScale = [this] { return zoom; };
+    mainView->onToggleFillScreen = [this] { toggleFillScreen(); };
+    mainView->isFillScreen = [this] { return isFillScreen(); };
+    mainView->onUiChanged = [safe = juce::Component::SafePointer<RhyvoEditor>(this)] {
+        // Held here: the rebuild deletes the view that holds this callback.
+        const auto editor = safe;
+        if (editor == nullptr)
+            return;
+        editor->look.applyThemeColours();
+        editor->rebuild();
+        editor->repaint();
+    };
+    mainView->onAbout = [this] { showAbout(); };
+    addAndMakeVisible(*mainView);
+    if (about != nullptr)
+    {
+        // A new panel, on top of the new view, with the texts of the language in force.
+        about.reset();
+        showAbout();
+    }
+    resized();
+    mainView->grabKeyboardFocus();
+}
+
+void RhyvoEditor::applyZoom(float factor)
+{
+    const int width = mainView != nullptr ? mainView->getWidth() : defaultWidth;
+    const int height = mainView != nullptr ? mainView->getHeight() : defaultHeight;
+    zoom = validZoom(factor);
+    if (auto* stored = settings())
+        stored->setValue("zoom", static_cast<double>(zoom));
+    updateResizeLimits();
+    setSize(juce::roundToInt(static_cast<float>(validLogicalSize(width, minimumWidth, zoom)) * zoom),
+            juce::roundToInt(static_cast<float>(validLogicalSize(height, minimumHeight, zoom)) * zoom));
+}
+
+void RhyvoEditor::updateResizeLimits()
+{
+    const int least = juce::roundToInt(static_cast<float>(minimumWidth) * zoom);
+    const int lowest = juce::roundToInt(static_cast<float>(minimumHeight) * zoom);
+    setResizeLimits(least, lowest, std::max(largestWindow, least), std::max(largestWindow, lowest));
+}
+
+bool RhyvoEditor::isFillScreen() const
+{
+    if (auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent()))
+    {
+        if (window->isOnDesktop())
+        {
+            auto* peer = window->getPeer();
+            return peer != nullptr && peer->isFullScreen();
+        }
+        return window->isFullScreen();
+    }
+    return fillScreen;
+}
+
+void RhyvoEditor::toggleFillScreen()
+{
+    if (auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent()))
+    {
+        window->setFullScreen(!isFillScreen());
+        return;
+    }
+
+    if (fillScreen)
+    {
+        fillScreen = false;
+        setSize(savedWidth, savedHeight);
+        if (savedHostWindow != nullptr)
+            juce::Timer::callAfterDelay(fillScreenMoveDelayMs, [window = savedHostWindow, x = savedLeft, y = savedTop] {
+                rv::ui::moveHostWindow(window, x, y);
+            });
+        return;
+    }
+
+    const auto onScreen = localAreaToGlobal(getLocalBounds());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(onScreen);
+    if (display == nullptr)
+        return;
+
+    savedWidth = getWidth();
+    savedHeight = getHeight();
+    savedLeft = savedTop = 0;
+    savedHostWindow = nullptr;
+    int frameWidth = 0, frameHeight = 0;
+    if (auto* peer = getPeer())
+        if (const auto host = rv::ui::findHostWindow(peer->getNativeHandle()))
+        {
+            const double scale = display->scale;
+            frameWidth = juce::roundToInt((host->bounds.getWidth() - host->editorBounds.getWidth()) / scale);
+            frameHeight = juce::roundToInt((host->bounds.getHeight() - host->editorBounds.getHeight()) / scale);
+            savedLeft = host->bounds.getX();
+            savedTop = host->bounds.getY();
+            savedHostWindow = host->handle;
+        }
+    fillScreen = true;
+
+    const auto user = display->userArea;
+    setSize(std::max(juce::roundToInt(static_cast<float>(minimumWidth) * zoom), user.getWidth() - frameWidth),
+            std::max(juce::roundToInt(static_cast<float>(minimumHeight) * zoom), user.getHeight() - frameHeight));
+    if (savedHostWindow != nullptr)
+    {
+        const int x = display->topLeftPhysical.x + juce::roundToInt((user.getX() - display->totalArea.getX()) * display->scale);
+        const int y = display->topLeftPhysical.y + juce::roundToInt((user.getY() - display->totalArea.getY()) * display->scale);
+        juce::Timer::callAfterDelay(fillScreenMoveDelayMs,
+                                    [window = savedHostWindow, x, y] { rv::ui::moveHostWindow(window, x, y); });
+    }
+}
+
+void RhyvoEditor::showAbout()
+{
+    if (about == nullptr)
+    {
+        about = std::make_unique<rv::ui::AboutPanel>();
+        about->onClose = [editor = juce::Component::SafePointer<RhyvoEditor>(this)] {
+            // Not inside the panel's own button: closing deletes it.
+            juce::MessageManager::callAsync([editor] {
+                if (editor == nullptr)
+                    return;
+                editor->about.reset();
+                if (editor->mainView != nullptr)
+                    editor->mainView->grabKeyboardFocus();
+            });
+        };
+        addAndMakeVisible(*about);
+    }
+    about->setBounds(getLocalBounds());
+    about->toFront(true);
+}
+
+void RhyvoEditor::restoreTheme()
+{
+    const auto* stored = settings();
+    const auto name = stored != nullptr ? stored->getValue("theme", "console").toStdString() : std::string("console");
+    try
+    {
+        rv::ui::setCurrentTheme(rv::ui::loadTheme(owner.library, name));
+    }
+    catch (const std::exception&)
+    {
+        try
+        {
+            rv::ui::setCurrentTheme(rv::ui::loadTheme(owner.library, "console"));
+        }
+        catch (const std::exception&)
+        {
+            try
+            {
+                rv::ui::setCurrentTheme(builtinConsoleTheme());
+            }
+            catch (const std::exception&)
+            {
+                // The theme in force stays.
+            }
+        }
+    }
+    look.applyThemeColours();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/shell/Look.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class RhyvoProcessor;
+
+namespace rv::ui {
+class AboutPanel;
+class MainView;
+} // namespace rv::ui
+
+// The plug-in's window while it is open: the main view laid out at a logical
+// size (at least 1400 x 820) and drawn scaled by the zoom (0.6 to 2.0), the
+// program's look, tooltips and the About overlay. Zoom, logical size and theme
+// live in the processor's settings, so the next window opens as this one was
+// left. Message thread only.
+class RhyvoEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit RhyvoEditor(RhyvoProcessor& processor);
+    ~RhyvoEditor() override;
+
+    static constexpr int defaultWidth = 1500, defaultHeight = 900;
+    static constexpr int minimumWidth = 1400, minimumHeight = 820;
+    static constexpr float minimumZoom = 0.6f, maximumZoom = 2.0f;
+    static constexpr int largestWindow = 8192;
+    static constexpr int fillScreenMoveDelayMs = 250;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    void rebuild();
+    void applyZoom(float zoom);
+    void updateResizeLimits();
+    void toggleFillScreen();
+    void showAbout();
+    void restoreTheme();
+    // Whether the window fills the screen: the standalone window's full-screen
+    // state, else the editor's own fill-screen mode inside a host.
+    bool isFillScreen() const;
+
+    // A zoom as read from the settings: within 0.6..2.0, and 1.0 for a value
+    // that is not a finite number.
+    static float validZoom(double zoom);
+    // A logical size as read from the settings: at least the minimum, and at
+    // most what the largest window holds at that zoom.
+    static int validLogicalSize(int size, int least, float zoom);
+
+    std::unique_ptr<rv::ui::AboutPanel> about;
+    int savedWidth = 0, savedHeight = 0;
+    int savedLeft = 0, savedTop = 0;
+    void* savedHostWindow = nullptr;
+    bool fillScreen = false;
+    RhyvoProcessor& owner;
+    rv::ui::Look look;
+    std::unique_ptr<rv::ui::MainView> mainView;
+    juce::TooltipWindow tooltips{this, 700};
+    float zoom = 1.0f;
+    bool constructed = false;
+
+private:
+    juce::PropertiesFile* settings() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RhyvoEditor)
+};
