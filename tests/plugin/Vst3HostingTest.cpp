@@ -216,7 +216,7 @@ TEST_F(Vst3HostingTest, BusesMidiAndParameters)
     EXPECT_EQ(plugin->getBus(false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
     EXPECT_TRUE(plugin->acceptsMidi());
     EXPECT_TRUE(plugin->producesMidi());
-    EXPECT_FALSE(plugin->hasEditor());
+    EXPECT_TRUE(plugin->hasEditor());
 
     const auto& parameters = plugin->getParameters();
     ASSERT_EQ(parameters.size(), 1);

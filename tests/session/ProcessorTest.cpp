@@ -198,8 +198,8 @@ TEST_F(ProcessorTest, PresentsItselfToTheHost)
     EXPECT_EQ(processor->getCurrentProgram(), 0);
     EXPECT_EQ(processor->getProgramName(0), "");
     EXPECT_EQ(processor->getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE(processor->hasEditor());
-    EXPECT_EQ(processor->createEditor(), nullptr);
+    // The window itself is tried in the interface tests, which run JUCE's GUI side.
+    EXPECT_TRUE(processor->hasEditor());
     // The clip-releasing timer runs from the start, once a second.
     EXPECT_TRUE(processor->isTimerRunning());
     EXPECT_EQ(processor->getTimerInterval(), 1000);

@@ -3,6 +3,7 @@
 // absurd window), the main view at the logical size, and the About overlay.
 #include "support/EditorFixture.h"
 
+#include "session/PlaybackLog.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/Theme.h"
 
@@ -22,6 +23,8 @@ TEST_F(EditorTest, OpensAtTheDefaultSizeWithTheMainViewLaidOut)
     EXPECT_EQ(&window.getLookAndFeel(), &window.look);
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &window.look);
     EXPECT_NE(processor.session->onChange, nullptr);
+    const auto log = tempFolder().getChildFile("playback.log").loadFileAsString();
+    EXPECT_TRUE(log.contains("window opened | Undefined")) << log;
 }
 
 // Zoom as stored: out of range, not a number at all, or absurd sizes.
