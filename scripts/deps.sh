@@ -11,8 +11,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   zlib1g-dev libpng-dev libjpeg-dev
   # The fallback faces compiled into the interface.
   fonts-dejavu-core
-  # A display for the tests of the VST3 module, the standalone program and the interface.
-  xvfb xauth
+  # A display for the tests of the VST3 module, the standalone program and the interface,
+  # and the screen grabs of their windows for review (xwd, then ImageMagick to PNG).
+  xvfb xauth x11-apps imagemagick
   # A real DAW for the plug-in's tests: Ardour's headless Lua session.
   ardour)
 # npm fetches the font packages; a machine that has it already (perhaps from
