@@ -183,4 +183,15 @@ static_assert(is<void, decltype(a<Session>().undo(1))>);
 static_assert(is<vector<juce::String>, decltype(a<const Session>().undoNames())>);
 static_assert(is<void, decltype(a<Session>().unfreezeSection())>);
 
+// Files: each command returns its error, empty on success.
+static_assert(is<juce::String, decltype(a<Session>().openProject(a<juce::File>()))>);
+static_assert(is<juce::String, decltype(a<Session>().saveProject(a<juce::File>()))>);
+static_assert(is<juce::String, decltype(a<Session>().loadMotif(a<juce::File>()))>);
+static_assert(is<juce::String, decltype(a<Session>().saveMotif(a<juce::File>()))>);
+static_assert(is<juce::String, decltype(a<Session>().loadStructure(a<juce::File>()))>);
+static_assert(is<juce::String, decltype(a<Session>().saveStructure(a<juce::File>()))>);
+static_assert(is<juce::File, decltype(a<Session>().exportSongMidi())>);
+static_assert(is<juce::File, decltype(a<Session>().exportSectionMidi(0))>);
+static_assert(is<juce::Array<juce::File>, decltype(a<Session>().exportSectionsMidi())>);
+
 } // namespace

@@ -3,7 +3,7 @@
 # X display when none is set), keeps running, and when its window is closed (a
 # WM_DELETE_WINDOW message, as a window manager sends for the close button)
 # shuts down cleanly: exit code 0, the window's settings and the plug-in's
-# state written on the way out.
+# state written on the way out. The opening of its window is logged.
 # Usage: standalone_test.sh <path of the standalone program>
 set -euo pipefail
 program=$1
@@ -53,6 +53,11 @@ fi
 settings="$HOME/.config/Tembrio.settings"
 if ! grep -q 'filterState' "$settings" 2>/dev/null; then
   echo "the window's settings were not written on the way out ($settings)"
+  exit 1
+fi
+if ! grep -q 'window opened | Standalone' "$XDG_RUNTIME_DIR/Tembrio/playback.log" 2>/dev/null; then
+  echo "the opening of the window was not logged"
+  cat "$XDG_RUNTIME_DIR/Tembrio/playback.log" 2>/dev/null || true
   exit 1
 fi
 echo "started and quit cleanly"

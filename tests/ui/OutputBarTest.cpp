@@ -2,6 +2,7 @@
 // drag zones' texts, and the note-map window's life in the main view.
 #include "support/MainViewFixture.h"
 
+#include "session/PlaybackLog.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::test {
@@ -84,6 +85,51 @@ TEST_F(OutputBar, ZoneTextsFollowTheRenderAndTheSelection)
     EXPECT_FALSE(v.sectionsZone.enabled);
     EXPECT_EQ(v.songZone.label, "Generate a song first");
     EXPECT_EQ(v.sectionsZone.label, "All sections");
+}
+
+TEST_F(OutputBar, ZonesHandOverTheFilesOfTheSongTheSectionAndEverySection)
+{
+    auto& v = makeView();
+    const auto song = v.songZone.getFiles();
+    ASSERT_EQ(song.size(), 1);
+    EXPECT_TRUE(juce::File(song[0]).existsAsFile());
+    EXPECT_TRUE(song[0].endsWith(".mid"));
+
+    EXPECT_TRUE(v.sectionZone.getFiles().isEmpty()) << "no section selected";
+    session().selectSection(2);
+    const auto section = v.sectionZone.getFiles();
+    ASSERT_EQ(section.size(), 1);
+    EXPECT_TRUE(juce::File(section[0]).existsAsFile());
+    EXPECT_NE(section[0], song[0]);
+
+    const auto every = v.sectionsZone.getFiles();
+    EXPECT_EQ(every.size(), static_cast<int>(session().rendered->sections.size()));
+    for (const auto& path : every)
+        EXPECT_TRUE(juce::File(path).existsAsFile()) << path;
+    EXPECT_EQ(status(), "");
+
+    session().rendered.reset();
+    EXPECT_TRUE(v.songZone.getFiles().isEmpty());
+    EXPECT_TRUE(v.sectionsZone.getFiles().isEmpty());
+    EXPECT_EQ(status(), "") << "nothing rendered: nothing to say";
+}
+
+// A file that cannot be written (here a folder of its name, with something
+// in it, that no one may replace) says so, naming the temp folder.
+TEST_F(OutputBar, AnExportThatWritesNoFileSaysSo)
+{
+    auto& v = makeView();
+    session().selectSection(1);
+    for (auto* zone : {&v.songZone, &v.sectionZone})
+    {
+        const juce::File written(zone->getFiles()[0]);
+        ASSERT_TRUE(written.deleteFile());
+        ASSERT_TRUE(written.getChildFile("kept").create().wasOk());
+        v.statusLabel.setText({}, juce::dontSendNotification);
+        EXPECT_TRUE(zone->getFiles().isEmpty());
+        EXPECT_EQ(status(), "Cannot write " + tempFolder().getFullPathName());
+        EXPECT_TRUE(written.getChildFile("kept").existsAsFile());
+    }
 }
 
 TEST_F(OutputBar, ClosingTheNoteMapWindowWithoutASaveOnlyRefreshes)

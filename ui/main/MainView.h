@@ -175,6 +175,8 @@ public:
     juce::StringArray songFiles();
     juce::StringArray sectionFiles();
     juce::StringArray sectionsFiles();
+    // A rendered song whose files could not be written: the temp folder named on the status line.
+    void reportUnwritable();
     void openNoteMap();
     void closeNoteMap(const std::string& id);
 

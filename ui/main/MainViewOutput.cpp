@@ -4,6 +4,7 @@
 #include "ui/main/MainView.h"
 
 #include "model/NoteMap.h"
+#include "session/PlaybackLog.h"
 #include "session/Processor.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
@@ -48,6 +49,54 @@ void MainView::chooseNoteMap()
     const auto& name = noteMapIds[static_cast<std::size_t>(id - 1)];
     if (name != session->noteMapName)
         session->setNoteMap(name);
+}
+
+// A drag asks once per press. A rendered song whose file could not be
+// written (the temp folder missing or not writable) says so instead of
+// starting no drag without a word.
+juce::StringArray MainView::songFiles()
+{
+    juce::StringArray files;
+    guarded([&] {
+        const auto file = session->exportSongMidi();
+        if (file.existsAsFile())
+            files.add(file.getFullPathName());
+        else if (session->rendered)
+            reportUnwritable();
+    });
+    return files;
+}
+
+juce::StringArray MainView::sectionFiles()
+{
+    juce::StringArray files;
+    guarded([&] {
+        if (!session->selectedSection)
+            return;
+        const auto file = session->exportSectionMidi(*session->selectedSection);
+        if (file.existsAsFile())
+            files.add(file.getFullPathName());
+        else if (session->rendered)
+            reportUnwritable();
+    });
+    return files;
+}
+
+juce::StringArray MainView::sectionsFiles()
+{
+    juce::StringArray files;
+    guarded([&] {
+        for (const auto& file : session->exportSectionsMidi())
+            files.add(file.getFullPathName());
+        if (files.isEmpty() && session->rendered)
+            reportUnwritable();
+    });
+    return files;
+}
+
+void MainView::reportUnwritable()
+{
+    showStatus(trArgs("Cannot write {file}", {{"file", tempFolder().getFullPathName()}}));
 }
 
 void MainView::openNoteMap()

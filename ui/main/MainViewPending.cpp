@@ -239,19 +239,4 @@ void MainView::lengthDialog(int)
 {
 }
 
-juce::StringArray MainView::songFiles()
-{
-    return {};
-}
-
-juce::StringArray MainView::sectionFiles()
-{
-    return {};
-}
-
-juce::StringArray MainView::sectionsFiles()
-{
-    return {};
-}
-
 } // namespace rv::ui
