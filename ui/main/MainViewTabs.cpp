@@ -9,13 +9,18 @@ namespace rv::ui {
 
 void MainView::buildTabs()
 {
+    structureTab = std::make_unique<StructureTab>(*session);
     tabs.setTabBarDepth(36);
     tabs.setOutline(0);
+    tabs.addTab(tr("Structure"), juce::Colours::transparentBlack, structureTab.get(), false);
+    tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
+        tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
     addAndMakeVisible(tabs);
 }
 
 void MainView::refreshTabs()
 {
+    structureTab->refresh();
 }
 
 void MainView::syncTabs()

@@ -1,22 +1,13 @@
 #pragma once
 
 // The two tabs' complete types, for the files that create and delete them.
+#include "ui/views/StructureTab.h"
 #if __has_include("ui/views/SongTab.h")
 #include "ui/views/SongTab.h"
 #else
 #include <juce_gui_basics/juce_gui_basics.h>
 namespace rv::ui {
 class SongTab : public juce::Component
-{
-};
-} // namespace rv::ui
-#endif
-#if __has_include("ui/views/StructureTab.h")
-#include "ui/views/StructureTab.h"
-#else
-#include <juce_gui_basics/juce_gui_basics.h>
-namespace rv::ui {
-class StructureTab : public juce::Component
 {
 };
 } // namespace rv::ui
