@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The standalone program's window with the example song, in the themes
 # "console" and "studio", grabbed from a display of its own (xwd, then
-# ImageMagick) as PNG pictures for review; each run is then closed as a
-# window manager would close it.
+# ImageMagick) as PNG pictures for review. Quitting is the other test's
+# concern: each run is simply ended.
 # Usage: standalone_grab.sh <path of the standalone program> <review folder>
 set -euo pipefail
 program=$1
@@ -27,27 +27,22 @@ for theme in console studio; do
 XML
   export HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/home/.config"
 
-  python3 "$(dirname "$0")/close_window.py" Tembrio "$root/ready" 6 30 &
-  closer=$!
-  for _ in $(seq 1 50); do
-    [ -e "$root/ready" ] && break
-    sleep 0.1
-  done
   "$program" >"$root/out.txt" 2>&1 &
   pid=$!
-  sleep 4
+  # Grabbed once the window has opened and had time to paint.
+  for _ in $(seq 1 150); do
+    grep -qs 'window opened' "$root/runtime/Tembrio/playback.log" && break
+    sleep 0.2
+  done
+  sleep 3
   xwd -root -silent | convert xwd:- "png:$review/standalone_$theme.png"
-  wait "$closer" || { kill -KILL "$pid" 2>/dev/null || true; cat "$root/out.txt"; exit 1; }
+  kill -TERM "$pid" 2>/dev/null || true
   for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    echo "the program did not quit ($theme)"
-    exit 1
-  fi
-  wait "$pid" || { echo "the program quit with an error ($theme)"; cat "$root/out.txt"; exit 1; }
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   rm -rf "$root"
   echo "standalone_$theme.png"
 done
