@@ -119,6 +119,9 @@ void SectionStrip::mouseDown(const juce::MouseEvent& event)
 {
     callOwner(onMessage, [&] {
         const std::optional<int> hit = blockAt(event.position);
+        // Looked up before selecting: the owner may refresh the strip on the
+        // selection, which forgets the pills until the next paint.
+        const auto pill = pillAt(event.position);
         if (onSelect)
             onSelect(hit.value_or(-1));
         const juce::Point<int> screen = event.getScreenPosition();
@@ -128,7 +131,7 @@ void SectionStrip::mouseDown(const juce::MouseEvent& event)
                 onMenu(*hit, screen);
             return;
         }
-        if (const auto pill = pillAt(event.position))
+        if (pill)
         {
             const SectionMenu& menu = pill->second == 0 ? onBarsMenu : pill->second == 1 ? onFillMenu : onMotifMenu;
             if (menu)
