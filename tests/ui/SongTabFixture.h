@@ -122,6 +122,13 @@ protected:
         return names.empty() ? juce::String() : names.front();
     }
 
+    // A click on a button, delivered (JUCE posts it).
+    static void press(juce::Button& button)
+    {
+        button.triggerClick();
+        rv::test::pumpMessages();
+    }
+
     // Simulated playback, as the player's atomics show it.
     void setPlaying(int state, double tick)
     {
