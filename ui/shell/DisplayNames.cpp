@@ -2,17 +2,12 @@
 
 #include "ui/shell/Translation.h"
 
+#include <algorithm>
+
 namespace rv::ui {
+namespace {
 
-juce::String displayText(const std::map<std::string, std::string>& table, const std::string& key)
-{
-    const auto found = table.find(key);
-    if (found != table.end())
-        return rv::tr(found->second);
-    return juce::String::fromUTF8(key.data(), static_cast<int>(key.size()));
-}
-
-juce::String laneDisplayName(const std::string& laneKey)
+const std::map<std::string, std::string>& laneNames()
 {
     static const std::map<std::string, std::string> texts{
         {"kick", "Kick"},
@@ -29,10 +24,10 @@ juce::String laneDisplayName(const std::string& laneKey)
         {"ride", "Ride"},
         {"perc", "Percussion"},
     };
-    return displayText(texts, laneKey);
+    return texts;
 }
 
-juce::String controlDisplayName(const std::string& controlKey)
+const std::map<std::string, std::string>& controlNames()
 {
     static const std::map<std::string, std::string> texts{
         {"density", "Density"},
@@ -44,10 +39,10 @@ juce::String controlDisplayName(const std::string& controlKey)
         {"variation", "Variation"},
         {"movement", "Movement"},
     };
-    return displayText(texts, controlKey);
+    return texts;
 }
 
-juce::String controlHelpText(const std::string& controlKey)
+const std::map<std::string, std::string>& controlHelps()
 {
     static const std::map<std::string, std::string> texts{
         {"density",
@@ -78,10 +73,10 @@ juce::String controlHelpText(const std::string& controlKey)
          "(cycle). 0 % = every note plays every bar, 50 % = as written in the style, 100 % = "
          "livelier. Each note's conditions can be changed in the grid."},
     };
-    return displayText(texts, controlKey);
+    return texts;
 }
 
-juce::String fillDisplayName(const std::string& type)
+const std::map<std::string, std::string>& fillNames()
 {
     static const std::map<std::string, std::string> texts{
         {"none", "none"},
@@ -92,10 +87,10 @@ juce::String fillDisplayName(const std::string& type)
         {"stop", "stop · band break"},
         {"drop", "drop · 1 bar"},
     };
-    return displayText(texts, type);
+    return texts;
 }
 
-juce::String fillHelpText(const std::string& type)
+const std::map<std::string, std::string>& fillHelps()
 {
     static const std::map<std::string, std::string> texts{
         {"none",
@@ -116,20 +111,20 @@ juce::String fillHelpText(const std::string& type)
          "Drop: the last bar is stripped down (no kick, hi-hats alone, or half time) before the "
          "next section comes back in full"},
     };
-    return displayText(texts, type);
+    return texts;
 }
 
-juce::String crashModeName(const std::string& mode)
+const std::map<std::string, std::string>& crashModeNames()
 {
     static const std::map<std::string, std::string> texts{
         {"auto", "Auto"},
         {"on", "Always"},
         {"off", "Never"},
     };
-    return displayText(texts, mode);
+    return texts;
 }
 
-juce::String characterDisplayName(const std::string& key)
+const std::map<std::string, std::string>& characterNames()
 {
     static const std::map<std::string, std::string> texts{
         {"hats_16", "16th hi-hats"},
@@ -145,7 +140,52 @@ juce::String characterDisplayName(const std::string& key)
         {"snare_pickup", "snare pickup"},
         {"open_lift", "open hi-hat at the end of the bar"},
     };
-    return displayText(texts, key);
+    return texts;
+}
+
+} // namespace
+
+juce::String displayText(const std::map<std::string, std::string>& table, const std::string& key)
+{
+    const auto found = table.find(key);
+    if (found != table.end())
+        return rv::tr(found->second);
+    return juce::String::fromUTF8(key.data(), static_cast<int>(key.size()));
+}
+
+juce::String laneDisplayName(const std::string& laneKey)
+{
+    return displayText(laneNames(), laneKey);
+}
+
+juce::String controlDisplayName(const std::string& controlKey)
+{
+    return displayText(controlNames(), controlKey);
+}
+
+juce::String controlHelpText(const std::string& controlKey)
+{
+    return displayText(controlHelps(), controlKey);
+}
+
+juce::String fillDisplayName(const std::string& type)
+{
+    return displayText(fillNames(), type);
+}
+
+juce::String fillHelpText(const std::string& type)
+{
+    return displayText(fillHelps(), type);
+}
+
+juce::String crashModeName(const std::string& mode)
+{
+    return displayText(crashModeNames(), mode);
+}
+
+juce::String characterDisplayName(const std::string& key)
+{
+    return displayText(characterNames(), key);
 }
 
 juce::String energyHelpText()
@@ -177,6 +217,17 @@ juce::String keepTakeHelpText()
                   "from one to the next (‹ ›, the wheel) or lists them (click). A take holds the whole "
                   "song: motif, structure and retouches, style, seed and controls. The kept takes are saved "
                   "with the host's project.");
+}
+
+std::vector<std::string> displayNameTexts()
+{
+    std::vector<std::string> texts;
+    for (const auto* table : {&laneNames(), &controlNames(), &controlHelps(), &fillNames(), &fillHelps(),
+                              &crashModeNames(), &characterNames()})
+        for (const auto& [key, text] : *table)
+            if (std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(text);
+    return texts;
 }
 
 juce::String fillShortName(const std::string& type)

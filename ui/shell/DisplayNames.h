@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rv::ui {
 
@@ -44,6 +45,11 @@ juce::String energyHelpText();
 juce::String crashHelpText();
 juce::String complexityHelpText();
 juce::String keepTakeHelpText();
+
+// Every English text of the name tables above, each once: the texts these
+// functions hand to rv::tr without a literal at the call, which the translation
+// documents must cover as well.
+std::vector<std::string> displayNameTexts();
 
 // Text forms (TextForms.cpp).
 

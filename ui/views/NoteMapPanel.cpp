@@ -301,13 +301,13 @@ void NoteMapPanel::paintColumnCaptions(juce::Graphics& g) const
     const int y = first.name.getY() - 26;
     g.setColour(themeColour("muted"));
     g.setFont(currentTheme().uiFont(11.0f, juce::Font::bold));
-    const auto caption = [&](const char* text, int x, int width) {
-        g.drawText(upperCase(tr(text)), x, y, width, 20, juce::Justification::centredLeft, true);
+    const auto caption = [&](const juce::String& text, int x, int width) {
+        g.drawText(upperCase(text), x, y, width, 20, juce::Justification::centredLeft, true);
     };
-    caption("Row", first.name.getX(), 150);
-    caption("Note", first.note.getX(), 150);
-    caption("Learn", first.learn.getX(), 150);
-    caption("Test", first.play.getX(), 60);
+    caption(tr("Row"), first.name.getX(), 150);
+    caption(tr("Note"), first.note.getX(), 150);
+    caption(tr("Learn"), first.learn.getX(), 150);
+    caption(tr("Test"), first.play.getX(), 60);
 }
 
 } // namespace rv::ui
