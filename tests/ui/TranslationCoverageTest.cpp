@@ -274,6 +274,7 @@ TEST(TranslationKeys, ReadsTheFirstArgumentByCppRules)
         {R"c(f(trArgs(back ? "Undone: {a}" : "Redone: {a}", {{"a", x}}));)c", {"Undone: {a}", "Redone: {a}"}, 0},
         {R"c(f(tr(a ? "A" : b ? "B" : "C"));)c", {"A", "B", "C"}, 0},
         {"const char* const tip = \"Named \"\n  \"tip\";\nvoid f() { g(tr(tip)); }", {"Named tip"}, 0},
+        {R"c(const char* c = k ? "One" : "Two"; f(tr(c)); int d = 1; d = 2; f(tr(d));)c", {"One", "Two"}, 1},
         {R"c(f(tr(someVariable)); f(tr(map.at(k))); f(tr(a ? "A" : other));)c", {}, 3},
         {R"c(// tr("In a comment")
             /* tr("In a block") */ juce::String tr(const char* key); obj.tr("Member"); juce::tr("Other");

@@ -270,36 +270,6 @@ inline bool isPunct(const Token& t, const char* text)
     return t.kind == Token::Kind::punctuation && t.text == text;
 }
 
-// Named literals of a file: `name = "..." "...";` (and `name[] = ...`). A name
-// given two different texts is left out, so a call using it stays unresolved.
-inline std::map<std::string, std::string> namedLiterals(const std::vector<Token>& tokens)
-{
-    std::map<std::string, std::string> named;
-    std::set<std::string> ambiguous;
-    for (std::size_t i = 0; i < tokens.size(); ++i)
-    {
-        if (tokens[i].kind != Token::Kind::identifier)
-            continue;
-        std::size_t k = i + 1;
-        if (k + 1 < tokens.size() && isPunct(tokens[k], "[") && isPunct(tokens[k + 1], "]"))
-            k += 2;
-        if (k >= tokens.size() || !isPunct(tokens[k], "="))
-            continue;
-        std::string text;
-        std::size_t j = k + 1;
-        while (j < tokens.size() && tokens[j].kind == Token::Kind::literal)
-            text += tokens[j++].text;
-        if (j == k + 1 || j >= tokens.size() || !(isPunct(tokens[j], ";") || isPunct(tokens[j], ",")))
-            continue;
-        const auto [found, added] = named.emplace(tokens[i].text, text);
-        if (!added && found->second != text)
-            ambiguous.insert(tokens[i].text);
-    }
-    for (const auto& name : ambiguous)
-        named.erase(name);
-    return named;
-}
-
 inline bool opens(const Token& t)
 {
     return isPunct(t, "(") || isPunct(t, "[") || isPunct(t, "{");
@@ -310,10 +280,54 @@ inline bool closes(const Token& t)
     return isPunct(t, ")") || isPunct(t, "]") || isPunct(t, "}");
 }
 
+using NamedTexts = std::map<std::string, std::vector<std::string>>;
+
+bool resolve(std::vector<Token> expression, const NamedTexts& named, std::vector<std::string>& keys);
+
+// Named texts of a file: `name = "..." "...";` (or `name[] = ...`, or a choice
+// between literals). A name given two different values is left out, so a
+// call using it stays unresolved.
+inline NamedTexts namedLiterals(const std::vector<Token>& tokens)
+{
+    NamedTexts named;
+    std::set<std::string> ambiguous;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+    {
+        if (tokens[i].kind != Token::Kind::identifier)
+            continue;
+        std::size_t k = i + 1;
+        if (k + 1 < tokens.size() && isPunct(tokens[k], "[") && isPunct(tokens[k + 1], "]"))
+            k += 2;
+        if (k >= tokens.size() || !isPunct(tokens[k], "="))
+            continue;
+        std::vector<Token> expression;
+        int depth = 0;
+        std::size_t j = k + 1;
+        for (; j < tokens.size(); ++j)
+        {
+            if (depth == 0 && (isPunct(tokens[j], ";") || isPunct(tokens[j], ",")))
+                break;
+            depth += opens(tokens[j]) ? 1 : closes(tokens[j]) ? -1 : 0;
+            if (depth < 0)
+                break;
+            expression.push_back(tokens[j]);
+        }
+        std::vector<std::string> texts;
+        if (j >= tokens.size() || !(isPunct(tokens[j], ";") || isPunct(tokens[j], ","))
+            || !resolve(expression, {}, texts))
+            continue;
+        const auto [found, added] = named.emplace(tokens[i].text, texts);
+        if (!added && found->second != texts)
+            ambiguous.insert(tokens[i].text);
+    }
+    for (const auto& name : ambiguous)
+        named.erase(name);
+    return named;
+}
+
 // The keys an argument expression stands for: literals, a choice between two
 // resolvable branches, or a named literal of the file. False when it is none of these.
-inline bool resolve(std::vector<Token> expression, const std::map<std::string, std::string>& named,
-                    std::vector<std::string>& keys)
+inline bool resolve(std::vector<Token> expression, const NamedTexts& named, std::vector<std::string>& keys)
 {
     while (expression.size() >= 2 && isPunct(expression.front(), "(") && isPunct(expression.back(), ")"))
         expression = std::vector<Token>(expression.begin() + 1, expression.end() - 1);
@@ -371,7 +385,7 @@ inline bool resolve(std::vector<Token> expression, const std::map<std::string, s
     if (expression.size() == 1 && expression.front().kind == Token::Kind::identifier)
         if (const auto found = named.find(expression.front().text); found != named.end())
         {
-            keys.push_back(found->second);
+            keys.insert(keys.end(), found->second.begin(), found->second.end());
             return true;
         }
     return false;
