@@ -94,11 +94,13 @@ std::set<std::string> placeholders(const std::string& text)
 const std::string nbsp = "\xc2\xa0";
 
 // The run of blanks and separators at the start (or end) of a text, no-break
-// spaces left out: a piece of a longer text must keep the joints it is set in by.
+// spaces left out: a piece of a longer text must keep the joints it is set in
+// by, and a menu item its ellipsis. (A full stop may end an abbreviation that
+// a translation spells out.)
 std::string edgeRun(const std::string& text, bool atEnd)
 {
     static const std::vector<std::string> pieces{" ", "\n", "\t", nbsp, "\xc2\xb7", "\xe2\x80\x94", "\xe2\x80\x93",
-                                                 ":", ";", ",", ".", "!", "?", "\xe2\x80\xa6"};
+                                                 ":", ";", ",", "\xe2\x80\xa6"};
     std::vector<std::string> run;
     std::string rest = text;
     for (bool more = true; more && !rest.empty();)
