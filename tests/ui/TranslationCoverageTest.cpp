@@ -12,6 +12,7 @@
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
+#include "ui/views/StructureTab.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ const std::vector<ListedSite> listedSites{
     {"ui/shell/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
      "tr(const char*) hands its caller's key on"},
     {"ui/shell/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
+    {"ui/views/StructureTab.cpp", "column . header",
+     "the Structure table's column heads, taken from rv::ui::StructureTab::columns"},
 };
 
 const rv::Library& builtinLibrary()
@@ -55,7 +58,8 @@ const std::vector<CallSite>& callSites()
 }
 
 // Every text the code hands to rv::tr: the literals of the calls, the name
-// tables, and the labels of the built-in themes and listed note maps.
+// tables, the Structure table's column heads, and the labels of the built-in
+// themes and listed note maps.
 const std::set<std::string>& codeKeys()
 {
     static const std::set<std::string> keys = [] {
@@ -64,6 +68,9 @@ const std::set<std::string>& codeKeys()
             all.insert(call.keys.begin(), call.keys.end());
         for (const auto& text : rv::ui::displayNameTexts())
             all.insert(text);
+        for (const auto& column : rv::ui::StructureTab::columns())
+            if (*column.header != '\0')
+                all.insert(column.header);
         const auto& library = builtinLibrary();
         for (const auto& id : rv::ui::listThemes(library))
             all.insert(rv::ui::loadTheme(library, id).label);

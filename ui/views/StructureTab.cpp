@@ -76,10 +76,10 @@ const std::array<StructureTab::Column, 11>& StructureTab::columns()
 StructureTab::StructureTab(Session& s) : session(s)
 {
     const auto labelFont = currentTheme().uiFont(13.0f);
-    for (auto [label, text] : {std::pair{&songNameLabel, "Song name"}, {&tempoLabel, "Tempo"},
-                               {&meterLabel, "Time signature"}})
+    for (auto [label, text] : {std::pair{&songNameLabel, tr("Song name")}, {&tempoLabel, tr("Tempo")},
+                               {&meterLabel, tr("Time signature")}})
     {
-        label->setText(tr(text), juce::dontSendNotification);
+        label->setText(text, juce::dontSendNotification);
         label->setFont(labelFont);
         addAndMakeVisible(*label);
     }
