@@ -39,6 +39,8 @@ const std::vector<ListedSite> listedSites{
     {"ui/shell/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
     {"ui/views/StructureTab.cpp", "column . header",
      "the Structure table's column heads, taken from rv::ui::StructureTab::columns"},
+    {"ui/main/MainViewOutput.cpp", "noteMapLabel ( session -> library , noteMapIds [ i ] )",
+     "the labels of the listed note maps, read from the built-in documents"},
 };
 
 const rv::Library& builtinLibrary()
