@@ -86,6 +86,17 @@ std::vector<StyleCategory> styleCatalogue(const Library& library)
     return categories;
 }
 
+std::optional<std::string> catalogueLabel(const Library& library, const std::string& storeName)
+{
+    const auto text = library.find(stylesCategory, storeName);
+    if (!text)
+        return std::nullopt;
+    auto entry = catalogueEntry(storeName, *text);
+    if (!entry)
+        return std::nullopt;
+    return std::move(entry->label);
+}
+
 int genreRank(const std::string& category)
 {
     const auto found = std::find(genreNames.begin(), genreNames.end(), category);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,11 @@ inline const std::vector<std::string> genreNames{
 // "category" or "label" is not a string, is left out: one broken file must not
 // take the whole style menu down.
 std::vector<StyleCategory> styleCatalogue(const Library& library);
+
+// The label styleCatalogue lists the stored style under, or nothing when it
+// does not list it (no such document, or one it leaves out). Reads only that
+// document.
+std::optional<std::string> catalogueLabel(const Library& library, const std::string& storeName);
 
 // The position of the name in genreNames (exact comparison), or its length.
 int genreRank(const std::string& category);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,7 +167,22 @@ TEST(StyleCatalogue, UnlistableUserStylesAreLeftOutNotFatal)
         }
         EXPECT_EQ(found, c.listed);
         EXPECT_EQ(total, c.listed ? 41u : 40u);
+        EXPECT_EQ(rv::catalogueLabel(library, "zz_user").has_value(), c.listed);
     }
+}
+
+// Guards the style box's text, read from one document on every refresh: it
+// must be the label the menu lists the style under, the store name when the
+// document has no label, and nothing for a style the menu leaves out.
+TEST(StyleCatalogue, LabelOfOneStyleIsTheOneTheMenuLists)
+{
+    rv::Library library = builtinLibrary();
+    library.add("styles", "zz_nolabel", R"({"category": "Rock", "lanes": {}})");
+    for (const auto& category : rv::styleCatalogue(library))
+        for (const auto& [id, label] : category.styles)
+            EXPECT_EQ(rv::catalogueLabel(library, id), std::optional<std::string>(label)) << id;
+    EXPECT_EQ(rv::catalogueLabel(library, "zz_nolabel"), std::optional<std::string>("zz_nolabel"));
+    EXPECT_EQ(rv::catalogueLabel(library, "no_such_style"), std::nullopt);
 }
 
 // Guards the genre lookup: exact and case-sensitive, unknown names after all nine.
