@@ -197,6 +197,10 @@ public:
     void grabFocusOnce();
     // The signature compared and, on a change, the transport and the Song tab refreshed.
     void followTransport();
+    // The engine's follow-host flag set and the host giving a tempo: the tempo field shows it, read-only.
+    bool hostTempoInForce() const;
+    // The engine's follow-host flag set and the host rolling: Play, Stop and Space only say so.
+    bool hostHasControl() const;
 
     // --- menus ---------------------------------------------------------------------------------------------
     juce::PopupMenu fileMenu();

@@ -2,86 +2,6 @@
 
 namespace rv::ui {
 
-void MainView::buildHeader()
-{
-}
-
-void MainView::toggleFavourite()
-{
-}
-
-void MainView::commitSeed(const juce::String&)
-{
-}
-
-void MainView::commitTempo(const juce::String&)
-{
-}
-
-void MainView::wheelTempo(int, bool)
-{
-}
-
-void MainView::stepTake(int)
-{
-}
-
-void MainView::toggleLoop()
-{
-}
-
-void MainView::toggleHostFollow()
-{
-}
-
-void MainView::refreshHeader()
-{
-}
-
-void MainView::updateTransport()
-{
-}
-
-std::string MainView::transportState() const
-{
-    return {};
-}
-
-void MainView::grabFocusOnce()
-{
-}
-
-void MainView::followTransport()
-{
-}
-
-bool MainView::keyPressed(const juce::KeyPress&)
-{
-    return false;
-}
-
-void MainView::mouseDown(const juce::MouseEvent&)
-{
-}
-
-void MainView::historyMenu()
-{
-}
-
-void MainView::takesMenu()
-{
-}
-
-juce::PopupMenu MainView::historyPopup()
-{
-    return {};
-}
-
-juce::PopupMenu MainView::takesPopup()
-{
-    return {};
-}
-
 juce::StringArray MainView::getMenuBarNames()
 {
     return {};
@@ -114,16 +34,6 @@ juce::PopupMenu MainView::viewMenu()
 juce::PopupMenu MainView::listenMenu()
 {
     return {};
-}
-
-bool MainView::copyNote()
-{
-    return false;
-}
-
-bool MainView::pasteNote()
-{
-    return false;
 }
 
 void MainView::applyTheme(const std::string&)
@@ -178,11 +88,6 @@ void MainView::freezeWithMidiFile(int)
 juce::PopupMenu MainView::styleMenu()
 {
     return {};
-}
-
-juce::String MainView::styleLabel(const std::string& key)
-{
-    return juce::String::fromUTF8(key.c_str());
 }
 
 juce::String MainView::styleTempoRange(const std::string&)
