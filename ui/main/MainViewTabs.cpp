@@ -2,6 +2,7 @@
 // tabbed component, which never deletes them.
 #include "ui/main/MainView.h"
 
+#include "session/Processor.h"
 #include "ui/shell/Translation.h"
 #include "ui/main/MainViewTabs.h"
 
@@ -9,22 +10,43 @@ namespace rv::ui {
 
 void MainView::buildTabs()
 {
+    songTab = std::make_unique<SongTab>(*session, *processor.settings);
     structureTab = std::make_unique<StructureTab>(*session);
     tabs.setTabBarDepth(36);
     tabs.setOutline(0);
+    tabs.addTab(tr("Song"), juce::Colours::transparentBlack, songTab.get(), false);
+    tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
+        tr("The song, its sections and the step grid"));
     tabs.addTab(tr("Structure"), juce::Colours::transparentBlack, structureTab.get(), false);
     tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
         tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
     addAndMakeVisible(tabs);
+
+    // The popups outlive the click that opened them: each runs only while the view stands.
+    juce::Component::SafePointer<MainView> self(this);
+    songTab->onBarsMenu = [self](int section, juce::Point<int> position) {
+        if (self != nullptr)
+            self->guarded([&] { self->barsMenu(section, position); });
+    };
+    songTab->onFillMenu = [self](int section, juce::Point<int> position) {
+        if (self != nullptr)
+            self->guarded([&] { self->fillMenu(section, position); });
+    };
+    songTab->onSectionMenu = [self](std::optional<juce::Point<int>> position) {
+        if (self != nullptr)
+            self->guarded([&] { self->sectionMenu(position); });
+    };
 }
 
 void MainView::refreshTabs()
 {
+    songTab->refresh();
     structureTab->refresh();
 }
 
 void MainView::syncTabs()
 {
+    songTab->syncFromSession();
 }
 
 void MainView::dropTabs()
