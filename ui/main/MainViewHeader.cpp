@@ -142,23 +142,23 @@ void MainView::buildHeader()
     const struct
     {
         juce::TextButton* button;
-        const char* text;
-        const char* tooltip;
+        juce::String text;
+        juce::String tooltip;
         const char* segment;
         const char* range;
     } ranges[] = {
-        {&songRangeButton, "Song", "The whole song, from the playhead", "first", "song"},
-        {&sectionRangeButton, "Section", "The section being played (else the one under the playhead)", "middle",
-         "section"},
-        {&fillRangeButton, "Fill",
-         "Only the fill of the selected section, looped: one bar before it, the fill, and the landing on the next "
-         "section. “Another fill” is heard without stopping.",
+        {&songRangeButton, tr("Song"), tr("The whole song, from the playhead"), "first", "song"},
+        {&sectionRangeButton, tr("Section"), tr("The section being played (else the one under the playhead)"),
+         "middle", "section"},
+        {&fillRangeButton, tr("Fill"),
+         tr("Only the fill of the selected section, looped: one bar before it, the fill, and the landing on the "
+            "next section. “Another fill” is heard without stopping."),
          "last", "fill"},
     };
     for (const auto& r : ranges)
     {
-        r.button->setButtonText(tr(r.text));
-        r.button->setTooltip(tr(r.tooltip));
+        r.button->setButtonText(r.text);
+        r.button->setTooltip(r.tooltip);
         setSegment(*r.button, r.segment);
         const std::string range = r.range;
         r.button->onClick = [this, range] { guarded([this, range] { session->setRange(range); }); };
