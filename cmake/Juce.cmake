@@ -27,7 +27,12 @@ function(rv_juce_options target visibility)
     JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0)
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    # JUCE's modules give their own code DEBUG in Debug builds; code that
+    # includes JUCE headers from outside must see it too, or a JUCE class with
+    # a leak detector has another size there than in the library.
+    $<$<CONFIG:Debug>:DEBUG=1>
+    $<$<CONFIG:Debug>:_DEBUG=1>)
   target_link_libraries(${target} ${visibility} ZLIB::ZLIB PNG::PNG JPEG::JPEG)
   # JUCE's own code is not held to our warning flags.
   target_include_directories(${target} SYSTEM ${visibility} ${JUCE_MODULES_DIR})

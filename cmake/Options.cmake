@@ -10,6 +10,7 @@ endif()
 option(RV_BUILD_TESTS "Build the unit tests" ON)
 option(RV_BUILD_BENCH "Build the benchmarks" ON)
 # The sanitizer build covers the standard-library-only subsystems (model,
-# generator) and, with RV_BUILD_PLUGIN, the plug-in library and its interface
-# tests (not the VST3 module, the standalone program or the benchmarks).
+# generator) and, with RV_BUILD_PLUGIN, the plug-in library with its session
+# and interface tests (not the VST3 module, the standalone program, their
+# hosting tests or the benchmarks).
 option(RV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)

@@ -320,7 +320,7 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
                 return;
             try
             {
-                text = session->saveState().dump(-1);
+                text = session->saveStateText();
                 produced = true;
             }
             catch (const std::exception& error)

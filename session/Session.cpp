@@ -9,6 +9,7 @@
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
 #include "session/SessionSupport.h"
+#include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ int ticksPerBarOf(int numerator, int denominator, int stepsPerQuarter)
 } // namespace
 
 Session::Session(Library& libraryRef, Engine& engineRef, const std::optional<juce::File>& userFolder)
-    : library(libraryRef), engine(engineRef)
+    : library(libraryRef), engine(engineRef), takeTexts(std::make_unique<TakeTexts>())
 {
     // Start-up never throws into the processor: a broken user document that
     // replaces a built-in one falls back to the built-in, and whatever still
@@ -176,6 +177,8 @@ Session::Session(Library& libraryRef, Engine& engineRef, const std::optional<juc
     building = false;
     publishSong();
 }
+
+Session::~Session() = default;
 
 void Session::chooseStartStyle()
 {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@ namespace rv {
 
 class Engine;
 class Library;
+class TakeTexts;
 
 // One motif slot (A, B or C): what it plays, what the generator made of it,
 // its per-lane seeds and its padlocked lanes. All four empty by default.
@@ -113,6 +115,7 @@ public:
     Session(Library& library, Engine& engine, const std::optional<juce::File>& userFolder = std::nullopt);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+    ~Session();
 
     // --- members, in declaration order ---------------------------------------
     std::function<void()> onChange;                         // never called while building
@@ -221,6 +224,9 @@ public:
 
     // --- host state -------------------------------------------------------------
     Json saveState();
+    // saveState's compact text (Json::dump with indent -1), written faster:
+    // each take's text is kept while the take stays as it is.
+    std::string saveStateText();
     void restoreState(const Json& document);
 
     // --- motifs -------------------------------------------------------------------
@@ -416,6 +422,9 @@ private:
     // back unchanged until the session is changed, so nothing of it is lost.
     std::optional<Json> heldState;
     std::optional<Json> heldStateFingerprint;
+    std::unique_ptr<TakeTexts> takeTexts; // mutable cache behind findKeptTake and saveStateText
+    // The state document without its takes ("takes" is an empty array).
+    Json stateWithoutTakes();
 
     // Runs one command of the session. No exception leaves it. A command that
     // fails (it throws, or the song it leaves no longer renders) changes

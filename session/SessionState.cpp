@@ -7,6 +7,7 @@
 #include "session/PlaybackLog.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
+#include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
 
 #include <limits>
@@ -54,7 +55,7 @@ std::optional<DrumMapping> usableNoteMap(const Library& library, const std::stri
 
 } // namespace
 
-Json Session::saveState()
+Json Session::stateWithoutTakes()
 {
     Json ui = Json::object();
     ui.set("selected", selectedSection ? Json(*selectedSection) : Json());
@@ -73,24 +74,19 @@ Json Session::saveState()
     ui.set("generated_motifs", std::move(further));
     ui.set("edited_motif", currentMotif);
 
-    Json kept = Json::array();
-    for (const auto& take : takes)
-    {
-        Json entry = Json::object();
-        entry.set("time", take.time.toStdString());
-        entry.set("project", writeProject(take.project));
-        entry.set("automatic", take.automatic);
-        Json generated = Json::array();
-        for (const auto& pattern : take.generated)
-            generated.push(optionalPattern(pattern));
-        entry.set("generated", std::move(generated));
-        kept.push(std::move(entry));
-    }
-
     Json document = Json::object();
     document.set("project", writeProject(makeProject()));
     document.set("ui", std::move(ui));
-    document.set("takes", std::move(kept));
+    document.set("takes", Json::array());
+    return document;
+}
+
+Json Session::saveState()
+{
+    Json document = stateWithoutTakes();
+    Json& kept = document.at("takes");
+    for (const auto& take : takes)
+        kept.push(writeTake(take));
 
     // A restored document that this session could not take whole is handed
     // back as it came until the session changes.
@@ -102,6 +98,29 @@ Json Session::saveState()
         heldStateFingerprint.reset();
     }
     return document;
+}
+
+std::string Session::saveStateText()
+{
+    if (heldState)
+        return saveState().dump(-1);
+    // The document ends with its empty "takes" array, "[]}": the takes' texts
+    // go between the brackets, all in one buffer.
+    const std::string head = stateWithoutTakes().dump(-1);
+    std::size_t size = head.size();
+    for (const auto& take : takes)
+        size += takeTexts->entry(take).size() + 2;
+    std::string text;
+    text.reserve(size);
+    text.append(head, 0, head.size() - 2);
+    for (std::size_t i = 0; i < takes.size(); ++i)
+    {
+        if (i > 0)
+            text += ", ";
+        text += takeTexts->entry(takes[i]);
+    }
+    text += "]}";
+    return text;
 }
 
 void Session::restoreState(const Json& document)

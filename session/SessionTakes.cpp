@@ -3,6 +3,7 @@
 #include "model/ProjectDocument.h"
 #include "session/PlaybackLog.h"
 #include "session/SessionCommand.h"
+#include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
 
 #include <map>
@@ -190,9 +191,9 @@ juce::String Session::takeLabel(int index) const
 
 std::optional<int> Session::findKeptTake() const
 {
-    const Json key = projectKey(makeProject());
+    const std::string key = projectKey(makeProject()).dump(-1);
     for (std::size_t i = 0; i < takes.size(); ++i)
-        if (projectKey(takes[i].project) == key)
+        if (takeTexts->key(takes[i]) == key)
             return static_cast<int>(i);
     return std::nullopt;
 }

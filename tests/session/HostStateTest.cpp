@@ -102,6 +102,8 @@ TEST_F(HostStateTest, StateComesBackByteForByte)
             EXPECT_EQ(state.at("project").at("motifs").size(), 2u);
         }
 
+        EXPECT_EQ(first->session->saveState().dump(-1), saved); // the fast writer writes the same text
+
         setState(*first, saved);
         EXPECT_EQ(stateOf(*first), saved);
         EXPECT_TRUE(first->session->undoSteps.empty());
