@@ -5,6 +5,7 @@
 #include "session/FileNames.h"
 #include "session/Session.h"
 #include "session/SessionCommand.h"
+#include "session/SessionRollback.h"
 #include "ui/shell/Translation.h"
 
 namespace rv {
@@ -168,17 +169,8 @@ juce::String Session::openProject(const juce::File& file)
     }
 
     return runFileCommand([&] {
-        onFailure([this, before = makeSnapshot({}), mapName = noteMapName, currentMap = noteMap, undo = undoSteps,
-                   redo = redoSteps, pending = pendingComplexityStep, touched = controlsTouched,
-                   versions = versionHistory, rhythms = rhythmHistory] {
-            building = false;
-            restoreSnapshot(before);
-            noteMapName = mapName;
-            noteMap = currentMap;
-            undoSteps = undo;
-            redoSteps = redo;
-            pendingComplexityStep = pending;
-            controlsTouched = touched;
+        onFailure([this, whole = WholeSession::of(*this), versions = versionHistory, rhythms = rhythmHistory] {
+            whole.putBack(*this);
             versionHistory = versions;
             rhythmHistory = rhythms;
         });

@@ -6,6 +6,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/SessionCommand.h"
+#include "session/SessionRollback.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
@@ -128,21 +129,13 @@ void Session::restoreState(const Json& document)
     bool leftOut = false;
     const bool restored = runCommand([&] {
         // Everything the restore replaces, for a state that cannot be taken.
-        onFailure([this, before = makeSnapshot({}), keptTakes = takes, mapName = noteMapName, map = noteMap,
-                   undo = undoSteps, redo = redoSteps, follow = engine.followsHost(), held = heldState,
-                   fingerprint = heldStateFingerprint, pending = pendingComplexityStep, touched = controlsTouched] {
-            building = false;
-            restoreSnapshot(before);
+        onFailure([this, whole = WholeSession::of(*this), keptTakes = takes, follow = engine.followsHost(),
+                   held = heldState, fingerprint = heldStateFingerprint] {
+            whole.putBack(*this);
             takes = keptTakes;
-            noteMapName = mapName;
-            noteMap = map;
-            undoSteps = undo;
-            redoSteps = redo;
             engine.followHost.store(follow);
             heldState = held;
             heldStateFingerprint = fingerprint;
-            pendingComplexityStep = pending;
-            controlsTouched = touched;
         });
 
         const Project project = readProject(document.at("project"), defaultTitle);
