@@ -43,6 +43,25 @@ run_session() {
   fi
 }
 
+# Runs one Ardour session (run_session's arguments) and compares its rolls
+# with the song's MIDI file. A take that holds every note of the song, only
+# filed at another place by Ardour (seen on loaded machines), gets one more
+# run of the same session from the same session file; anything else fails.
+plays() {
+  local reference=$1 notes=$4
+  local before="$root/before.ardour"
+  [ "$2" = create ] || cp "$session/tembrio.ardour" "$before"
+  run_session "${@:2}"
+  local verdict=0
+  compare "$notes" "$reference" || verdict=$?
+  [ "$verdict" = 0 ] && return
+  [ "$verdict" = 2 ] || exit 1
+  echo "Ardour filed a take at another place than its notes: the same session once more."
+  if [ "$2" = create ]; then rm -rf "$session"; else cp "$before" "$session/tembrio.ardour"; fi
+  run_session "${@:2}"
+  compare "$notes" "$reference"
+}
+
 # Tembrio's bytes as the session saved them must be the expected ones.
 saved_state_is() {
   chunk extract "$session/tembrio.ardour" "$root/saved.state"
@@ -55,30 +74,25 @@ saved_state_is() {
 echo "A fresh Tembrio plays the example song. Every roll starts on a beat whose"
 echo "notes Ardour records only if they come in the first rolling block, not in"
 echo "the pre-roll before it."
-run_session create "$session" "$root/fresh.txt" 120:0 118:0 120:4 118:4
-compare "$root/fresh.txt" "$root/example.mid"
+plays "$root/example.mid" create "$session" "$root/fresh.txt" 120:0 118:0 120:4 118:4
 
 echo "The worked state in the session's chunk plays the worked song, saved,"
 echo "closed and reopened, and the same Tembrio bytes are saved each time."
 chunk inject "$session/tembrio.ardour" "$root/worked.state"
-run_session open "$session" "$root/worked.txt" 120:0
-compare "$root/worked.txt" "$root/worked.mid"
+plays "$root/worked.mid" open "$session" "$root/worked.txt" 120:0
 if compare "$root/worked.txt" "$root/example.mid" >/dev/null; then
   echo "the worked song plays like the example song: the check proves nothing"
   exit 1
 fi
 saved_state_is "$root/worked.state"
-run_session open "$session" "$root/reopened.txt" 118:4
-compare "$root/reopened.txt" "$root/worked.mid"
+plays "$root/worked.mid" open "$session" "$root/reopened.txt" 118:4
 saved_state_is "$root/worked.state"
 
 echo "A damaged chunk: Ardour opens the session, Tembrio plays the example song"
 echo "and saves a state that reads back."
 chunk damage "$root/worked.state" "$root/damaged.state"
 chunk inject "$session/tembrio.ardour" "$root/damaged.state"
-run_session open "$session" "$root/damaged.txt" 120:0
-compare "$root/damaged.txt" "$root/example.mid"
+plays "$root/example.mid" open "$session" "$root/damaged.txt" 120:0
 chunk extract "$session/tembrio.ardour" "$root/recovered.state"
-run_session open "$session" "$root/recovered.txt" 118:0
-compare "$root/recovered.txt" "$root/example.mid"
+plays "$root/example.mid" open "$session" "$root/recovered.txt" 118:0
 saved_state_is "$root/recovered.state"

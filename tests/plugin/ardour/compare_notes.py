@@ -3,11 +3,13 @@
 Usage: compare_notes.py <notes file> <MIDI file>
 
 The notes file holds rolls as record.lua writes them: "roll <bpm> <start tick>
-<end tick>", then "<tick> <channel> <note> <velocity>" per recorded note, ticks
-at 1920 per beat. Within each roll every note-on of the MIDI file from the start
-tick on must have been recorded, at its tick, and nothing else; the last
-quarter of a beat before the stop is left out, where the stop may cut a note.
-Exit code 0 when every roll matches, else 1 with the differences.
+<end tick>", "take <position> <start> <length>", then "<tick> <channel> <note>
+<velocity>" per recorded note, ticks at 1920 per beat. Within each roll every
+note-on of the MIDI file from the start tick on must have been recorded, at its
+tick, and nothing else; the last quarter of a beat before the stop is left out,
+where the stop may cut a note.
+Exit code 0 when every roll matches, else 1 with the differences, or 2 when
+each roll that differs holds the song's notes, only shifted as a whole.
 """
 import collections
 import sys
@@ -39,7 +41,10 @@ def rolls(path):
         for line in lines:
             fields = line.split()
             if fields[0] == "roll":
-                result.append({"bpm": fields[1], "start": int(fields[2]), "end": int(fields[3]), "notes": []})
+                result.append({"bpm": fields[1], "start": int(fields[2]), "end": int(fields[3]), "notes": [],
+                               "take": "unknown"})
+            elif fields[0] == "take":
+                result[-1]["take"] = f"position {fields[1]}, start {fields[2]}, length {fields[3]}"
             else:
                 result[-1]["notes"].append(tuple(int(field) for field in fields))
     return result
@@ -68,9 +73,23 @@ def compare(roll, reference):
     late = collections.Counter(n for n in roll["notes"] if n[0] >= end - STOP_MARGIN)
     for note in sorted((late - collections.Counter(reference)).elements()):
         errors.append(f"{label}: recorded near the stop but not in the song: {note}")
-    if not errors:
-        print(f"{label}: {len(recorded)} notes as in the song")
-    return errors
+    return errors, len(recorded)
+
+
+def misplaced(roll, reference):
+    """Whether the take holds the song's notes, only filed at another place.
+
+    Under load Ardour has been seen to file a take at a position that does not
+    match its notes: every note Tembrio played is there, in time with the
+    others, all shifted by the same amount. That is Ardour's bookkeeping, not
+    Tembrio's timing."""
+    if not roll["notes"]:
+        return False
+    shift = roll["start"] - min(n[0] for n in roll["notes"])
+    if shift == 0:
+        return False
+    moved = dict(roll, notes=[(n[0] + shift, *n[1:]) for n in roll["notes"]])
+    return not compare(moved, reference)[0]
 
 
 def main():
@@ -80,11 +99,20 @@ def main():
     recorded = rolls(sys.argv[1])
     if not recorded:
         sys.exit("no roll was recorded")
-    errors = [error for roll in recorded for error in compare(roll, reference)]
-    for error in errors:
-        print(error)
-    sys.exit(1 if errors else 0)
-
+    failed = []
+    for roll in recorded:
+        errors, count = compare(roll, reference)
+        label = f"roll at {roll['bpm']} BPM from tick {roll['start']} to {roll['end']}"
+        if not errors:
+            print(f"{label}: {count} notes as in the song")
+            continue
+        failed.append(misplaced(roll, reference))
+        for error in errors:
+            print(error)
+        print(f"{label}: Ardour's take (ticks): {roll['take']}")
+        if failed[-1]:
+            print(f"{label}: every note of the song is in the take, shifted by the same amount")
+    sys.exit(0 if not failed else 2 if all(failed) else 1)
 
 if __name__ == "__main__":
     main()

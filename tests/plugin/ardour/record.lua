@@ -6,9 +6,10 @@
 -- Usage: ardour7-lua record.lua create|open <session folder> <notes file> <bpm>:<start beat> ...
 -- "create" makes the session, "open" opens the one in the folder as it was
 -- saved. For each roll, from its start beat at its tempo for `rollSeconds`,
--- the notes file gets a line "roll <bpm> <start tick> <end tick>" and then one
--- line "<tick> <channel> <note> <velocity>" per recorded note (ticks at 1920
--- per beat, from the session's start). Then the session is saved and closed.
+-- the notes file gets a line "roll <bpm> <start tick> <end tick>", a line
+-- "take <position> <start> <length>" (the recorded region, in ticks) and then
+-- one line "<tick> <channel> <note> <velocity>" per recorded note (ticks at
+-- 1920 per beat, from the session's start). Then the session is saved and closed.
 io.stdout:setvbuf("no")
 
 local mode, folder, notesPath = arg[1], arg[2], arg[3]
@@ -133,8 +134,11 @@ for i = firstRoll, #arg do
 
 	notes:write(string.format("roll %s %d %d\n", arg[i]:match("^[^:]+"), startBeat * ticksPerBeat,
 		Temporal.timepos_t(endSample):ticks()))
-	-- A take holds its notes in beats from its source's start.
+	-- A take holds its notes in beats from its source's start. Where Ardour
+	-- placed it goes along, for a reader of a failed comparison.
 	local offset = take:position():ticks() - take:start():ticks()
+	notes:write(string.format("take %d %d %d\n", take:position():ticks(), take:start():ticks(),
+		take:length():ticks()))
 	for note in ARDOUR.LuaAPI.note_list(take:to_midiregion():model()):iter() do
 		notes:write(string.format("%d %d %d %d\n", offset + ticksOf(note:time():str()), note:channel(),
 			note:note(), note:velocity()))
