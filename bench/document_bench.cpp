@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -52,14 +54,28 @@ rv::Project bigProject(std::int64_t keys)
     return project;
 }
 
+long minorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The written tree of a big project takes megabytes that the C library gives
+// back to the system when it is freed, so every write touches fresh pages:
+// their count per write is shown beside the time, as their cost depends on the
+// machine far more than the writer's own work does.
 void writeProject(benchmark::State& state)
 {
     const rv::Project project = bigProject(state.range(0));
+    const long faultsBefore = minorPageFaults();
     for (auto _ : state)
     {
         rv::Json written = rv::writeProject(project);
         benchmark::DoNotOptimize(written);
     }
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(minorPageFaults() - faultsBefore),
+                                                       benchmark::Counter::kAvgIterations);
     state.SetComplexityN(state.range(0));
 }
 
