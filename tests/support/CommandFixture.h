@@ -11,7 +11,7 @@
 #include "session/Session.h"
 #include "support/SessionFixtures.h"
 
-#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -35,24 +35,23 @@ inline std::string editedStyle(const std::string& name, const std::string& from,
     return text;
 }
 
-struct CommandFixture
+// Random seeds drawn from a fixed start while it lives: a base, so that the
+// seeds are fixed before the session is made.
+struct FixedSeeds
 {
-    Library library;
-    Engine engine;
-    std::unique_ptr<Session> session;
-    std::vector<juce::String> messages;
+    FixedSeeds() { seedRandomSeeds(1234); }
+    ~FixedSeeds() { seedRandomSeeds(std::nullopt); }
+};
+
+struct CommandFixture : private FixedSeeds, Fixture
+{
     std::uint32_t now = 100000;
 
-    explicit CommandFixture(Library lib = libraryWith()) : library(std::move(lib))
+    // An empty user folder: no motif library, no favourites.
+    explicit CommandFixture(Library lib = libraryWith()) : Fixture(std::move(lib), juce::File())
     {
-        seedRandomSeeds(1234);
-        // An empty user folder: no motif library, no favourites.
-        session = std::make_unique<Session>(library, engine, juce::File());
-        session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
         session->milliseconds = [this] { return now; };
     }
-
-    ~CommandFixture() { seedRandomSeeds(std::nullopt); }
 
     Session& s() { return *session; }
 
