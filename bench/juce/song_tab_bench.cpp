@@ -4,6 +4,7 @@
 // painted, under 3 ms; refresh of the example song under 2 ms; a grid edit
 // through the tab (the session's edit, render and hand-off to the player,
 // then refresh) under 16 ms.
+#include "bench/juce/GuiBenchmarkMain.h"
 #include "session/Processor.h"
 #include "tests/support/LongSong.h"
 #include "ui/shell/Theme.h"
@@ -100,9 +101,5 @@ BENCHMARK(gridEdit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rv::bench::runWithGui(argc, argv);
 }

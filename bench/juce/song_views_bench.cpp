@@ -4,6 +4,7 @@
 // strip, and for the piano roll with its lane names (the roll paints only what
 // lies in its clip); finding the block and its tooltip on a mouse move under
 // 1 ms.
+#include "bench/juce/GuiBenchmarkMain.h"
 #include "generator/Renderer.h"
 #include "generator/Style.h"
 #include "model/BuiltinDocuments.h"
@@ -111,9 +112,5 @@ BENCHMARK(stripMouseMove)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rv::bench::runWithGui(argc, argv);
 }

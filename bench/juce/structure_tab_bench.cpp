@@ -3,6 +3,7 @@
 // player) and back through the refresh. Goals (Release, one core): refresh
 // of a 64-section song under 3 ms; a row commit on the example song, median
 // under 16 ms.
+#include "bench/juce/GuiBenchmarkMain.h"
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "session/Processor.h"
@@ -66,10 +67,5 @@ int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
     rv::ui::Look look;
-    juce::LookAndFeel::setDefaultLookAndFeel(&look);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    return 0;
+    return rv::bench::runWithGui(argc, argv, &look);
 }
