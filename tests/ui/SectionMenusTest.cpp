@@ -177,7 +177,7 @@ TEST_F(SectionMenusTest, ChoosingAColourSetsTheRole)
 TEST_F(SectionMenusTest, ThemeWithoutSectionColours)
 {
     useColours({});
-    const auto& colours = colourMenuEntry(sectionItems());
+    const test::MenuEntry colours = colourMenuEntry(sectionItems());
     EXPECT_TRUE(colours.isSubMenu);
     EXPECT_FALSE(colours.enabled);
 }

@@ -6,6 +6,8 @@
 #include "ui/shell/Translation.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace rv::ui {
 namespace {
@@ -107,8 +109,17 @@ juce::PopupMenu::Item libraryMotifItemFor(Session& session, const Session::Libra
     return item;
 }
 
-juce::PopupMenu styleMenuFor(Session& session, const StyleMenuHooks& hooks)
+juce::PopupMenu styleMenuFor(Session& session, const StyleMenuHooks& given)
 {
+    // A hundred library motifs share a few styles: each label is looked up once.
+    auto labels = std::make_shared<std::map<std::string, juce::String>>();
+    StyleMenuHooks hooks = given;
+    hooks.styleLabel = [labels, find = given.styleLabel](const std::string& key) {
+        auto known = labels->find(key);
+        if (known == labels->end())
+            known = labels->emplace(key, find(key)).first;
+        return known->second;
+    };
     session.scanLibrary();
     const bool hasMotif = session.motif.has_value();
     session.loadFavorites();
