@@ -212,7 +212,23 @@ public:
     void applyTheme(const std::string& id);
     void chooseLanguage(const std::string& code);
 
-    // --- file commands and dialogs ----------------------------------------------------------------------------
+    // --- dialogs ------------------------------------------------------------------------------------------------------
+    // Replaceable, so that the tests answer them; the real ones are set by the
+    // constructor. Each calls back at most once, after it closed, and not at all
+    // on a cancel (a question's answer is the index of the button pressed).
+    std::function<void(const juce::String& title, const juce::String& patterns, bool save, const juce::File& start,
+                       std::function<void(const juce::File&)> onChosen)>
+        fileDialog;
+    std::function<void(const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
+                       std::function<void(int)> onAnswer)>
+        askQuestion;
+    // The name and length dialogs: a title, a prompt and a starting text.
+    std::function<void(const juce::String& title, const juce::String& prompt, const juce::String& text,
+                       std::function<void(const juce::String&)> onEntered)>
+        askText;
+    std::function<void(const juce::File&)> openFolder;
+
+    // --- file commands ------------------------------------------------------------------------------------------------
     void chooseFile(const juce::String& title, const juce::String& patterns, bool save, const juce::File& start,
                     std::function<void(const juce::File&)> onChosen);
     void openProject();
