@@ -41,6 +41,8 @@ const std::vector<ListedSite> listedSites{
      "the Structure table's column heads, taken from rv::ui::StructureTab::columns"},
     {"ui/main/MainViewOutput.cpp", "noteMapLabel ( session -> library , noteMapIds [ i ] )",
      "the labels of the listed note maps, read from the built-in documents"},
+    {"ui/main/MenuBar.cpp", "loadTheme ( library , id ) . label",
+     "the labels of the themes, read from the built-in documents"},
 };
 
 const rv::Library& builtinLibrary()
