@@ -8,7 +8,7 @@
 #include "session/FileNames.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
-#include "support/TestFolders.h"
+#include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +29,12 @@ std::set<juce::String> contentOf(const juce::File& folder)
     return paths;
 }
 
-struct SafeNames : ::testing::Test
+struct SafeNames : ::testing::Test, rv::test::Fixture
 {
-    rv::Library store;
-    rv::Engine engine;
-    juce::File userFolder = rv::test::freshFolder("names/user");
-    std::unique_ptr<Session> session;
-    std::vector<juce::String> messages;
+    juce::File userFolder;
 
-    void SetUp() override
-    {
-        rv::addBuiltinDocuments(store);
-        session = std::make_unique<Session>(store, engine, userFolder);
-        session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
-    }
+    SafeNames() : SafeNames(rv::test::freshFolder("names/user")) {}
+    explicit SafeNames(const juce::File& folder) : Fixture(rv::test::builtins(), folder), userFolder(folder) {}
 
     Session& s() { return *session; }
 };

@@ -6,6 +6,7 @@
 #include "model/Library.h"
 #include "session/Engine.h"
 #include "session/Session.h"
+#include "support/TestFolders.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,7 +14,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -35,17 +35,6 @@ inline Library makeLibrary(const std::set<std::pair<std::string, std::string>>& 
 inline Library builtins()
 {
     return makeLibrary();
-}
-
-// A fresh folder per test for the motif library and favourites.
-inline juce::File freshFolder(const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("tembrio-session-test-" + juce::String(::getpid()))
-                      .getChildFile(name);
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder;
 }
 
 struct Fixture

@@ -137,6 +137,12 @@ protected:
     }
 };
 
+// A text with marks beyond ASCII, as the sources write it.
+inline juce::String utf8(const char* text)
+{
+    return juce::String::fromUTF8(text);
+}
+
 inline const juce::ModifierKeys rightButton{juce::ModifierKeys::rightButtonModifier};
 
 } // namespace songtab

@@ -13,11 +13,6 @@ namespace {
 
 using SongTabGestures = SongTabTest;
 
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
 // A point inside the block of that section, off its pills.
 juce::Point<float> blockPoint(rv::ui::SectionStrip& strip, int index)
 {

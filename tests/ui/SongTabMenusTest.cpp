@@ -9,11 +9,6 @@ namespace {
 
 using SongTabMenus = SongTabTest;
 
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
 // Letters: a click on a made letter puts the grid on that motif; on the next
 // letter it offers the two ways to make it; a right click offers to remove B
 // or C and nothing else.

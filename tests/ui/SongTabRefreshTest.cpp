@@ -12,11 +12,6 @@ namespace {
 
 using SongTabRefresh = SongTabTest;
 
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
-
 // Tempos are listed smallest first, whatever order the sections play them in;
 // a whole tempo has no decimals, a broken one keeps them.
 TEST_F(SongTabRefresh, SongLineLengthTempoAndMapping)
