@@ -194,4 +194,14 @@ static_assert(is<juce::File, decltype(a<Session>().exportSongMidi())>);
 static_assert(is<juce::File, decltype(a<Session>().exportSectionMidi(0))>);
 static_assert(is<juce::Array<juce::File>, decltype(a<Session>().exportSectionsMidi())>);
 
+// The motif library and the favourite styles, with their exact signatures.
+static_assert(is<void (Session::*)(const juce::File&), decltype(&Session::loadLibraryMotif)>);
+static_assert(is<juce::String (Session::*)(const juce::String&), decltype(&Session::saveLibraryMotif)>);
+static_assert(is<const Session::LibraryMotif* (Session::*)() const, decltype(&Session::currentLibraryMotif)>);
+static_assert(is<juce::String (Session::*)() const, decltype(&Session::suggestLibraryName)>);
+static_assert(is<juce::File (Session::*)(const juce::String&) const, decltype(&Session::libraryFile)>);
+static_assert(is<void (Session::*)(const juce::File&), decltype(&Session::removeLibraryMotif)>);
+static_assert(is<void (Session::*)(const string&, bool), decltype(&Session::setFavoriteStyle)>);
+static_assert(is<bool (Session::*)(const string&) const, decltype(&Session::isFavoriteStyle)>);
+
 } // namespace

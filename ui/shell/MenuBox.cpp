@@ -20,12 +20,18 @@ void MenuBox::showPopup()
         hidePopup();
         return;
     }
-    // The items' actions are owner code too.
+    // The items' actions are owner code too. JUCE runs a chosen item on a
+    // later message, when the host may have closed the window: an item runs
+    // only while the box, and so its owner, still exists.
     for (juce::PopupMenu::MenuItemIterator items(menu, true); items.next();)
     {
         auto& item = items.getItem();
         if (item.action)
-            item.action = [action = std::move(item.action), sink = onMessage] { callOwner(sink, action); };
+            item.action = [box = juce::Component::SafePointer<MenuBox>(this), action = std::move(item.action),
+                           sink = onMessage] {
+                if (box != nullptr)
+                    callOwner(sink, action);
+            };
     }
     menu.setLookAndFeel(&getLookAndFeel());
     const auto options = juce::PopupMenu::Options().withTargetComponent(this).withMinimumWidth(getWidth());
