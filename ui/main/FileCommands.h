@@ -3,6 +3,10 @@
 #include "model/Song.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
 
 namespace rv::ui {
 
@@ -14,9 +18,25 @@ bool hasRetouchedSections(const Song& song);
 // the session gives its own exports ("groove.txt" and "groove" give groove.mid).
 juce::File midiTarget(const juce::File& chosen);
 
+// What an export that wrote no file reports: the temp folder it should have
+// gone to, in full.
+juce::String unwrittenExportMessage();
+
 // The exported song copied onto target, replacing it. Empty on success, else
 // the text for the "Error" box: an export that wrote nothing names the temp
 // folder it should have gone to, a failed copy names the target.
 juce::String copyExportedMidi(const juce::File& exported, const juce::File& target);
+
+// Where the file dialogs of a new main view open: the user's documents
+// folder, or the home folder on a system that has none.
+juce::File firstDialogFolder();
+
+// The system's file dialog (JUCE's own where the system offers none), kept in
+// slot until it ends or the next one replaces it. onChosen is called once the
+// dialog closed on a file, never on a cancel; a save dialog asks itself before
+// replacing the chosen file. Destroying the slot's chooser closes the dialog
+// without a call.
+void showFileChooser(std::unique_ptr<juce::FileChooser>& slot, const juce::String& title, const juce::String& patterns,
+                     bool save, const juce::File& start, std::function<void(const juce::File&)> onChosen);
 
 } // namespace rv::ui

@@ -1,5 +1,6 @@
 #include "ui/main/MainView.h"
 
+#include "ui/main/FileCommands.h"
 #include "ui/main/MainViewTabs.h"
 #include "session/Processor.h"
 #include "ui/shell/Style.h"
@@ -53,10 +54,12 @@ MainView::MainView(RhyvoProcessor& owner, Look& lookAndFeel)
 
     session->onChange = [this] { onMessageSide([this] { refreshState(); }); };
     session->onMessage = [this](const juce::String& text) { onMessageSide([this, text] { showStatus(text); }); };
+    fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, dialog...); };
+    messageBox = [this](const juce::String& title, const juce::String& text) { showMessageBox(this, title, text); };
 
     setWantsKeyboardFocus(true);
     addMouseListener(this, true);
-    lastFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    lastFolder = firstDialogFolder();
 
     guarded([this] { refreshState(); });
     startTimer(33);

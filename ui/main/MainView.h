@@ -227,6 +227,8 @@ public:
                        std::function<void(const juce::String&)> onEntered)>
         askText;
     std::function<void(const juce::File&)> openFolder;
+    // The box that reports a failed file command: showMessageBox over this view.
+    std::function<void(const juce::String& title, const juce::String& text)> messageBox;
 
     // --- file commands ------------------------------------------------------------------------------------------------
     void chooseFile(const juce::String& title, const juce::String& patterns, bool save, const juce::File& start,
