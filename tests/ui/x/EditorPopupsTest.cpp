@@ -25,8 +25,9 @@ protected:
         int itemsDown; // key presses down to the item chosen
     };
 
-    // The popups of the header, the style box and the Song tab: targeted at
-    // a widget of the editor, or only at a point of the screen.
+    // The popups of the header, the style and note-map boxes and the Song
+    // tab: targeted at a widget of the editor, or only at a point of the
+    // screen.
     static std::vector<Popup> popups()
     {
         return {
@@ -39,6 +40,13 @@ protected:
                  box.mouseUp(mouseEvent(box, {20.0f, 8.0f}));
              },
              2},
+            {"note map box",
+             [](EditorPopupsTest& t) {
+                 auto& box = t.view().noteMapBox;
+                 box.mouseDown(mouseEvent(box, {20.0f, 8.0f}, juce::ModifierKeys::leftButtonModifier));
+                 box.mouseUp(mouseEvent(box, {20.0f, 8.0f}));
+             },
+             1},
             {"section motif",
              [](EditorPopupsTest& t) {
                  t.view().songTab->strip.onMotifMenu(0, t.editor->getScreenBounds().getCentre());
@@ -113,7 +121,8 @@ protected:
             state += "redo " + name.toStdString() + "|";
         for (const auto& section : session.song.sections)
             state += std::to_string(section.motif);
-        return state + " bpm " + std::to_string(session.song.bpm) + " takes " + std::to_string(session.takes.size());
+        return state + " map " + session.noteMapName + " bpm " + std::to_string(session.song.bpm) + " takes "
+               + std::to_string(session.takes.size());
     }
 
     void closeEditorAndSettle()
