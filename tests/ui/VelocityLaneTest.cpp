@@ -3,9 +3,12 @@
 // its bars as painted.
 #include "StepGridFixture.h"
 
+#include "model/BuiltinDocuments.h"
 #include "ui/views/VelocityLane.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace rv::ui {
 namespace {
@@ -13,6 +16,8 @@ namespace {
 using juce::ModifierKeys;
 using test::pixelAt;
 using test::sameColour;
+
+constexpr int barAreaTop = 42; // the lane's "window" area, above velocity 127's top at 44
 
 class VelocityLaneTest : public testing::Test {
 protected:
@@ -210,6 +215,101 @@ TEST_F(VelocityLaneTest, BarColours)
     EXPECT_TRUE(sameColour(pixelAt(groupedImage, x(4.25f), 160), grouped.stepGroups[1]));
     const juce::Colour groupFaded = grouped.colour("window").overlaidWith(grouped.stepGroups[1].withAlpha(static_cast<juce::uint8>(179)));
     EXPECT_TRUE(sameColour(pixelAt(groupedImage, x(4.75f), 160), groupFaded));
+}
+
+// Guards the numbers of high bars: a bar with no room for its number above it
+// carries the number inside, under its top, in "on_accent"; no digit lands on
+// the bare lane between the area's top and the bar, whatever the lane's
+// height. Later strokes wide enough for their own number too.
+TEST_F(VelocityLaneTest, HighNumbersStayOnTheirBars)
+{
+    const int velocities[] = {127, 126, 124, 121, 118, 114, 110, 105, 100, 94, 86, 70};
+    Pattern pattern;
+    for (int i = 0; i < 12; ++i)
+        pattern = pattern.withHit("snare", i, Hit(velocities[i]));
+    pattern = pattern.withHit("snare", 12, Hit(110, 0.0, 2, 1.0, 1, 1, {115}))
+                  .withHit("snare", 13, Hit(127, 0.0, 2, 1.0, 1, 1, {90}));
+    Theme plain = test::testTheme();
+    plain.stepGroups.clear();
+    test::useTheme(plain);
+    const juce::Colour window = plain.colour("window");
+
+    for (const int height : {112, 136, 172, 220, 300})
+    {
+        Fixture f(pattern, 600, height);
+        const auto image = test::snapshot(f.lane);
+        const float sw = f.lane.stepWidth();
+        const float c = f.lane.scale();
+        for (int i = 0; i < 14; ++i)
+        {
+            const Hit hit = *pattern.hit("snare", i);
+            const float barWidth = (sw - 2.0f - static_cast<float>(hit.repeat - 1)) / static_cast<float>(hit.repeat);
+            for (int k = 0; k < hit.repeat; ++k)
+            {
+                SCOPED_TRACE(testing::Message() << "height " << height << ", step " << i << ", stroke " << k);
+                const int velocity = hit.strokeVelocity(k);
+                const float barHeight = c * static_cast<float>(velocity) / 127.0f;
+                const float top = 44.0f + c - barHeight;
+                const float x = 6.0f + static_cast<float>(i) * sw + 1.0f + static_cast<float>(k) * (barWidth + 1.0f);
+                const bool inside = barHeight >= c - 13.0f;
+                // The columns of the bar, less a pixel a side for a neighbour's digits.
+                const int left = static_cast<int>(std::ceil(x)) + 1;
+                const int right = static_cast<int>(std::floor(x + barWidth)) - 2;
+                int inkAbove = 0;
+                for (int y = barAreaTop; y < static_cast<int>(std::floor(top)); ++y)
+                    for (int px = left; px <= right; ++px)
+                        inkAbove += sameColour(pixelAt(image, px, y), window, 8) ? 0 : 1;
+                int inkInside = 0;
+                const juce::Colour bar = velocityColour(velocity);
+                const auto barColour = k == 0 ? bar : window.overlaidWith(strokeColour(bar, k));
+                for (int y = static_cast<int>(std::ceil(top)); y < static_cast<int>(std::ceil(top)) + 13; ++y)
+                    for (int px = left; px <= right; ++px)
+                        inkInside += sameColour(pixelAt(image, px, y), barColour, 8) ? 0 : 1;
+                if (inside)
+                {
+                    EXPECT_EQ(inkAbove, 0) << "velocity " << velocity << ": digits over the bare lane";
+                    EXPECT_GT(inkInside, 10) << "velocity " << velocity << ": no number on the bar";
+                }
+                else
+                {
+                    EXPECT_GT(inkAbove, 10) << "velocity " << velocity << ": no number above the bar";
+                    EXPECT_EQ(inkInside, 0) << "velocity " << velocity << ": digits on the bar";
+                }
+            }
+        }
+    }
+}
+
+// The high bars as a person sees them, in every built-in theme: a narrow lane
+// as beside the editor's grid and a wide one with numbers per stroke.
+TEST_F(VelocityLaneTest, ReviewPictureOfHighValues)
+{
+    Library themes;
+    addBuiltinDocuments(themes);
+    Pattern pattern;
+    const int velocities[] = {127, 125, 122, 119, 116, 112, 108, 104, 100, 90, 64, 30};
+    for (int i = 0; i < 12; ++i)
+        pattern = pattern.withHit("snare", i, Hit(velocities[i]));
+    pattern = pattern.withHit("snare", 12, Hit(110, 0.0, 2, 1.0, 1, 1, {115}))
+                  .withHit("snare", 13, Hit(127, 0.0, 3, 1.0, 1, 1, {96, 60}));
+    const char* const names[] = {"console", "hardware", "night", "studio"};
+    juce::Image sheet(juce::Image::ARGB, 8 + 300 + 8 + 640 + 8, 8 + 4 * (200 + 8), true);
+    {
+        juce::Graphics g(sheet);
+        int y = 8;
+        for (const char* name : names)
+        {
+            test::useTheme(loadTheme(themes, name));
+            g.setColour(themeColour("window"));
+            g.fillRect(0, y - 4, sheet.getWidth(), 208);
+            Fixture narrow(pattern, 300, 140);
+            g.drawImageAt(test::snapshot(narrow.lane), 8, y);
+            Fixture wide(pattern, 640, 200);
+            g.drawImageAt(test::snapshot(wide.lane), 316, y);
+            y += 208;
+        }
+    }
+    EXPECT_TRUE(test::writeReviewPng(sheet, "velocity-lane-high-values").existsAsFile());
 }
 
 } // namespace

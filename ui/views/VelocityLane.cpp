@@ -238,10 +238,15 @@ void VelocityLane::paintStep(juce::Graphics& g, int step, const Hit& hit, float 
         const bool perStroke = n > 1 && barWidth >= 14.0f;
         const float labelWidth = perStroke ? barWidth : sw;
         const float labelX = perStroke ? x : x0;
+        // A bar with no room for its number above it carries the number inside,
+        // just under its top (the lane's top row at 127): drawn at the lane's top
+        // instead, a bar a little lower would show the bar-coloured digits
+        // half on the bare lane.
+        const float top = baseline - height;
         const bool inside = height >= c - 13.0f;
         g.setColour(theme.colour(inside ? "on_accent" : "text"));
         g.drawText(juce::String(velocity),
-                   juce::Rectangle<float>(labelX - 4.0f, inside ? 45.0f : baseline - height - 13.0f, labelWidth + 8.0f, 12.0f),
+                   juce::Rectangle<float>(labelX - 4.0f, inside ? top + 1.0f : top - 13.0f, labelWidth + 8.0f, 12.0f),
                    juce::Justification::centredBottom, true);
     }
 }
