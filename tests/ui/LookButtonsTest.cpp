@@ -1,8 +1,13 @@
+#include "model/BuiltinDocuments.h"
+#include "model/Library.h"
 #include "support/UiTestSupport.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +52,9 @@ TEST_F(LookButtons, FillOutlineAndTextFollowTheStateTable)
         {"toggled hover", false, false, true, juce::Button::buttonOver, true, "text", "text", "window"},
         {"disabled", false, false, false, juce::Button::buttonNormal, false, "raised", "raised", "muted", 153},
         {"disabled keep", false, true, false, juce::Button::buttonNormal, false, "hit_accent", "raised", "muted", 153},
+        // Its faded "text" fill keeps the toggled text: "muted" there cannot be read.
+        {"disabled toggled", false, false, true, juce::Button::buttonNormal, false, "text", "raised", "window", 153},
+        {"disabled primary toggled", true, false, true, juce::Button::buttonNormal, false, "text", "raised", "window", 153},
         {"disabled hover", false, false, false, juce::Button::buttonOver, false, "raised", "raised", "muted", 153},
     };
     for (const auto& c : cases)
@@ -67,6 +75,55 @@ TEST_F(LookButtons, FillOutlineAndTextFollowTheStateTable)
             << hex(pixelAt(image, 119, 15));
         EXPECT_TRUE(rv::test::sameColour(pixelAt(image, 60, 15), themeColour(c.text)))
             << hex(pixelAt(image, 60, 15)) << " wanted " << c.text;
+    }
+}
+
+// Contrast of two opaque colours as the accessibility guidelines define it:
+// 1 for equal colours, 21 for black on white.
+double contrast(juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [](juce::Colour colour) {
+        const auto linear = [](juce::uint8 channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.getRed()) + 0.7152 * linear(colour.getGreen())
+               + 0.0722 * linear(colour.getBlue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Guards the readability of a button's text on its own fill, enabled and
+// disabled, in every built-in theme, as painted on a "panel" background.
+TEST_F(LookButtons, TextStaysReadableOnItsFillInEveryTheme)
+{
+    rv::Library library;
+    rv::addBuiltinDocuments(library);
+    const struct
+    {
+        const char* name;
+        bool toggled;
+        bool enabled;
+    } cases[] = {{"plain", false, true}, {"toggled", true, true}, {"disabled", false, false},
+                 {"disabled toggled", true, false}};
+    for (const char* theme : {"console", "hardware", "night", "studio"})
+    {
+        rv::test::useTheme(rv::ui::loadTheme(library, theme));
+        const juce::Colour panel = themeColour("panel");
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(theme) + ", " + c.name);
+            juce::TextButton button(block);
+            button.setBounds(0, 0, 120, 30);
+            button.setToggleState(c.toggled, juce::dontSendNotification);
+            button.setEnabled(c.enabled);
+            const auto image = rv::test::snapshot(button);
+            const auto fill = panel.overlaidWith(pixelAt(image, 8, 15));
+            const auto text = panel.overlaidWith(pixelAt(image, 60, 15));
+            EXPECT_GE(contrast(text, fill), 3.0) << hex(text) << " on " << hex(fill);
+        }
     }
 }
 

@@ -61,6 +61,7 @@ public:
         first->setBounds(600, y, 90, 28);
         middle->setBounds(690, y, 90, 28);
         last->setBounds(780, y, 90, 28);
+        disabled(toggled(button("Off toggled")))->setBounds(900, y, 120, 28);
         y += 40;
 
         row({toggle("Loop", false, false), toggle("Follow host", true, false), toggle("Hover", true, true)}, 24, 170);

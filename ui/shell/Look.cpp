@@ -135,12 +135,17 @@ void Look::drawButtonBackground(juce::Graphics& g, juce::Button& button, const j
 
 void Look::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
+    const bool keep = styleFlag(button, "keep");
+    const bool onTextFill = button.getToggleState() && !keep;
     const char* colourName = "text";
-    if (styleFlag(button, "keep") || button.getToggleState())
+    if (keep || onTextFill)
         colourName = "window";
     else if (styleFlag(button, "primary"))
         colourName = "on_accent";
-    if (!button.isEnabled())
+    // On the faded "text" fill of a disabled toggled button "muted" would all but
+    // vanish: that button keeps its "window" text and shows it is disabled by
+    // its faded fill.
+    if (!button.isEnabled() && !onTextFill)
         colourName = "muted";
     g.setColour(themeColour(colourName));
     g.setFont(getTextButtonFont(button, button.getHeight()));
