@@ -2,12 +2,10 @@
 // "favorites.json", and lists the whole catalogue with each style's tempo
 // range. With the built-in styles, 10 favourites and 100 library motifs.
 // Goal: median under 50 ms.
+#include "bench/juce/GuiBenchmarkMain.h"
 #include "generator/StyleCatalogue.h"
 #include "session/Processor.h"
 #include "ui/main/StyleMenu.h"
-
-#include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <memory>
 
@@ -15,7 +13,6 @@ namespace {
 
 void buildStylePopup(benchmark::State& state)
 {
-    const juce::ScopedJuceInitialiser_GUI juceRuntime;
     auto processor = std::make_unique<RhyvoProcessor>();
     rv::Session& session = *processor->session;
     int favourites = 0;
@@ -50,4 +47,8 @@ void buildStylePopup(benchmark::State& state)
 } // namespace
 
 BENCHMARK(buildStylePopup)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return rv::bench::runWithGui(argc, argv);
+}

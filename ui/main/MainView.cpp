@@ -1,7 +1,9 @@
 #include "ui/main/MainView.h"
 
+#include "ui/main/Dialogs.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MainViewTabs.h"
+#include "ui/main/StyleMenu.h"
 #include "session/Processor.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
@@ -56,6 +58,15 @@ MainView::MainView(RhyvoProcessor& owner, Look& lookAndFeel)
     session->onMessage = [this](const juce::String& text) { onMessageSide([this, text] { showStatus(text); }); };
     fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, dialog...); };
     messageBox = [this](const juce::String& title, const juce::String& text) { showMessageBox(this, title, text); };
+    askQuestion = [this](const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
+                         std::function<void(int)> onAnswer) {
+        showQuestion(this, title, text, buttons, std::move(onAnswer));
+    };
+    askText = [this](const juce::String& title, const juce::String& prompt, const juce::String& text,
+                     const juce::String& okButton, std::function<void(const juce::String&)> onEntered) {
+        showTextDialog(this, title, prompt, text, okButton, std::move(onEntered));
+    };
+    openFolder = openFolderInBrowser;
 
     setWantsKeyboardFocus(true);
     addMouseListener(this, true);
@@ -119,6 +130,14 @@ void MainView::guarded(const std::function<void()>& call)
         {
         }
     }
+}
+
+std::function<void()> MainView::whileAlive(std::function<void()> action)
+{
+    return [safe = juce::Component::SafePointer<MainView>(this), action = std::move(action)] {
+        if (auto* view = safe.getComponent())
+            view->guarded(action);
+    };
 }
 
 void MainView::showStatus(const juce::String& text)

@@ -222,9 +222,10 @@ public:
     std::function<void(const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
                        std::function<void(int)> onAnswer)>
         askQuestion;
-    // The name and length dialogs: a title, a prompt and a starting text.
+    // The name and length dialogs: a title, a prompt, a starting text and the
+    // text of the button that confirms it.
     std::function<void(const juce::String& title, const juce::String& prompt, const juce::String& text,
-                       std::function<void(const juce::String&)> onEntered)>
+                       const juce::String& okButton, std::function<void(const juce::String&)> onEntered)>
         askText;
     std::function<void(const juce::File&)> openFolder;
     // The box that reports a failed file command: showMessageBox over this view.
@@ -268,6 +269,10 @@ public:
     juce::PopupMenu takesPopup();
 
     // --- the guard ------------------------------------------------------------------------------------------------------------
+    // An action for a menu item or a dialog's answer, both of which run after
+    // they closed (maybe after the host closed the editor): it runs through
+    // the guard, and not at all once the view is gone.
+    std::function<void()> whileAlive(std::function<void()> action);
     // Runs call; an exception from it is shown as "Error: {error}" on the
     // status line instead of leaving into JUCE or the host. Every callback,
     // posted call, the timer and the refresh go through it.

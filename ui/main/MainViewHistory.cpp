@@ -22,16 +22,6 @@ juce::String undoArrow()
     return juce::String::fromUTF8("↶  ");
 }
 
-// An item's action runs after the menu has closed, when the host may have
-// closed the editor: it reaches the view only while the view lives.
-std::function<void()> itemAction(MainView& view, std::function<void()> action)
-{
-    return [safe = juce::Component::SafePointer<MainView>(&view), action = std::move(action)] {
-        if (safe != nullptr)
-            safe->guarded(action);
-    };
-}
-
 } // namespace
 
 juce::PopupMenu MainView::historyPopup()
@@ -43,7 +33,7 @@ juce::PopupMenu MainView::historyPopup()
     for (int k = static_cast<int>(redo.size()) - 1; k >= 0; --k)
     {
         juce::PopupMenu::Item item(redoArrow() + redo[static_cast<std::size_t>(k)]);
-        item.setAction(itemAction(*this, [this, k] { session->redo(k + 1); }));
+        item.setAction(whileAlive([this, k] { session->redo(k + 1); }));
         menu.addItem(std::move(item));
     }
     if (!redo.empty())
@@ -53,7 +43,7 @@ juce::PopupMenu MainView::historyPopup()
     for (int k = 0; k < listed; ++k)
     {
         juce::PopupMenu::Item item(undoArrow() + undo[static_cast<std::size_t>(k)]);
-        item.setAction(itemAction(*this, [this, k] { session->undo(k + 1); }));
+        item.setAction(whileAlive([this, k] { session->undo(k + 1); }));
         menu.addItem(std::move(item));
     }
     return menu;
@@ -67,7 +57,7 @@ juce::PopupMenu MainView::takesPopup()
     {
         juce::PopupMenu::Item item(session->takeLabel(i));
         item.setTicked(kept == i);
-        item.setAction(itemAction(*this, [this, i] { session->backToTake(i); }));
+        item.setAction(whileAlive([this, i] { session->backToTake(i); }));
         menu.addItem(std::move(item));
     }
     // Added as an item: addSeparator drops a separator that would come first,
@@ -76,7 +66,7 @@ juce::PopupMenu MainView::takesPopup()
     separator.isSeparator = true;
     menu.addItem(std::move(separator));
     juce::PopupMenu::Item forget(tr("Forget the takes"));
-    forget.setAction(itemAction(*this, [this] { session->forgetTakes(); }));
+    forget.setAction(whileAlive([this] { session->forgetTakes(); }));
     menu.addItem(std::move(forget));
     return menu;
 }
