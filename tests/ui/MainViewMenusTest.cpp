@@ -58,6 +58,9 @@ protected:
             texts.push_back({title, prompt, text, okButton, std::move(enter)});
         };
         shown.openFolder = [this](const juce::File& folder) { opened.push_back(folder); };
+        shown.messageBox = [this](const juce::String& title, const juce::String& text) {
+            boxes.push_back(title + ": " + text);
+        };
         return shown;
     }
 
@@ -77,6 +80,7 @@ protected:
     std::vector<Question> questions;
     std::vector<TextRequest> texts;
     std::vector<juce::File> opened;
+    std::vector<juce::String> boxes;
 };
 
 TEST_F(MainViewMenusTest, TheMenuBarNamesItsFourMenusAndBuildsEachByIndex)
@@ -225,6 +229,16 @@ TEST_F(MainViewMenusTest, SavingOverALibraryMotifAsksFirst)
         questions[0].answer(answer);
         EXPECT_EQ(file.loadFileAsString() == "kept as it was", answer == 1);
     }
+}
+
+// A name of blanks only: the session refuses it, and says why in the "Error" box.
+TEST_F(MainViewMenusTest, AnEmptyNameIsRefusedInTheErrorBox)
+{
+    view->saveToLibrary();
+    ASSERT_EQ(texts.size(), 1u);
+    texts[0].enter("   ");
+    EXPECT_EQ(boxes, std::vector<juce::String>{tr("Error") + ": " + tr("Give the motif a name")});
+    EXPECT_TRUE(questions.empty());
 }
 
 TEST_F(MainViewMenusTest, WithoutAMotifNothingIsSaved)

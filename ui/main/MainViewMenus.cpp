@@ -86,8 +86,8 @@ void postUiChanged(const std::function<void()>& onUiChanged)
 void saveInLibrary(MainView& view, const juce::String& name)
 {
     const juce::String error = view.session->saveLibraryMotif(name);
-    if (error.isNotEmpty())
-        showMessageBox(&view, tr("Error"), error);
+    if (error.isNotEmpty() && view.messageBox)
+        view.messageBox(tr("Error"), error);
 }
 
 } // namespace
