@@ -4,6 +4,7 @@
 #include "session/FileNames.h"
 #include "session/PlaybackLog.h"
 #include "support/MainViewFixture.h"
+#include "support/MenuItems.h"
 #include "support/TestFolders.h"
 
 #include <stdexcept>
@@ -336,6 +337,47 @@ TEST_F(MainViewFiles, AFileTheDialogNeverAskedAboutIsReplacedOnlyAfterAsking)
         EXPECT_TRUE(questions.empty());
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// The File menu reads the song title when it is built and hands it to the
+// save dialogs of this view; the open dialogs start in the last folder.
+TEST_F(MainViewFiles, TheFileMenuOpensTheDialogs)
+{
+    auto& v = filesView();
+    session().song.title = "~bob";
+    const auto menu = readMenu(v.fileMenu());
+    session().song.title = "later";
+    struct Case
+    {
+        const char* item;
+        const char* title;
+        const char* start; // empty: the last folder itself
+    };
+    const Case cases[] = {
+        {"Open project…", "Open project", ""},
+        {"Save project…", "Save project", "bob.rhyvo.json"},
+        {"Load motif…", "Load motif", ""},
+        {"Save motif…", "Save motif", "bob.motif.json"},
+        {"Import motif from MIDI…", "MIDI file", ""},
+        {"Load structure…", "Load structure", ""},
+        {"Save structure…", "Save structure", "bob.structure.json"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        dialogs.clear();
+        rv::test::choose(entryNamed(menu, juce::String::fromUTF8(c.item)));
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].title, c.title);
+        EXPECT_EQ(dialogs[0].start, *c.start == '\0' ? folder : folder.getChildFile(c.start));
+    }
+
+    dialogs.clear();
+    rv::test::choose(entryNamed(menu, juce::String::fromUTF8("Save MIDI as…")));
+    ASSERT_EQ(dialogs.size(), 1u);
+    choose(folder.getChildFile("groove.txt"));
+    EXPECT_TRUE(folder.getChildFile("groove.mid").existsAsFile());
+    EXPECT_EQ(status(), "Saved: " + folder.getChildFile("groove.mid").getFullPathName());
 }
 
 // An export that wrote nothing has nothing to save: no dialog, a box that
