@@ -1,8 +1,10 @@
-// The translated editor at its default and at its smallest size: a German,
-// French or Spanish label that does not fit is squeezed, cut or ellipsed, and
-// the layout leaves no room for a longer wording. Each text is measured with
-// the font the look draws it with, upper-cased where it is drawn so, against
-// the area the look draws it into.
+// The translated editor at its default and at its smallest size, in every
+// built-in theme: a German, French or Spanish label that does not fit is
+// squeezed, cut or ellipsed, and the layout leaves no room for a longer
+// wording. Each theme has its own font family and one draws button and tab
+// captions in capitals, so each text is measured with the font the look draws
+// it with in that theme, upper-cased where it is drawn so, against the area
+// the look draws it into.
 #include "support/EditorFixture.h"
 
 #include "model/BuiltinDocuments.h"
@@ -35,19 +37,48 @@ const Library& builtinDocuments()
 }
 
 // The English key of every translated text of a language, also by its
-// upper-cased form: what a failure names.
-std::map<juce::String, std::string> keysByText(const std::string& code)
+// upper-cased form: what a failure names. A text made from a template with
+// "{name}" places is found by the template's words around them.
+class Keys
 {
-    std::map<juce::String, std::string> keys;
-    const auto document = parseJson(builtinDocuments().find("i18n", code).value_or("{}"));
-    for (const auto& [key, value] : document.at("strings").asObject())
+public:
+    explicit Keys(const std::string& code)
     {
-        const auto text = juce::String::fromUTF8(value.asString().c_str());
-        keys.emplace(text, key);
-        keys.emplace(ui::upperCase(text), key);
+        const auto document = parseJson(builtinDocuments().find("i18n", code).value_or("{}"));
+        for (const auto& [key, value] : document.at("strings").asObject())
+        {
+            const auto text = juce::String::fromUTF8(value.asString().c_str());
+            for (const auto& form : {text, ui::upperCase(text)})
+            {
+                if (form.containsChar('{'))
+                    templates.push_back({form.upToFirstOccurrenceOf("{", false, false),
+                                         form.fromLastOccurrenceOf("}", false, false), key});
+                else
+                    exact.emplace(form, key);
+            }
+        }
     }
-    return keys;
-}
+
+    std::string of(const juce::String& shown) const
+    {
+        if (const auto found = exact.find(shown); found != exact.end())
+            return found->second;
+        for (const auto& t : templates)
+            if (shown.startsWith(t.before) && shown.endsWith(t.after)
+                && shown.length() >= t.before.length() + t.after.length())
+                return t.key;
+        return shown.toStdString();
+    }
+
+private:
+    struct Template
+    {
+        juce::String before, after;
+        std::string key;
+    };
+    std::map<juce::String, std::string> exact;
+    std::vector<Template> templates;
+};
 
 struct Measured
 {
@@ -109,6 +140,17 @@ protected:
     {
         EditorTest::TearDown();
         setLanguage(builtinDocuments(), "en");
+        ui::setCurrentTheme(ui::loadTheme(builtinDocuments(), "console"));
+    }
+
+    // Chosen as the user chooses it from the View menu: the view applies and
+    // stores it, and every editor opened afterwards starts in it.
+    void chooseTheme(const std::string& id)
+    {
+        open();
+        view().applyTheme(id);
+        pumpMessages();
+        ASSERT_EQ(ui::currentTheme().name, id);
     }
 
     // What the editor shows with the example song: the menu bar, both tabs
@@ -157,28 +199,32 @@ protected:
     }
 };
 
-TEST_F(TranslationFit, EveryButtonTabColumnHeadAndMenuTitleFitsInEachLanguage)
+TEST_F(TranslationFit, EveryButtonTabColumnHeadAndMenuTitleFitsInEachLanguageAndTheme)
 {
-    for (const std::string code : {"de", "fr", "es"})
+    for (const auto& theme : ui::listThemes(builtinDocuments()))
     {
-        setLanguage(builtinDocuments(), code);
-        ASSERT_EQ(currentLanguage(), code);
-        const auto keys = keysByText(code);
-        for (const auto& [width, height] : {std::pair{1500, 900}, std::pair{1400, 820}})
+        chooseTheme(theme);
+        for (const std::string code : {"de", "fr", "es"})
         {
-            auto& window = open();
-            window.setSize(width, height);
-            ASSERT_EQ(view().getBounds(), juce::Rectangle<int>(0, 0, width, height));
-            ASSERT_NE(view().structureTab, nullptr);
-            const auto measured = measureEditor();
-            EXPECT_GT(measured.size(), 30u);
-            for (const auto& m : measured)
+            setLanguage(builtinDocuments(), code);
+            ASSERT_EQ(currentLanguage(), code);
+            const Keys keys(code);
+            for (const auto& [width, height] : {std::pair{1500, 900}, std::pair{1400, 820}})
             {
-                const auto key = keys.find(m.text);
-                EXPECT_LE(m.textWidth, static_cast<float>(m.areaWidth))
-                    << code << " at " << width << " x " << height << ": \""
-                    << (key != keys.end() ? key->second : m.text.toStdString()) << "\" shown as \""
-                    << m.text.toStdString() << "\" is " << m.textWidth << " wide in " << m.areaWidth;
+                auto& window = open();
+                ASSERT_EQ(ui::currentTheme().name, theme);
+                window.setSize(width, height);
+                ASSERT_EQ(view().getBounds(), juce::Rectangle<int>(0, 0, width, height));
+                ASSERT_NE(view().structureTab, nullptr);
+                const auto measured = measureEditor();
+                EXPECT_GT(measured.size(), 30u);
+                for (const auto& m : measured)
+                {
+                    EXPECT_LE(m.textWidth, static_cast<float>(m.areaWidth))
+                        << code << " in the " << theme << " theme at " << width << " x " << height << ": \""
+                        << keys.of(m.text) << "\" shown as \""
+                        << m.text.toStdString() << "\" is " << m.textWidth << " wide in " << m.areaWidth;
+                }
             }
         }
     }
