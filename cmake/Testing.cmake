@@ -4,14 +4,43 @@ if(RV_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# One test executable per .cpp file of a folder (named <prefix>_<file>), each
-# registered test by test with CTest; they link only the libraries given.
+# A test file's tests go into an executable of its own (<prefix>_<file>), or,
+# where linking costs most (the sanitizer build, whose programs carry the whole
+# instrumented plug-in library), into one program per folder (<prefix>_tests).
+# CTest runs every test in a process of its own either way.
+option(RV_TEST_PROGRAM_PER_FOLDER "One test program per test folder, not one per test file" ${RV_SANITIZE})
+
+# The target that holds the tests of the given source file.
+function(rv_test_target prefix source out)
+  if(RV_TEST_PROGRAM_PER_FOLDER)
+    set(${out} ${prefix}_tests PARENT_SCOPE)
+  else()
+    get_filename_component(name ${source} NAME_WE)
+    set(${out} ${prefix}_${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The test targets of a folder's files: the executables made, each with its
+# sources, and nothing else done with them yet.
+function(rv_make_test_targets prefix sources out)
+  set(targets)
+  foreach(source IN LISTS sources)
+    rv_test_target(${prefix} ${source} target)
+    if(NOT TARGET ${target})
+      add_executable(${target})
+      list(APPEND targets ${target})
+    endif()
+    target_sources(${target} PRIVATE ${source})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The tests of a folder's .cpp files, registered test by test with CTest; they
+# link only the libraries given.
 function(rv_add_test_folder prefix folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  foreach(source IN LISTS sources)
-    get_filename_component(name ${source} NAME_WE)
-    set(target ${prefix}_${name})
-    add_executable(${target} ${source})
+  rv_make_test_targets(${prefix} "${sources}" targets)
+  foreach(target IN LISTS targets)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     rv_configure_target(${target})
@@ -24,10 +53,8 @@ endfunction()
 # environment for every test and the given label.
 function(rv_add_ui_tests prefix folder environment label)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  foreach(source IN LISTS sources)
-    get_filename_component(name ${source} NAME_WE)
-    set(target ${prefix}_${name})
-    add_executable(${target} ${source})
+  rv_make_test_targets(${prefix} "${sources}" targets)
+  foreach(target IN LISTS targets)
     target_link_libraries(${target} PRIVATE rv_ui_test_support)
     rv_configure_target(${target})
     set(properties LABELS ${label})
