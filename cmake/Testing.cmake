@@ -29,6 +29,12 @@ function(rv_make_test_targets prefix sources out)
     if(NOT TARGET ${target})
       add_executable(${target})
       list(APPEND targets ${target})
+      # An instrumented program built position-independent spends seconds at
+      # every start applying its millions of relocations, and CTest starts one
+      # process per test.
+      if(RV_SANITIZE)
+        target_link_options(${target} PRIVATE -no-pie)
+      endif()
     endif()
     target_sources(${target} PRIVATE ${source})
   endforeach()
