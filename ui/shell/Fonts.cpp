@@ -234,13 +234,28 @@ juce::Typeface::Ptr createFallbackFace(const FaceKey& key)
     return new FallbackTypeface(key.family, primary, std::move(fallbacks), key.bold, key.italic);
 }
 
+// The faces made so far: each family's face with its fallbacks, and each
+// embedded file's face. They go with JUCE's own shutdown, while JUCE still
+// counts its typefaces, and not with the program's static objects after it;
+// a face asked for after that is made again.
+struct FaceCache : juce::DeletedAtShutdown
+{
+    std::map<FaceKey, juce::Typeface::Ptr> fallbacks;
+    std::map<std::string, juce::Typeface::Ptr> files;
+
+    ~FaceCache() override { clearSingletonInstance(); }
+
+    JUCE_DECLARE_SINGLETON(FaceCache, false)
+};
+
+JUCE_IMPLEMENT_SINGLETON(FaceCache)
+
 juce::Typeface::Ptr fallbackFace(const juce::String& family, int styleFlags)
 {
     static std::mutex mutex;
-    static std::map<FaceKey, juce::Typeface::Ptr> faces;
     const FaceKey key{family, (styleFlags & juce::Font::bold) != 0, (styleFlags & juce::Font::italic) != 0};
     const std::lock_guard<std::mutex> lock(mutex);
-    auto& face = faces[key];
+    auto& face = FaceCache::getInstance()->fallbacks[key];
     if (face == nullptr)
         face = createFallbackFace(key);
     return face;
@@ -289,9 +304,8 @@ const std::vector<EmbeddedFontFile>& embeddedFontFiles()
 juce::Typeface::Ptr loadEmbeddedFontFile(const EmbeddedFontFile& file)
 {
     static std::mutex mutex;
-    static std::map<std::string, juce::Typeface::Ptr> faces;
     const std::lock_guard<std::mutex> lock(mutex);
-    auto& face = faces[file.fileName];
+    auto& face = FaceCache::getInstance()->files[file.fileName];
     if (face == nullptr)
     {
         int size = 0;
