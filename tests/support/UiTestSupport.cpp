@@ -180,6 +180,30 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+std::vector<juce::Component*> windowsSince(int before)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    std::vector<juce::Component*> windows;
+    if (!pumpUntil([&] { return desktop.getNumComponents() > before; }))
+        return windows;
+    auto* newest = desktop.getComponent(desktop.getNumComponents() - 1);
+    pumpUntil([&] { return newest->isShowing() && newest->getHeight() > 0; });
+    pumpMessages();
+    for (int i = before; i < desktop.getNumComponents(); ++i)
+        windows.push_back(desktop.getComponent(i));
+    return windows;
+}
+
+const Library& builtinLibrary()
+{
+    static const Library library = [] {
+        Library store;
+        addBuiltinDocuments(store);
+        return store;
+    }();
+    return library;
+}
+
 SessionFixture::SessionFixture()
 {
     addBuiltinDocuments(library);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rv::test {
 
@@ -77,6 +78,13 @@ bool pressKey(juce::Component& component, int keyCode, juce::ModifierKeys modifi
 void pumpMessages();
 // Pumps until the condition holds or the time runs out; says whether it held.
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
+
+// The windows opened since there were `before` on the desktop, once the
+// newest one shows (none when nothing opened in time).
+std::vector<juce::Component*> windowsSince(int before);
+
+// A document store with the built-in documents, made once.
+const Library& builtinLibrary();
 
 // A real document store with the built-in documents, a player and a session
 // over them, as the processor makes them (the user folder lives in the

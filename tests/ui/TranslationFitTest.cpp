@@ -26,16 +26,6 @@
 namespace rv::test {
 namespace {
 
-const Library& builtinDocuments()
-{
-    static const Library library = [] {
-        Library store;
-        addBuiltinDocuments(store);
-        return store;
-    }();
-    return library;
-}
-
 // The English key of every translated text of a language, also by its
 // upper-cased form: what a failure names. A text made from a template with
 // "{name}" places is found by the template's words around them.
@@ -44,7 +34,7 @@ class Keys
 public:
     explicit Keys(const std::string& code)
     {
-        const auto document = parseJson(builtinDocuments().find("i18n", code).value_or("{}"));
+        const auto document = parseJson(builtinLibrary().find("i18n", code).value_or("{}"));
         for (const auto& [key, value] : document.at("strings").asObject())
         {
             const auto text = juce::String::fromUTF8(value.asString().c_str());
@@ -139,8 +129,8 @@ protected:
     void TearDown() override
     {
         EditorTest::TearDown();
-        setLanguage(builtinDocuments(), "en");
-        ui::setCurrentTheme(ui::loadTheme(builtinDocuments(), "console"));
+        setLanguage(builtinLibrary(), "en");
+        ui::setCurrentTheme(ui::loadTheme(builtinLibrary(), "console"));
     }
 
     // Chosen as the user chooses it from the View menu: the view applies and
@@ -201,12 +191,12 @@ protected:
 
 TEST_F(TranslationFit, EveryButtonTabColumnHeadAndMenuTitleFitsInEachLanguageAndTheme)
 {
-    for (const auto& theme : ui::listThemes(builtinDocuments()))
+    for (const auto& theme : ui::listThemes(builtinLibrary()))
     {
         chooseTheme(theme);
         for (const std::string code : {"de", "fr", "es"})
         {
-            setLanguage(builtinDocuments(), code);
+            setLanguage(builtinLibrary(), code);
             ASSERT_EQ(currentLanguage(), code);
             const Keys keys(code);
             for (const auto& [width, height] : {std::pair{1500, 900}, std::pair{1400, 820}})

@@ -63,20 +63,6 @@ protected:
         pumpMessages();
     }
 
-    // The windows opened since there were `before` on the desktop, once the
-    // newest one shows.
-    static std::vector<juce::Component*> windowsSince(int before)
-    {
-        std::vector<juce::Component*> windows;
-        if (!pumpUntil([&] { return desktop().getNumComponents() > before; }))
-            return windows;
-        auto* newest = desktop().getComponent(desktop().getNumComponents() - 1);
-        pumpUntil([&] { return newest->isShowing() && newest->getHeight() > 0; });
-        pumpMessages();
-        for (int i = before; i < desktop().getNumComponents(); ++i)
-            windows.push_back(desktop().getComponent(i));
-        return windows;
-    }
 
     static juce::AlertWindow* dialog()
     {

@@ -16,16 +16,6 @@
 namespace rv::test {
 namespace {
 
-const Library& builtinDocuments()
-{
-    static const Library library = [] {
-        Library store;
-        addBuiltinDocuments(store);
-        return store;
-    }();
-    return library;
-}
-
 class TranslationPictures : public EditorTest
 {
 protected:
@@ -36,13 +26,13 @@ protected:
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
         EditorTest::TearDown();
-        setLanguage(builtinDocuments(), "en");
+        setLanguage(builtinLibrary(), "en");
     }
 
     // The editor in the language, at its default size, shown on the screen.
     RhyvoEditor& openIn(const std::string& code)
     {
-        setLanguage(builtinDocuments(), code);
+        setLanguage(builtinLibrary(), code);
         EXPECT_EQ(currentLanguage(), code);
         auto& window = open();
         window.setTopLeftPosition(0, 0);
@@ -55,20 +45,6 @@ protected:
 
     static juce::Desktop& desktop() { return juce::Desktop::getInstance(); }
 
-    // The windows opened since there were `before` on the desktop, once the
-    // newest one shows.
-    static std::vector<juce::Component*> windowsSince(int before)
-    {
-        std::vector<juce::Component*> windows;
-        if (!pumpUntil([&] { return desktop().getNumComponents() > before; }))
-            return windows;
-        auto* newest = desktop().getComponent(desktop().getNumComponents() - 1);
-        pumpUntil([&] { return newest->isShowing() && newest->getHeight() > 0; });
-        pumpMessages();
-        for (int i = before; i < desktop().getNumComponents(); ++i)
-            windows.push_back(desktop().getComponent(i));
-        return windows;
-    }
 
     // The submenu of the newest menu window's item `item` (from 0), opened
     // with the keys as a user would; every menu window open then.
