@@ -45,3 +45,28 @@ function(rv_link_plugin_code target)
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Tembrio,INCLUDE_DIRECTORIES>)
   rv_configure_target(${target})
 endfunction()
+
+# The JUCE headers that the plug-in's code, its tests and its benchmarks
+# include (the audio processors bring the GUI, events, core and audio basics),
+# parsed once per target instead of once per file.
+function(rv_juce_headers target)
+  target_precompile_headers(${target} PRIVATE <juce_audio_processors/juce_audio_processors.h>)
+endfunction()
+
+# JUCE's module units, compiled into a target beside our own code, get none of
+# our precompiled headers (each unit sets up its module before including it).
+# In the sanitizer build they are optimised and not instrumented: our code is
+# instrumented in full, and the sanitizers' run-time still checks every heap
+# block JUCE allocates or frees and every memcpy, memset or string call it
+# makes, so a fault of ours that JUCE carries out is still caught; the
+# instrumented, unoptimised painting code of JUCE would only make every
+# interface test several times slower. The ThreadSanitizer build keeps JUCE
+# instrumented, since a race is only seen where both sides are.
+function(rv_juce_units target)
+  file(GLOB units ${JUCE_MODULES_DIR}/*/*.cpp)
+  set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  if(RV_SANITIZE)
+    set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "-fno-sanitize=all;-O1;-g0")
+  endif()
+endfunction()

@@ -4,11 +4,12 @@ if(RV_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# A test file's tests go into an executable of its own (<prefix>_<file>), or,
-# where linking costs most (the sanitizer build, whose programs carry the whole
-# instrumented plug-in library), into one program per folder (<prefix>_tests).
-# CTest runs every test in a process of its own either way.
-option(RV_TEST_PROGRAM_PER_FOLDER "One test program per test folder, not one per test file" ${RV_SANITIZE})
+# A folder's tests go into one program (<prefix>_tests): the program links the
+# plug-in library once, and its files share one precompiled header. A build
+# that needs only a few tests (the ThreadSanitizer stage) asks for one program
+# per test file (<prefix>_<file>) and builds only those. CTest lists and runs
+# every test by name, each in a process of its own, either way.
+option(RV_TEST_PROGRAM_PER_FOLDER "One test program per test folder, not one per test file" ON)
 
 # The target that holds the tests of the given source file.
 function(rv_test_target prefix source out)
@@ -17,6 +18,20 @@ function(rv_test_target prefix source out)
   else()
     get_filename_component(name ${source} NAME_WE)
     set(${out} ${prefix}_${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The headers nearly every test file includes, parsed once per test program:
+# GoogleTest and, where the program links the plug-in library, JUCE. A
+# program of one file gains nothing from it.
+function(rv_test_headers target)
+  if(NOT RV_TEST_PROGRAM_PER_FOLDER)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if("Tembrio" IN_LIST libraries OR "rv_ui_test_support" IN_LIST libraries)
+    rv_juce_headers(${target})
   endif()
 endfunction()
 
@@ -50,6 +65,7 @@ function(rv_add_test_folder prefix folder)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     rv_configure_target(${target})
+    rv_test_headers(${target})
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}.")
   endforeach()
 endfunction()
@@ -63,6 +79,7 @@ function(rv_add_ui_tests prefix folder environment label)
   foreach(target IN LISTS targets)
     target_link_libraries(${target} PRIVATE rv_ui_test_support)
     rv_configure_target(${target})
+    rv_test_headers(${target})
     set(properties LABELS ${label})
     # Tests on the shared virtual display run one at a time: the window of
     # one would take the keyboard focus, or close the menu, of another.

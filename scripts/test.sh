@@ -1,35 +1,61 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (libraries, the VST3
-# plug-in, the standalone program, their tests and the benchmarks; the tests of
-# the plug-in and the standalone program get a virtual display), the player's
-# hand-off, the language switch across threads and the host's state calls under
-# ThreadSanitizer, then the model, generator, session and interface tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# plug-in, the standalone program, their tests and the benchmarks, which are
+# built, not run; the tests of the plug-in and the standalone program get a
+# virtual display), the player's hand-off, the language switch across threads
+# and the host's state calls under ThreadSanitizer, then the model, generator,
+# session and interface tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Each stage's wall time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 jobs=$(nproc)
+
+stages=()
+stage_start=$SECONDS
+# Ends the stage that began at the last call (or at the start) and notes its time.
+stage_done() {
+  stages+=("$(printf '%-34s %4d:%02d' "$1" $(((SECONDS - stage_start) / 60)) $(((SECONDS - stage_start) % 60)))")
+  stage_start=$SECONDS
+}
+report() {
+  echo
+  echo "Wall time of each stage (minutes:seconds, $jobs jobs):"
+  printf '  %s\n' "${stages[@]}"
+  printf '  %-34s %4d:%02d\n' "all" $((SECONDS / 60)) $((SECONDS % 60))
+}
+trap report EXIT
+
+bash scripts/deps.sh
+stage_done "packages and fonts"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
+stage_done "release build"
 xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
+stage_done "release tests"
 
 # The player's hand-off between the message side and the audio thread, the
 # language switched while another thread translates, and the host's state calls
 # from a thread of its own beside the message thread, under ThreadSanitizer: the
-# plug-in library is built instrumented in its own folder, and only these
-# tests run there.
+# plug-in library, JUCE included, is built instrumented in its own folder (at
+# -O1 with line tables only, which is all a race report needs), and only these
+# tests are built and run there, each in a program of its own.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF \
+  -DRV_TEST_PROGRAM_PER_FOLDER=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j "$jobs" --target session_EngineHandoffTest session_TranslationThreadsTest \
   session_StateThreadTest
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan \
   -R '^session\.(EngineHandoff|TranslationThreads|StateThreads)' --output-on-failure
+stage_done "thread sanitizer"
 
 # AddressSanitizer and UndefinedBehaviorSanitizer (with float-to-integer
 # overflow) over the model and generator tests and, with the plug-in library
-# built instrumented, the session tests and the interface tests (label
-# ui-asan), with no display.
+# built instrumented (our code; JUCE's units optimised and checked through the
+# sanitizers' run-time, see cmake/Juce.cmake), the session tests and the
+# interface tests (label ui-asan), with no display.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_BUILD_PLUGIN=ON
 cmake --build build-sanitize -j "$jobs"
+stage_done "sanitizer build"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+stage_done "sanitizer tests"
