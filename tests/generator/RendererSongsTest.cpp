@@ -263,11 +263,11 @@ TEST(RenderBuiltinStyles, RendersMatchTheirRecordedHashes)
         std::uint64_t hash;
     };
     const std::vector<Case> cases{
-        {"synthwave_drive", false, 5738308307553555834ULL},
-        {"jazz_waltz", false, 15388141361631720050ULL},
+        {"synthwave_drive", false, 9198278672651948736ULL},
+        {"jazz_waltz", false, 6645918509988458647ULL},
         {"funk_16ths", false, 1445631102292882373ULL},
         {"rock_straight", true, 16687153388038963042ULL},
-        {"blues_shuffle", true, 11918685595051269702ULL},
+        {"blues_shuffle", true, 7747325543556321837ULL},
     };
     for (const Case& c : cases)
     {

@@ -28,7 +28,7 @@ std::vector<Measured> measureEveryStyle()
     {
         Measured m{rv::loadStyle(builtinLibrary(), name), {}};
         for (const std::int64_t seed : songSeeds())
-            m.bySeed.push_back(measure(m.style, renderAsPlugin(song, m.style, seed)));
+            m.bySeed.push_back(measure(m.style, renderAsPlugin(song, m.style, seed), seed));
         out.push_back(std::move(m));
     }
     return out;
@@ -116,6 +116,64 @@ void expectEightBarSectionsVary(const std::vector<Measured>& measured)
     }
 }
 
+// Guards fills a genre's drummer would not play: the quiet and groove-bound
+// genres set up a phrase with pickups, accents, tom runs and kick-snare cells,
+// never a rudimental snare roll, a 32nd roll or a whole bar of unison hits.
+// Also guards the reading itself: every figure fill is traced to its figure.
+void expectFillsOfTheGenre(const std::vector<Measured>& measured)
+{
+    const std::vector<std::string> noRolls{"jazz_swing",   "jazz_waltz",      "bossa_nova", "lofi_hip_hop",
+                                           "reggae_one_drop", "pop_ballad", "boom_bap",   "uk_garage"};
+    for (const Measured& m : measured)
+        for (std::size_t i = 0; i < m.bySeed.size(); ++i)
+            for (const PlayedFill& fill : m.bySeed[i].fills)
+            {
+                if (fill.type == "build")
+                    continue;
+                const std::string where = m.style.name + " seed " + std::to_string(songSeeds()[i]) + " "
+                                          + fill.section + " " + fill.type + " " + fill.figure;
+                EXPECT_FALSE(fill.figure.empty()) << where;
+                if (!rv::contains(noRolls, m.style.name))
+                    continue;
+                EXPECT_NE(fill.figure, "snare_roll") << where;
+                EXPECT_NE(fill.figure, "roll32") << where;
+                EXPECT_FALSE(fill.figure == "unison" && fill.type == "large") << where;
+            }
+}
+
+// Guards fills that jump out of the band: no note of a fill or a build is
+// more than 12 louder than the backbeat of the loudest groove, the chorus.
+void expectFillsNearTheBackbeat(const std::vector<Measured>& measured)
+{
+    for (const Measured& m : measured)
+        for (std::size_t i = 0; i < m.bySeed.size(); ++i)
+        {
+            const StyleFigures& f = m.bySeed[i];
+            EXPECT_LE(loudestFill(f), f.chorusBackbeatMean + 12.0)
+                << m.style.name << " seed " << songSeeds()[i] << ": backbeat " << f.chorusBackbeatMean;
+        }
+}
+
+// Guards boom bap's swung hat pickups: heard in a good share of the bars, but
+// not in every one, in every song.
+void expectBoomBapHatPickups(const std::vector<Measured>& measured)
+{
+    for (const Measured& m : measured)
+    {
+        if (m.style.name != "boom_bap")
+            continue;
+        for (std::size_t i = 0; i < m.bySeed.size(); ++i)
+            for (const auto& [name, share] : m.bySeed[i].colourShares)
+                if (name == "hat pickups")
+                {
+                    EXPECT_GE(share, 0.25) << "seed " << songSeeds()[i];
+                    EXPECT_LE(share, 0.75) << "seed " << songSeeds()[i];
+                }
+        return;
+    }
+    ADD_FAILURE() << "boom_bap not measured";
+}
+
 // The 160 renders are the costly part, so one test makes them and holds every
 // figure over them.
 TEST(StyleFigures, EveryStylePlaysTheExampleSongAsItsGenre)
@@ -126,6 +184,9 @@ TEST(StyleFigures, EveryStylePlaysTheExampleSongAsItsGenre)
     expectColoursComeAndGo(measured);
     expectFigureInEverySection(measured);
     expectEightBarSectionsVary(measured);
+    expectFillsOfTheGenre(measured);
+    expectFillsNearTheBackbeat(measured);
+    expectBoomBapHatPickups(measured);
 }
 
 } // namespace

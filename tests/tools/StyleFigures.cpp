@@ -177,7 +177,7 @@ std::vector<HeardBar> hearBars(const RenderedSong& song)
     return heard;
 }
 
-StyleFigures measure(const Style& style, const RenderedSong& song)
+StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t seed)
 {
     const StyleProfile& profile = styleProfile(style.name);
     const std::vector<HeardBar> bars = hearBars(song);
@@ -204,12 +204,14 @@ StyleFigures measure(const Style& style, const RenderedSong& song)
         }
         SectionFigures& section = sections[bar.section];
 
-        if (heard.figureFill && bar.fillStartStep)
+        const bool build = bar.fill == "build";
+        if ((heard.figureFill || build) && bar.fillStartStep)
         {
             const SectionSpan* span = nullptr;
             for (const SectionSpan& s : song.sections)
                 if (s.name == bar.section)
                     span = &s;
+            PlayedFill fill{bar.section, bar.fill, build ? "" : figureOfFill(style, song, bar, seed), 0, 0};
             for (const HeardHit& hit : heard.hits)
             {
                 if (hit.step < *bar.fillStartStep)
@@ -217,10 +219,18 @@ StyleFigures measure(const Style& style, const RenderedSong& song)
                 const auto groove = span != nullptr ? span->pattern.hit(hit.lane, hit.step) : std::nullopt;
                 if (groove && *groove == hit.hit)
                     continue;
+                ++fill.notes;
+                fill.loudest = std::max(fill.loudest, hit.hit.velocity);
+                if (build)
+                    continue;
                 ++figures.fillNotes;
                 if (q == 6 && hit.step % 2 != 0)
                     ++figures.offGridFillNotes;
             }
+            figures.fills.push_back(fill);
+        }
+        if (heard.figureFill && bar.fillStartStep)
+        {
             if (profile.fourOnTheFloor)
                 for (int step = *bar.fillStartStep; step < bar.pattern.meter.stepsPerBar(); ++step)
                     if (step % q == 0)
@@ -270,6 +280,7 @@ StyleFigures measure(const Style& style, const RenderedSong& song)
         figures.chorusAt127 = static_cast<double>(std::count(chorus.begin(), chorus.end(), 127))
                               / static_cast<double>(chorus.size());
     figures.chorusMinusVerse = mean(chorus) - mean(verse);
+    figures.chorusBackbeatMean = mean(chorus);
     for (std::size_t c = 0; c < profile.colours.size(); ++c)
         figures.colourShares.emplace_back(profile.colours[c].name,
                                           grooveBars > 0 ? static_cast<double>(colourBars[c]) / grooveBars : 0.0);
@@ -284,6 +295,35 @@ StyleFigures measure(const Style& style, const RenderedSong& song)
         figures.sections.push_back(section);
     }
     return figures;
+}
+
+std::vector<std::pair<std::string, double>> figureShares(const StyleFigures& figures)
+{
+    std::map<std::string, int> notes;
+    int total = 0;
+    for (const PlayedFill& fill : figures.fills)
+        if (fill.type != "build")
+        {
+            notes[fill.figure.empty() ? "?" : fill.figure] += fill.notes;
+            total += fill.notes;
+        }
+    std::vector<std::pair<std::string, double>> shares;
+    for (const auto& [figure, count] : notes)
+        shares.emplace_back(figure, total > 0 ? static_cast<double>(count) / total : 0.0);
+    return shares;
+}
+
+int loudestFill(const StyleFigures& figures)
+{
+    int loudest = 0;
+    for (const PlayedFill& fill : figures.fills)
+        loudest = std::max(loudest, fill.loudest);
+    return loudest;
+}
+
+bool wholeBarSnareRoll(const PlayedFill& fill)
+{
+    return fill.type == "large" && (fill.figure == "snare_roll" || fill.figure == "roll32");
 }
 
 } // namespace rv::figures

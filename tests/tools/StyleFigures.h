@@ -88,6 +88,21 @@ struct HeardBar
 
 std::vector<HeardBar> hearBars(const RenderedSong& song);
 
+// The figure ("snare_roll", "pickup", ...) a "small", "medium" or "large" fill
+// bar of a song rendered with this style and song seed plays, found by drawing
+// the fill again from its stream; empty when the bar holds no figure fill.
+std::string figureOfFill(const Style& style, const RenderedSong& song, const SongBar& bar, std::int64_t seed);
+
+// A fill as heard: a figure fill ("small", "medium", "large") or a build bar.
+struct PlayedFill
+{
+    std::string section;
+    std::string type;
+    std::string figure; // figure fills only
+    int notes = 0;      // notes the fill added to the groove
+    int loudest = 0;    // their highest velocity
+};
+
 struct SectionFigures
 {
     std::string name;
@@ -108,8 +123,18 @@ struct StyleFigures
     int offGridFillNotes = 0; // of them, off the triplet grid (odd sextuplets)
     int fillBeats = 0;        // beats inside those fill zones
     int kicklessFillBeats = 0;
+    double chorusBackbeatMean = 0.0;
+    std::vector<PlayedFill> fills; // figure fills and build bars, in song order
 };
 
-StyleFigures measure(const Style& style, const RenderedSong& song);
+// The share of the figure fills' notes each figure played, by figure name.
+std::vector<std::pair<std::string, double>> figureShares(const StyleFigures& figures);
+// The loudest note of the figure fills and builds.
+int loudestFill(const StyleFigures& figures);
+// A "large" fill that rolls on the snare through the whole bar.
+bool wholeBarSnareRoll(const PlayedFill& fill);
+
+// `seed` is the song seed the song was rendered with.
+StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t seed);
 
 } // namespace rv::figures

@@ -177,21 +177,26 @@ const std::vector<StyleProfile>& styleProfiles()
     const std::vector<std::string> snare{"snare"};
     const std::vector<std::string> snareClap{"snare", "clap"};
     const std::vector<std::string> toms{"tom_high", "tom_mid", "tom_low"};
+    // A shaker keeps its eighths; the 16ths between them come and go.
+    const Colour shaker16ths = lanes("shaker 16ths", {"perc"}, {1, 3, 5, 7, 9, 11, 13, 15});
     static const std::vector<StyleProfile> profiles{
-        {"blues_shuffle", snare, steps24Backbeat, {}, false, false},
-        {"boom_bap", snare, backbeat16, {lanes("open hat", {"hat_open"})}, false, false},
+        {"blues_shuffle", snare, steps24Backbeat, {lanes("ghost triplets", {"snare"}, {4, 10, 16, 22})}, false, false},
+        {"boom_bap", snare, backbeat16,
+         {lanes("open hat", {"hat_open"}), lanes("hat pickups", {"hat_closed"}, {3, 7, 11, 15}),
+          lanes("kick skip", {"kick"}, {7})},
+         false, false},
         {"bossa_nova", {"rim"}, {0, 6, 10}, {}, false, false},
         {"breakbeat", snare, backbeat16, {lanes("open hat", {"hat_open"})}, false, false},
-        {"chillwave", snare, backbeat16, {}, false, false},
-        {"dance_pop", snareClap, backbeat16, {}, true, true},
+        {"chillwave", snare, backbeat16, {shaker16ths}, false, false},
+        {"dance_pop", snareClap, backbeat16, {shaker16ths}, true, true},
         {"darksynth", snareClap, backbeat16, {lanes("low tom", {"tom_low"})}, true, false},
         {"disco", snare, backbeat16, {}, true, true},
-        {"dreamwave", snare, backbeat16, {lanes("cross-stick", {"rim"})}, false, false},
-        {"drum_and_bass", snare, backbeat16, {}, false, false},
+        {"dreamwave", snare, backbeat16, {lanes("cross-stick", {"rim"}), lanes("shaker", {"perc"})}, false, false},
+        {"drum_and_bass", snare, backbeat16, {shaker16ths}, false, false},
         {"electro_80s", snareClap, backbeat16, {lanes("cowbell", {"perc"}), lanes("toms", toms)}, false, false},
         {"funk_16ths", snare, backbeat16, {}, false, true},
         {"hard_rock", snare, backbeat16, {lanes("open hat", {"hat_open"})}, false, false},
-        {"house", {"clap"}, backbeat16, {lanes("rimshot", {"rim"})}, true, true},
+        {"house", {"clap"}, backbeat16, {lanes("rimshot", {"rim"}), shaker16ths}, true, true},
         {"italo_disco", snareClap, backbeat16, {lanes("cowbell", {"perc"}), lanes("toms", toms)}, true, false},
         {"jazz_swing", {"ride"}, steps24Backbeat, {lanes("comping", {"snare"})}, false, false},
         {"jazz_waltz", {"ride"}, {0, 6, 12, 18}, {lanes("comping", {"snare"})}, false, false},
@@ -201,14 +206,15 @@ const std::vector<StyleProfile>& styleProfiles()
         {"neo_soul", snare, backbeat16, {lanes("cross-stick", {"rim"})}, false, true},
         {"new_wave", snare, backbeat16, {lanes("floor tom", {"tom_low"})}, false, false},
         {"outrun_four", snareClap, backbeat16, {}, true, false},
-        {"pop_ballad", {"rim"}, backbeat16, {lanes("snare pickup", {"snare"})}, false, false},
+        {"pop_ballad", {"rim"}, backbeat16, {lanes("snare pickup", {"snare"}), lanes("kick answer", {"kick"}, {10})},
+         false, false},
         {"pop_straight", snareClap, backbeat16, {}, false, false},
         {"power_ballad", snare, backbeat16, {lanes("toms", toms)}, false, false},
         {"punk", snare, backbeat16, {}, false, false},
-        {"reggae_one_drop", {"rim"}, {12}, {}, false, false},
+        {"reggae_one_drop", {"rim"}, {12}, {lanes("skank on 2 and 4", {"hat_closed"}, {10, 22})}, false, false},
         {"reggaeton", snare, {3, 6, 11, 14}, {lanes("clap", {"clap"})}, true, false},
         {"rock_halftime", snare, {8}, {lanes("floor tom", {"tom_low"})}, false, false},
-        {"rock_shuffle", snare, steps24Backbeat, {}, false, false},
+        {"rock_shuffle", snare, steps24Backbeat, {lanes("kick pushes", {"kick"}, {10, 22})}, false, false},
         {"rock_straight", snare, backbeat16, {lanes("open hat", {"hat_open"})}, false, false},
         {"sixties_soul", snare, backbeat16, {}, false, false},
         {"synthwave_basic", snareClap, backbeat16, {lanes("open hat", {"hat_open"})}, false, false},
@@ -218,7 +224,7 @@ const std::vector<StyleProfile>& styleProfiles()
         {"synthwave_halftime", snareClap, {8}, {lanes("toms", toms)}, false, false},
         {"techno", {"clap"}, backbeat16, {lanes("rimshot", {"rim"}), lanes("ride bell", {"ride"})}, true, false},
         {"trap", snareClap, {8}, {Colour{"hat roll", {"hat_closed"}, {}, true}}, false, false},
-        {"uk_garage", snare, backbeat16, {}, false, false},
+        {"uk_garage", snare, backbeat16, {shaker16ths}, false, false},
     };
     return profiles;
 }

@@ -3,8 +3,9 @@
 // seed, writes each render as a MIDI file ("<style>_<seed>.mid", General MIDI
 // drums) into the folder given on the command line, and prints per style and
 // seed what a drummer would check: backbeat headroom, colours, the defining
-// figure per section, fill notes off the grid, bar-to-bar variety and the kick
-// under four-on-the-floor fills.
+// figure per section, fill notes off the grid, bar-to-bar variety, the kick
+// under four-on-the-floor fills, the figures the fills play, the loudest fill
+// against the chorus backbeat, and whether chorus 1 ends on a whole-bar roll.
 #include "StyleFigures.h"
 
 #include "generator/Style.h"
@@ -43,6 +44,19 @@ void print(const std::string& style, std::int64_t seed, const rv::figures::Style
     std::printf("\n    fill notes %d, off the triplet grid %d", f.fillNotes, f.offGridFillNotes);
     if (f.fillBeats > 0)
         std::printf(", kick-less fill beats %d of %d", f.kicklessFillBeats, f.fillBeats);
+    std::printf("\n    fill notes by figure:");
+    for (const auto& [figure, share] : rv::figures::figureShares(f))
+        std::printf(" %s %d%%", figure.c_str(), percent(share));
+    std::printf("\n    loudest fill %d against the chorus backbeat mean %.1f (%+.1f)", rv::figures::loudestFill(f),
+                f.chorusBackbeatMean, rv::figures::loudestFill(f) - f.chorusBackbeatMean);
+    std::printf("\n    fills (section type figure notes loudest):");
+    for (const rv::figures::PlayedFill& fill : f.fills)
+        std::printf(" %s %s%s%s %d %d;", fill.section.c_str(), fill.type.c_str(), fill.figure.empty() ? "" : " ",
+                    fill.figure.c_str(), fill.notes, fill.loudest);
+    for (const rv::figures::PlayedFill& fill : f.fills)
+        if (fill.section == "chorus1" && fill.type == "large")
+            std::printf("\n    chorus1 large fill: %s, whole-bar snare roll: %s", fill.figure.c_str(),
+                        rv::figures::wholeBarSnareRoll(fill) ? "yes" : "no");
     std::printf("\n");
 }
 
@@ -75,7 +89,7 @@ int main(int argc, char** argv)
             for (const std::int64_t seed : rv::figures::songSeeds())
             {
                 rv::RenderedSong rendered = rv::figures::renderAsPlugin(song, style, seed);
-                print(name, seed, rv::figures::measure(style, rendered));
+                print(name, seed, rv::figures::measure(style, rendered, seed));
 
                 rendered.name = song.title + " - " + style.name;
                 const std::vector<std::uint8_t> bytes = rv::writeMidiFile(rendered, mapping);

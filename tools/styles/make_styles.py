@@ -187,6 +187,16 @@ def check_headroom(name, defaults, energy, lanes):
                                     126 / factor - accent - spread * lane["vel"][1]))
 
 
+def shaker(vel, jitter, accents, chances):
+    """A shaker at 4 steps per quarter: the eighths in every bar, the 16ths
+    between them ("e" and "a", with the given chances; None: not played) in
+    some bars only, so it moves from bar to bar instead of one figure drawn
+    for the whole song."""
+    beat = "X%sX%s" % tuple("." if c is None else "X" for c in chances)
+    return lane(N16, " ".join([beat] * 4), vel, jitter, accent=per_beat(accents, N16),
+                play={"chance": per_beat([1.0, chances[0] or 1.0, 1.0, chances[1] or 1.0], N16)})
+
+
 def controls(density, syncopation, ghosts, swing, humanize, intensity, variation, movement):
     return dict(zip(CONTROL_KEYS, [density, syncopation, ghosts, swing, humanize, intensity, variation, movement]))
 
@@ -207,9 +217,9 @@ TRIPLET_FIGURES = figures(0.3, 0.4, 0.2, 0.3, 0.0, 0.0, 0.0, 0.2, 0.9, 1.6)
 # Four-on-the-floor styles keep the kick going under their fills: the pickup
 # leaves the kick alone, the accents put one under every stroke.
 FLOOR_FIGURES = figures(0.1, 0.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.1, 0.6, 2.0)
-# A jazz drummer sets up a phrase with a few accents, a kick-snare figure or a
-# pickup, never a rudimental roll.
-JAZZ_FIGURES = figures(0.1, 0.3, 0.1, 0.8, 0.0, 0.0, 0.0, 0.2, 1.2, 1.4)
+# A jazz drummer sets up a phrase with a few accents, a kick-snare figure, a
+# pickup or a short run round the toms, never a rudimental roll or a unison.
+JAZZ_FIGURES = figures(0.0, 0.4, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.3, 1.5)
 
 # Hat accents at 4 steps per quarter: strong on the beat, the "+" next, the
 # 16ths below.
@@ -250,7 +260,7 @@ style(
     "kick on 1 and the + of 3, late-sitting snare on 2 and 4, eighth hats, 16th shaker",
     controls(0.45, 0.4, 0.45, 0.15, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.5),
-    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": SYNTH_FIGURES, "vel_start": 60, "vel_end": 100},
+    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": SYNTH_FIGURES, "vel_start": 52, "vel_end": 92},
     {"hats_16": 0.4, "hats_8": 1.0, "ride": 0.3, "tambourine": 1.2, "kick_push": 0.6, "open_lift": 1.2,
      "double_kick": 0.6},
     [
@@ -263,7 +273,7 @@ style(
         ("rim", lane(N16, ".... ...X .... ..X.", (70, 6), 0.02, play={"chance": 0.3})),
         ("hat_open", lane(N16, ".... .... .... ..X.", (78, 6), 0.02, play={"chance": 0.4})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (76, 6), 0.025, accent=per_beat([6, 0, -8, 0], N16))),
-        ("perc", lane(N16, "3535 3535 3535 3535", (58, 6), 0.03, accent=per_beat([2, -10, 4, -8], N16))),
+        ("perc", shaker((58, 6), 0.03, [2, -10, 4, -8], [0.08, 0.1])),
     ],
 )
 
@@ -274,7 +284,7 @@ style(
     "four-on-the-floor kick, snare + clap on 2 and 4, ride eighths, low tom stabs",
     controls(0.6, 0.45, 0.25, 0.0, 0.25, 0.45, 0.4, 0.45),
     (0.3, 0.7, "ride", 0.7, 0.5),
-    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": FLOOR_FIGURES, "vel_start": 85, "vel_end": 125},
+    {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": FLOOR_FIGURES, "vel_start": 73, "vel_end": 113},
     {"double_kick": 1.5, "hats_16": 0.3, "hats_upbeat": 0.3, "tambourine": 0.0, "ride": 1.2, "tom_accent": 1.4,
      "ghosts": 0.4},
     [
@@ -307,7 +317,8 @@ style(
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (32, 5)})),
         ("rim", lane(N16, "..X. ..X. ..X. ....", (52, 6), 0.02, play={"chance": 0.25})),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (82, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16))),
-        ("perc", lane(N16, "..4. ..4. ..4. ..4.", (62, 6), 0.025, play={"chance": 0.8})),
+        # The shaker in the background: a few of its off-beats in most bars.
+        ("perc", lane(N16, "..X. ..X. ..X. ..X.", (62, 6), 0.025, play={"chance": 0.2})),
     ],
 )
 
@@ -318,7 +329,7 @@ style(
     "four-on-the-floor kick, snare + clap on 2 and 4, closed hats on the off-beat eighths, pedal on the beats",
     controls(0.5, 0.35, 0.25, 0.0, 0.3, 0.4, 0.35, 0.4),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 120},
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 68, "vel_end": 110},
     {"hats_upbeat": 1.5, "hats_16": 0.8, "pedal": 0.3, "move_kick": 0.3, "open_hat": 1.8, "open_lift": 1.3},
     [
         ("kick", lane(N16, "X... X... X... X...", (112, 4), 0.008,
@@ -339,7 +350,7 @@ style(
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats",
     controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
     (0.35, 0.75, "hat_closed", 0.6, 0.45),
-    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 75, "vel_end": 118},
+    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 65, "vel_end": 108},
     {"hats_16": 1.2, "hats_upbeat": 0.6, "kick_push": 0.8, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... .... X... ..X.", (112, 5), 0.01,
@@ -359,7 +370,7 @@ style(
     "kick on 1 and 3, snare + clap on 2 and 4, 16th hats accented on the eighths",
     controls(0.5, 0.45, 0.3, 0.05, 0.35, 0.4, 0.4, 0.45),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 75, "vel_end": 118},
+    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 65, "vel_end": 108},
     {"hats_8": 0.6, "hats_16": 0.3, "kick_push": 1.0, "tom_accent": 1.2},
     [
         ("kick", lane(N16, "X... ...X X... ..X.", (112, 5), 0.01, accent=at(N16, {7: -8, 14: -10}),
@@ -380,7 +391,7 @@ style(
     "four-on-the-floor kick, snare + clap on 2 and 4, 16th hats",
     controls(0.55, 0.4, 0.25, 0.0, 0.3, 0.4, 0.4, 0.45),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 80, "vel_end": 122},
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 69, "vel_end": 111},
     {"hats_8": 0.5, "hats_upbeat": 1.2, "open_hat": 1.6, "tambourine": 0.8, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 4), 0.008, play={"cycles": [(15, 4, 4, 0.3)]})),
@@ -402,7 +413,7 @@ style(
     # A big-room chorus opens up on the ride; the figure is the gated backbeat.
     (0.35, 0.75, "ride", 0.6, 0.45),
     {"voices": ["snare", "tom_mid", "tom_low", "kick"], "figures": figures(0.8, 1.6, 1.0, 0.5, 0.2, 0.4, 0.8, 0.7, 0.7, 0.4),
-     "vel_start": 85, "vel_end": 127},
+     "vel_start": 74, "vel_end": 116},
     {"tom_accent": 1.8, "hats_16": 0.5, "ride": 0.6, "kick_push": 0.8, "ghosts": 0.5},
     [
         ("kick", lane(N16, "X... .... ..5. ...2", (110, 5), 0.012, accent=at(N16, {10: -8, 15: -12}))),
@@ -421,7 +432,7 @@ style(
     "half-time: snare + clap on beat 3 only, kick on 1, eighth hats",
     controls(0.5, 0.45, 0.3, 0.0, 0.35, 0.4, 0.45, 0.45),
     (0.35, 0.75, "ride", 0.6, 0.45),
-    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 78, "vel_end": 122},
+    {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 67, "vel_end": 111},
     {"move_kick": 1.5, "tom_accent": 1.4, "hats_16": 1.0, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... .... .... ..3.", (114, 5), 0.01, accent=at(N16, {14: -10}),
@@ -447,7 +458,7 @@ style(
     controls(0.55, 0.55, 0.2, 0.1, 0.15, 0.5, 0.4, 0.45),
     (0.25, 0.75, "hat_closed", 0.6, 0.5),
     {"voices": ["snare", "clap", "tom_mid", "tom_low", "kick"],
-     "figures": figures(0.9, 1.0, 0.6, 0.8, 0.8, 0.2, 0.8, 0.5, 0.7, 0.6), "vel_start": 80, "vel_end": 120},
+     "figures": figures(0.9, 1.0, 0.6, 0.8, 0.8, 0.2, 0.8, 0.5, 0.7, 0.6), "vel_start": 69, "vel_end": 109},
     {"double_kick": 1.4, "shift": 1.2, "hats_8": 0.5, "tambourine": 0.4, "tom_accent": 1.2},
     [
         ("kick", lane(N16, "X... ..X. ..X. ...3", (118, 3), 0.004,
@@ -469,7 +480,7 @@ style(
     "four-on-the-floor kick, snare + clap on 2 and 4, closed hats on the off-beat eighths",
     controls(0.5, 0.4, 0.25, 0.05, 0.25, 0.45, 0.4, 0.45),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 78, "vel_end": 120},
+    {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 65, "vel_end": 107},
     {"hats_upbeat": 1.4, "open_hat": 1.6, "tambourine": 1.2, "tom_accent": 1.3, "move_kick": 0.3},
     [
         ("kick", lane(N16, "X... X... X... X...", (112, 4), 0.008)),
@@ -534,7 +545,7 @@ style(
     controls(0.5, 0.4, 0.2, 0.05, 0.2, 0.5, 0.35, 0.4),
     # The off-beat open hats are the genre: even a quiet intro keeps them.
     (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
-    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 75, "vel_end": 120},
+    {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 63, "vel_end": 108},
     {"hats_16": 1.2, "clap": 0.6, "tambourine": 1.3, "move_kick": 0.2, "snare_pickup": 1.4},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 3), 0.006, play={"cycles": [(14, 8, 8, 0.3)]})),
@@ -543,7 +554,7 @@ style(
                        play={"chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
         ("hat_closed", lane(N16, "X5.5 X5.5 X5.5 X5.5", (80, 5), 0.01, accent=per_beat([6, -12, 0, -10], N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (94, 4), 0.01)),
-        ("perc", lane(N16, "4646 4646 4646 4646", (60, 5), 0.015, accent=per_beat([0, -8, 4, -8], N16))),
+        ("perc", shaker((60, 5), 0.015, [0, -8, 4, -8], [0.08, 0.1])),
     ],
 )
 
@@ -554,12 +565,17 @@ style(
     "kick on 1, cross-stick on 2 and 4, soft eighth hats",
     controls(0.4, 0.35, 0.3, 0.0, 0.45, 0.4, 0.35, 0.4),
     (0.3, 0.8, "ride", 0.5, 0.5),
-    {"voices": ALL_TOMS, "figures": figures(0.2, 0.8, 0.2, 0.2, 0.0, 0.4, 0.1, 0.4, 1.0, 1.4),
-     "vel_start": 60, "vel_end": 105, "build_vel_start": 40},
+    # A ballad's fills are tom runs, triplets round the kit, pickups and
+    # accents on snare and toms; without the kick among the voices a build
+    # does not pound four on the floor under them.
+    {"voices": ["snare", "tom_high", "tom_mid", "tom_low"],
+     "figures": figures(0.0, 1.2, 0.0, 0.0, 0.0, 0.5, 0.1, 0.0, 1.0, 1.4),
+     "vel_start": 48, "vel_end": 84, "build_vel_start": 34},
     {"hats_16": 0.2, "hats_upbeat": 0.4, "ride": 1.0, "pedal": 0.8, "snare_pickup": 1.4, "double_kick": 0.5},
     [
-        ("kick", lane(N16, "X... .... ..6. ....", (98, 6), 0.02, accent=at(N16, {10: -10}),
-                      play={"cycles": [(8, 2, 2, 0.3)]})),
+        # The soft answer on the "+" of 3 comes in some bars, not others.
+        ("kick", lane(N16, "X... .... ..X. ....", (98, 6), 0.02, accent=at(N16, {10: -10}),
+                      play={"chance": at(N16, {10: 0.55}, 1.0), "cycles": [(8, 2, 2, 0.3)]})),
         ("rim", lane(N16, ".... X... .... X...", (84, 5), 0.02, ties=[[4, 12]])),
         # The full snare saved for a pickup into the next bar, now and then.
         ("snare", lane(N16, ".... .... .... ..XX", (88, 6), 0.02, accent=at(N16, {14: -14}),
@@ -577,7 +593,7 @@ style(
     controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
     # The chorus moves the eighths to the ride, as a pop drummer would.
     (0.35, 0.75, "ride", 0.6, 0.5),
-    {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 72, "vel_end": 116},
+    {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 60, "vel_end": 104},
     {"hats_16": 1.2, "tambourine": 0.6, "kick_push": 1.0, "snare_pickup": 1.2},
     [
         ("kick", lane(N16, "X... .... X.X. ....", (110, 5), 0.012, accent=at(N16, {10: -8}),
@@ -681,7 +697,7 @@ style(
     controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
     # Loud sections keep the shuffle hats (see blues_shuffle).
     (0.3, 0.7, "hat_closed", 0.6, 0.45),
-    {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 80, "vel_end": 122},
+    {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 72, "vel_end": 110},
     on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "ride": 1.4,
                      "double_kick": 0.8, "tambourine": 0.5}, keep_ride=False),
     [
@@ -769,7 +785,7 @@ style(
     # The ghosted 16th hats are the feel: a loud section keeps them.
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
     {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.8, 0.8, 0.3, 0.8, 0.6, 0.6, 0.6, 0.8, 0.6, 1.0),
-     "vel_start": 62, "vel_end": 108},
+     "vel_start": 56, "vel_end": 102},
     {"ghosts": 1.4, "kick_push": 1.3, "move_kick": 1.3, "shift": 1.3, "pedal": 0.8, "hats_16": 0.3},
     [
         ("kick", lane(N16, "X... ...3 ..6. ..2.", (102, 6), 0.025, accent=at(N16, {7: -10, 10: -4, 14: -10}),
@@ -813,8 +829,9 @@ style(
     "kick on 1 and the + of 3, hard snare on 2 and 4, eighth hats with swung 16th pickups",
     controls(0.5, 0.55, 0.4, 0.45, 0.45, 0.4, 0.4, 0.4),
     (0.35, 0.75, "hat_closed", 0.5, 0.4),
-    {"voices": ["snare", "kick"], "figures": figures(0.2, 0.0, 0.0, 1.2, 0.0, 0.2, 0.0, 0.2, 1.0, 1.4),
-     "vel_start": 78, "vel_end": 116},
+    # Boom bap sets up a phrase with kick-snare cells, a pickup or accents.
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.4, 0.0, 0.0, 0.0, 0.0, 1.1, 1.4),
+     "vel_start": 70, "vel_end": 106},
     {"move_kick": 1.4, "double_kick": 1.3, "hats_16": 0.5, "ride": 0.1, "tambourine": 0.3, "clap": 0.4,
      "tom_accent": 0.0},
     [
@@ -822,8 +839,9 @@ style(
                       play={"chance": at(N16, {7: 0.45}, 1.0), "cycles": [(9, 4, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (38, 6)})),
-        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16),
-                            ghost={"prob": "...1 ...1 ...1 ...1", "vel": (44, 5)})),
+        # The swung 16th pickups (soft, on the "a") come and go from bar to bar.
+        ("hat_closed", lane(N16, "X.XX X.XX X.XX X.XX", (86, 6), 0.02, accent=per_beat([6, 0, -6, -42], N16),
+                            play={"chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
         ("hat_open", lane(N16, ".... .... .... ..X.", (88, 5), 0.02, play={"chance": 0.4})),
     ],
 )
@@ -835,8 +853,8 @@ style(
     "soft kick on 1 and the + of 3, late snare on 2 and 4, eighth hats with heavily swung 16th pickups",
     controls(0.45, 0.5, 0.45, 0.55, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
-    {"voices": ["snare", "kick"], "figures": figures(0.1, 0.0, 0.0, 0.8, 0.0, 0.6, 0.0, 0.2, 0.8, 1.6),
-     "vel_start": 60, "vel_end": 96, "build_vel_start": 42},
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.0, 0.0, 0.6, 0.0, 0.0, 0.9, 1.6),
+     "vel_start": 54, "vel_end": 84, "build_vel_start": 34},
     {"move_kick": 1.3, "kick_push": 1.2, "hats_16": 0.2, "ride": 0.0, "tom_accent": 0.0, "tambourine": 0.4,
      "ghosts": 1.2},
     [
@@ -914,7 +932,7 @@ style(
         ("snare", lane(N16, ".... X... .... X...", (112, 4), 0.006, ties=[[4, 12]],
                        ghost={"prob": ".1.2 ..1. .2.. ..1.", "vel": (40, 6)})),
         ("ride", lane(N16, "X.X. X.X. X.X. X.X.", (90, 5), 0.008, accent=per_beat([6, 0, -4, 0], N16))),
-        ("perc", lane(N16, "3636 3636 3636 3636", (60, 5), 0.01, accent=per_beat([0, -8, 4, -8], N16))),
+        ("perc", shaker((60, 5), 0.01, [0, -8, 4, -8], [0.1, 0.1])),
     ],
 )
 
@@ -933,7 +951,7 @@ style(
         ("kick", lane(N16, "X... X... X... X...", (118, 3), 0.004, play={"cycles": [(14, 8, 8, 0.3)]})),
         ("clap", lane(N16, ".... X... .... X..1", (108, 4), 0.008, accent=at(N16, {15: -24}))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (96, 4), 0.006)),
-        ("perc", lane(N16, "3636 3636 3636 3636", (62, 5), 0.01, accent=per_beat([-4, -6, 6, -6], N16))),
+        ("perc", shaker((62, 5), 0.01, [-4, -6, 6, -6], [0.08, 0.1])),
         ("rim", lane(N16, "...X .... ...X .X..", (82, 5), 0.008, play={"chance": 0.2})),
     ],
 )
@@ -964,8 +982,9 @@ style(
     "2-step kick on 1 and the + of 3 (no kick on 2, 3 or 4), snare on 2 and 4, swung hats",
     controls(0.5, 0.6, 0.45, 0.55, 0.3, 0.4, 0.45, 0.5),
     (0.35, 0.75, "hat_closed", 0.6, 0.5),
-    {"voices": ["snare", "kick"], "figures": figures(0.8, 0.0, 0.0, 1.2, 0.8, 0.4, 0.0, 0.6, 0.8, 1.0),
-     "vel_start": 76, "vel_end": 118},
+    # Garage fills stay in the swing: kick-snare cells, pickups and accents.
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.4, 0.0, 0.0, 0.0, 0.0, 1.0, 1.2),
+     "vel_start": 70, "vel_end": 108},
     {"move_kick": 1.3, "shift": 1.3, "double_kick": 0.8, "hats_16": 0.6, "hats_upbeat": 1.0, "tambourine": 1.2,
      "ride": 0.2, "tom_accent": 0.0, "kick_push": 1.3},
     [
@@ -977,7 +996,7 @@ style(
                      play={"chance": at(N16, {3: 0.3, 10: 0.3}, 1.0)})),
         ("hat_closed", lane(N16, "..X7 ..X7 ..X7 ..X7", (84, 5), 0.01, accent=per_beat([0, 0, 4, -14], N16),
                             ghost={"prob": "1... 1... 1... 1...", "vel": (50, 5)})),
-        ("perc", lane(N16, "3.53 3.53 3.53 3.53", (60, 5), 0.01, accent=per_beat([-4, 0, 4, -6], N16))),
+        ("perc", shaker((60, 5), 0.01, [-4, 0, 4, -6], [None, 0.2])),
     ],
 )
 
@@ -990,8 +1009,11 @@ style(
     "kick on 1, + of 2, 3, + of 4; cross-stick bossa clave; pedal hat on 2 and 4",
     controls(0.45, 0.4, 0.35, 0.0, 0.4, 0.4, 0.3, 0.35),
     (0.35, 0.8, "ride", 0.4, 0.4),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": figures(0.1, 0.3, 0.1, 0.3, 0.0, 0.4, 0.0, 0.2, 1.2, 1.4),
-     "vel_start": 58, "vel_end": 94, "build_vel_start": 40},
+    # A bossa player leads into a phrase with a pickup, a few accents or a
+    # short tom figure, no rolls; without the kick among the voices a build
+    # does not pound four on the floor under them.
+    {"voices": ["snare", "tom_high", "tom_low"], "figures": figures(0.0, 0.5, 0.0, 0.0, 0.0, 0.3, 0.0, 0.0, 1.2, 1.5),
+     "vel_start": 52, "vel_end": 84, "build_vel_start": 34},
     {"move_kick": 0.2, "double_kick": 0.2, "open_hat": 0.2, "hats_16": 0.4, "hats_upbeat": 0.0, "pedal": 0.0,
      "clap": 0.0, "tambourine": 0.0, "kick_push": 0.2, "ride": 1.0, "ghosts": 0.6},
     [
@@ -1012,7 +1034,10 @@ style(
     "one drop: kick + cross-stick on beat 3 only, nothing on beat 1, shuffled eighth hats",
     controls(0.45, 0.35, 0.35, 0.0, 0.45, 0.45, 0.35, 0.4),
     (0.35, 0.8, "hat_closed", 0.4, 0.5),
-    {"voices": ["snare", "tom_high", "tom_mid", "tom_low"], "figures": TRIPLET_FIGURES, "vel_start": 70, "vel_end": 110},
+    # Roots fills: a pickup, a few accents or a run down the toms into the drop.
+    {"voices": ["snare", "tom_high", "tom_mid", "tom_low"],
+     "figures": figures(0.0, 0.7, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.6), "vel_start": 62, "vel_end": 98,
+     "build_vel_start": 34},
     on_triplet_grid({"move_kick": 0.0, "double_kick": 0.0, "kick_push": 0.0, "hats_16": 0.2, "hats_8": 0.6,
                      "hats_upbeat": 1.0, "ride": 0.3, "pedal": 0.6, "clap": 0.0, "tambourine": 0.3, "ghosts": 0.5},
                     keep_ride=False),
@@ -1020,8 +1045,11 @@ style(
         ("kick", lane(N24, ".... .. .... .. X... .. .... ..", (108, 4), 0.012)),
         ("rim", lane(N24, ".... .. .... X. X... .. .... X.", (96, 4), 0.012, accent=at(N24, {10: -44, 22: -44}),
                      play={"chance": at(N24, {10: 0.3, 22: 0.3}, 1.0)})),
-        ("hat_closed", lane(N24, "X... 6. X... 6. X... 6. X... 6.", (82, 5), 0.015,
-                            accent=per_beat(HAT_SHUFFLE, N24))),
+        # The skank on the shuffled "+": after 1 and 3 nearly always, after 2
+        # and 4 in some bars, so the hats breathe from bar to bar.
+        ("hat_closed", lane(N24, "X... X. X... X. X... X. X... X.", (82, 5), 0.015,
+                            accent=per_beat(HAT_SHUFFLE, N24),
+                            play={"chance": at(N24, {4: 0.85, 10: 0.45, 16: 0.85, 22: 0.45}, 1.0)})),
         ("hat_open", lane(N24, ".... .. .... .. .... .. .... X.", (86, 5), 0.015, play={"chance": 0.3})),
     ],
     steps_per_quarter=6,
@@ -1059,16 +1087,17 @@ style(
     # Loud sections keep the shuffle hats: moving them to the ride would keep only
     # their quarter notes and lose the shuffle.
     (0.25, 0.75, "hat_closed", 0.5, 0.45),
-    {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 70, "vel_end": 114},
+    {"voices": ALL_TOMS, "figures": TRIPLET_FIGURES, "vel_start": 64, "vel_end": 104},
     on_triplet_grid({"hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "open_hat": 0.0, "clap": 0.0, "ride": 1.4,
                      "ghosts": 1.2, "tambourine": 0.3}, keep_ride=False),
     [
         # The kick's pushes into beats 3 and 1 come and go from bar to bar.
         ("kick", lane(N24, "X... .. .... X. X... .. .... X.", (104, 5), 0.015, accent=at(N24, {10: -16, 22: -14}),
                       play={"chance": at(N24, {10: 0.3, 22: 0.4}, 1.0)})),
-        ("snare", lane(N24, ".... .. X... .. .... .. X... ..", (110, 5), 0.015, ties=[[6, 18]],
-                       ghost={"prob": ".... 1. .... 1. .... 1. .... 2.", "vel": (34, 6), "chance": 0.5},
-                       play={"cycles": [(22, 4, 4, 0.35)]})),
+        # The ghosted triplets before each beat, a different few in each bar.
+        ("snare", lane(N24, ".... X. X... X. .... X. X... X.", (110, 5), 0.015, ties=[[6, 18]],
+                       accent=at(N24, {4: -76, 10: -76, 16: -76, 22: -72}),
+                       play={"chance": at(N24, {4: 0.15, 10: 0.15, 16: 0.15, 22: 0.25}, 1.0)})),
         ("hat_closed", lane(N24, "X... X. X... X. X... X. X... X.", (84, 5), 0.018,
                             accent=per_beat(HAT_SHUFFLE, N24))),
     ],
@@ -1083,8 +1112,8 @@ style(
     "ride spang-a-lang (beats + last triplet of 2 and 4), hat pedal on 2 and 4",
     controls(0.45, 0.5, 0.6, 0.0, 0.55, 0.45, 0.55, 0.5),
     (0.35, 0.8, "ride", 0.4, 0.5),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 62, "vel_end": 104,
-     "build_vel_start": 44},
+    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 50, "vel_end": 88,
+     "build_vel_start": 34},
     on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "remove": 0.3, "open_hat": 0.0, "ghosts": 1.4,
                      "hats_16": 0.0, "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0,
                      "tambourine": 0.0, "kick_push": 0.8, "tom_accent": 0.4}),
@@ -1111,8 +1140,8 @@ style(
     "3/4 ride on every beat with the skip before 3, hat pedal on 2 and 3",
     controls(0.45, 0.5, 0.55, 0.0, 0.55, 0.45, 0.5, 0.5),
     (0.35, 0.8, "ride", 0.4, 0.5),
-    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 62, "vel_end": 102,
-     "build_vel_start": 44},
+    {"voices": ["snare", "tom_high", "tom_low", "kick"], "figures": JAZZ_FIGURES, "vel_start": 50, "vel_end": 88,
+     "build_vel_start": 34},
     on_triplet_grid({"move_kick": 0.4, "double_kick": 0.0, "open_hat": 0.0, "ghosts": 1.4, "hats_16": 0.0,
                      "hats_8": 0.0, "hats_upbeat": 0.0, "ride": 0.0, "pedal": 0.0, "clap": 0.0, "tambourine": 0.0,
                      "tom_accent": 0.4}),
