@@ -4,6 +4,8 @@
 #include "generator/FillRequest.h"
 #include "generator/Random.h"
 
+#include <algorithm>
+
 namespace rv::figures {
 
 namespace {
@@ -32,12 +34,12 @@ std::string nextFigure(Pcg32 stream, const Style& style, const Pattern& bar, con
 
 std::string figureOfFill(const Style& style, const RenderedSong& song, const SongBar& bar, std::int64_t seed)
 {
-    int index = 0;
-    while (index < static_cast<int>(song.sections.size()) && song.sections[static_cast<std::size_t>(index)].name != bar.section)
-        ++index;
-    if (index == static_cast<int>(song.sections.size()) || !bar.fillStartStep)
+    const auto found = std::find_if(song.sections.begin(), song.sections.end(),
+                                    [&](const SectionSpan& s) { return s.name == bar.section; });
+    if (found == song.sections.end() || !bar.fillStartStep)
         return "";
-    const SectionSpan& span = song.sections[static_cast<std::size_t>(index)];
+    const SectionSpan& span = *found;
+    const int index = static_cast<int>(found - song.sections.begin());
     const auto fillSeed = static_cast<std::uint64_t>(seed);
     // The section's end fill, or a phrase fill inside it; both streams as the
     // song renderer labels them.
