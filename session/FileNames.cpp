@@ -1,5 +1,6 @@
 #include "session/FileNames.h"
 
+#include "session/FileWrite.h"
 #include "ui/shell/Translation.h"
 
 namespace rv {
@@ -34,17 +35,13 @@ bool isDirectChild(const juce::File& folder, const juce::File& file)
 
 bool writeJsonFile(const juce::File& file, const Json& document)
 {
-    if (file == juce::File())
-        return false;
     const std::string text = document.dump(1);
-    return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData(text.data(), text.size());
+    return replaceFileContent(file, text.data(), text.size());
 }
 
 bool writeFileBytes(const juce::File& file, const std::vector<std::uint8_t>& bytes)
 {
-    if (file == juce::File())
-        return false;
-    return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData(bytes.data(), bytes.size());
+    return replaceFileContent(file, bytes.data(), bytes.size());
 }
 
 juce::File withExtension(const juce::File& file, const juce::String& ext)

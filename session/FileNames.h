@@ -26,7 +26,8 @@ juce::File safeChildFile(const juce::File& folder, const juce::String& name, con
 bool isDirectChild(const juce::File& folder, const juce::File& file);
 
 // Creates the file's folder when missing and writes the document, indent 1,
-// as its whole content (through a temporary file). Whether that succeeded.
+// as its whole content (replaceFileContent: the old content stays whole when
+// the write fails). Whether that succeeded.
 bool writeJsonFile(const juce::File& file, const Json& document);
 
 // The same for raw bytes.

@@ -419,9 +419,10 @@ private:
     CommandScope* activeCommand = nullptr; // the outermost command now running
     // The state document restoreState was given when it left out a part that
     // cannot be used here (an unknown style or note map): saveState hands it
-    // back unchanged until the session is changed, so nothing of it is lost.
+    // back unchanged until a command changes the song, the motifs or the note
+    // map, so nothing of it is lost; view changes keep it.
     std::optional<Json> heldState;
-    std::optional<Json> heldStateFingerprint;
+    std::optional<Json> heldStateFingerprint; // the song part of this session's state when it was held
     std::unique_ptr<TakeTexts> takeTexts; // mutable cache behind findKeptTake and saveStateText
     // The state document without its takes ("takes" is an empty array).
     Json stateWithoutTakes();

@@ -54,6 +54,20 @@ std::optional<DrumMapping> usableNoteMap(const Library& library, const std::stri
     }
 }
 
+// What of a state document a command changes: the project, the generated
+// motifs and the takes. The other "ui" members are the views' (selection,
+// range, loop, cursor, ...), which change without changing the song.
+Json songPart(const Json& document)
+{
+    Json part = Json::object();
+    part.set("project", document.at("project"));
+    const Json& ui = document.at("ui");
+    part.set("generated_motif", ui.at("generated_motif"));
+    part.set("generated_motifs", ui.at("generated_motifs"));
+    part.set("takes", document.at("takes"));
+    return part;
+}
+
 } // namespace
 
 Json Session::stateWithoutTakes()
@@ -90,10 +104,12 @@ Json Session::saveState()
         kept.push(writeTake(take));
 
     // A restored document that this session could not take whole is handed
-    // back as it came until the session changes.
+    // back as it came until a command changes the song, the motifs or the
+    // note map: a host saving after a mere view change (a click on the
+    // playhead, the loop) must not replace the user's song with this one.
     if (heldState)
     {
-        if (heldStateFingerprint && document == *heldStateFingerprint)
+        if (heldStateFingerprint && songPart(document) == *heldStateFingerprint)
             return *heldState;
         heldState.reset();
         heldStateFingerprint.reset();
@@ -182,7 +198,7 @@ void Session::restoreState(const Json& document)
     {
         try
         {
-            heldStateFingerprint = saveState();
+            heldStateFingerprint = songPart(saveState());
             heldState = document;
         }
         catch (const std::exception&)

@@ -1,5 +1,7 @@
 #include "session/Trash.h"
 
+#include "session/FileWrite.h"
+
 #if !JUCE_WINDOWS && !JUCE_MAC
  #include <cerrno>
  #include <cstdlib>
@@ -100,6 +102,28 @@ bool writeAll(int descriptor, const std::string& text)
     return true;
 }
 
+// Renames source to target; across file systems copies it with a checked
+// write and removes the original only once the copy is whole. A copy that
+// cannot be finished, or an original that cannot be removed, leaves the
+// original where it was and no copy behind.
+bool moveFile(const std::string& source, const juce::File& target)
+{
+    const std::string destination = target.getFullPathName().toStdString();
+    if (::rename(source.c_str(), destination.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    struct stat original {};
+    struct stat copy {};
+    const juce::File from(juce::String::fromUTF8(source.c_str()));
+    if (::lstat(source.c_str(), &original) != 0 || !S_ISREG(original.st_mode) || !copyFileContent(from, target))
+        return false;
+    if (::stat(destination.c_str(), &copy) == 0 && copy.st_size == original.st_size && ::unlink(source.c_str()) == 0)
+        return true;
+    ::unlink(destination.c_str());
+    return false;
+}
+
 } // namespace
 
 bool moveToTrash(const juce::File& file)
@@ -134,7 +158,7 @@ bool moveToTrash(const juce::File& file)
         }
         const bool recorded = writeAll(descriptor, record);
         const bool closed = ::close(descriptor) == 0;
-        if (recorded && closed && file.moveFileTo(target))
+        if (recorded && closed && moveFile(source, target))
             return true;
         ::unlink(info.c_str());
         return false;

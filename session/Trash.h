@@ -10,8 +10,10 @@ namespace rv {
 // "info" folders are created when missing. The "info/<name>.trashinfo"
 // record (the original path and the time of deletion) is written first, under
 // a name that neither folder holds yet ("Groove.motif.json", then
-// "Groove 2.motif.json", ...), and only then is the file moved. Whether the
-// file was moved: a file that does not exist is not.
+// "Groove 2.motif.json", ...), and only then is the file moved. A trash on
+// another file system gets a checked copy, and the original is removed only
+// once the copy is whole. Whether the file was moved: a file that does not
+// exist is not, and a failed move leaves the file where it was.
 bool moveToTrash(const juce::File& file);
 
 } // namespace rv

@@ -395,7 +395,7 @@ TEST(RestoreState, AnUnreadableProjectChangesNothing)
 
 // Guards: a project in a style this machine lacks keeps the session's song,
 // applies none of its motif members, restores the takes whose styles are
-// known and is saved back unchanged until the session changes.
+// known and is saved back unchanged until a command changes the song.
 TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
 {
     rv::test::Fixture f;
@@ -422,7 +422,7 @@ TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
 
     EXPECT_EQ(s.saveState(), document);
     EXPECT_EQ(s.saveState().dump(), document.dump());
-    s.setLoop(false);
+    s.setTempo(s.song.bpm + 1);
     EXPECT_NE(s.saveState(), document);
     EXPECT_EQ(s.saveState().at("project").at("style").asString(), "synthwave_drive");
 }

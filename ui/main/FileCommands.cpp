@@ -1,6 +1,7 @@
 #include "ui/main/FileCommands.h"
 
 #include "session/FileNames.h"
+#include "session/FileWrite.h"
 #include "session/PlaybackLog.h"
 
 namespace rv::ui {
@@ -27,7 +28,7 @@ juce::String copyExportedMidi(const juce::File& exported, const juce::File& targ
 {
     if (exported == juce::File() || !exported.existsAsFile())
         return unwrittenExportMessage();
-    if (!exported.copyFileTo(target))
+    if (!copyFileContent(exported, target))
         return cannotWriteMessage(target.getFullPathName());
     return {};
 }

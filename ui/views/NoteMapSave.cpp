@@ -3,6 +3,8 @@
 
 #include "model/Json.h"
 #include "session/Engine.h"
+#include "session/FileNames.h"
+#include "session/FileWrite.h"
 #include "ui/shell/Translation.h"
 
 namespace rv::ui {
@@ -76,11 +78,9 @@ void NoteMapPanel::writeNoteMap(int result, const juce::String& name)
     const auto text = document.dump(2) + "\n";
 
     const auto file = userFolder.getChildFile("mappings").getChildFile(juce::String(id) + ".json");
-    const bool written = file.getParentDirectory().createDirectory().wasOk()
-                         && file.replaceWithData(text.data(), text.size());
-    if (!written)
+    if (!replaceFileContent(file, text.data(), text.size()))
     {
-        setStatus(trArgs("Cannot write {file}", {{"file", file.getFullPathName()}}));
+        setStatus(cannotWriteMessage(file.getFullPathName()));
         return;
     }
     engine.learning.store(false);
