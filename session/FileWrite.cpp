@@ -112,17 +112,6 @@ int createTemporary(const juce::File& target, std::string& path)
     return -1;
 }
 
-// The folder's entry for a renamed file is on disk too; a folder that cannot
-// be synced (some file systems refuse) does not make the write fail.
-void syncFolder(const juce::File& folder)
-{
-    const int descriptor = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 // Writes what fill puts into the open temporary file as target's content.
 bool replaceWith(const juce::File& target, const std::function<bool(int descriptor)>& fill)
 {
@@ -133,6 +122,10 @@ bool replaceWith(const juce::File& target, const std::function<bool(int descript
     if (descriptor < 0)
         return false;
     bool ok = fill(descriptor);
+    // Synced before the rename, so that after a crash the name holds the old
+    // bytes or the new ones, never a file whose blocks never reached the
+    // disk. The folder is not synced: a lost rename leaves the old file,
+    // which is whole.
     ok = ok && ::fsync(descriptor) == 0;
     // A failed close can be the write-back that did not happen.
     ok = ::close(descriptor) == 0 && ok;
@@ -142,7 +135,6 @@ bool replaceWith(const juce::File& target, const std::function<bool(int descript
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(target.getParentDirectory());
     return true;
 }
 
