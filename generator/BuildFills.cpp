@@ -123,8 +123,10 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
     if (kick == "four")
     {
         pattern = pattern.clearedLane("kick");
+        std::vector<CellWrite> kicks;
         for (int step = 0; step < n; step += q)
-            pattern = pattern.withHit("kick", step, fillHit(velocityFromDouble(105.0 * intensity)));
+            kicks.push_back(CellWrite{"kick", step, fillHit(velocityFromDouble(105.0 * intensity))});
+        pattern = pattern.withHits(kicks);
     }
 
     int tailSteps = 0;
@@ -137,6 +139,7 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
 
     const int quartersPerBar = (n + q - 1) / q;
     const int totalQuarters = quartersPerBar * barCount;
+    std::vector<CellWrite> writes;
     for (int k = 0; k < quartersPerBar; ++k)
     {
         const int start = k * q;
@@ -172,13 +175,14 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
                 const int count = static_cast<int>(toms.size());
                 lane = toms[static_cast<std::size_t>(std::min(count * note.offset / length, count - 1))];
             }
-            pattern = pattern.withHit(lane, step, fillHit(velocity, offset, note.strokes));
+            writes.push_back(CellWrite{lane, step, fillHit(velocity, offset, note.strokes)});
             if (voice == "snare_clap" && note.offset == 0)
-                pattern = pattern.withHit("clap", step, fillHit(velocity, offset));
+                writes.push_back(CellWrite{"clap", step, fillHit(velocity, offset)});
             if (voice == "kick_double" && lastBar)
-                pattern = pattern.withHit("kick", step, fillHit(velocityFromDouble(velocity - 8), offset));
+                writes.push_back(CellWrite{"kick", step, fillHit(velocityFromDouble(velocity - 8), offset)});
         }
     }
+    pattern = pattern.withHits(writes);
     std::string key = fillKey(pattern, 0, "build");
     return FillResult{"build", std::move(pattern), 0, std::move(key)};
 }

@@ -172,8 +172,11 @@ FillResult figureFill(const Pattern& bar, const std::string& type, Pcg32& stream
         addEndingTouches(writer);
 
     Pattern pattern = bar.clearedSteps(zoneStart, n, figure == "pickup" ? pickupZoneLanes : fillZoneLanes);
+    std::vector<CellWrite> writes;
+    writes.reserve(writer.placed.size());
     for (const auto& note : writer.placed)
-        pattern = pattern.withHit(note.lane, zoneStart + note.step, note.hit);
+        writes.push_back(CellWrite{note.lane, zoneStart + note.step, note.hit});
+    pattern = pattern.withHits(writes);
     std::string key = fillKey(pattern, zoneStart, type);
     return FillResult{type, std::move(pattern), zoneStart, std::move(key)};
 }

@@ -7,6 +7,7 @@
 #include "generator/SectionPlan.h"
 #include "generator/Variations.h"
 #include "model/Clip.h"
+#include "model/DocumentLimits.h"
 #include "model/Json.h"
 #include "model/MidiImport.h"
 
@@ -39,18 +40,35 @@ std::uint64_t seedBits(std::int64_t seed)
     return static_cast<std::uint64_t>(seed);
 }
 
+// A render takes time and memory in proportion to its steps and notes; both
+// are bounded, so that no song can hold the message thread for long.
+void requireEventRoom(const RenderedSong& out)
+{
+    limits::requireAtMost("song", "notes", static_cast<std::int64_t>(out.events.size() + out.alternatives.size() + 1),
+                          static_cast<std::int64_t>(limits::maxRenderEvents));
+}
+
 // Ticks are ints everywhere downstream (events, clips, MIDI files), so a song
-// that does not fit is refused before any work is done. A section whose meter
-// is invalid ends the check: the render stops there with the meter's own error.
+// that does not fit is refused before any work is done, as is a song with more
+// steps than a render may take. A section whose meter is invalid ends the
+// check: the render stops there with the meter's own error.
 void checkLength(const Song& song, int stepsPerQuarter)
 {
     std::int64_t total = 0;
+    std::int64_t steps = 0;
     int lastBarTicks = 0;
+    int lastBarSteps = 0;
     for (const Section& section : song.sections)
     {
+        limits::requireMeterWithinLimits(section.meter ? "section " + section.name : std::string("song"),
+                                         section.meter ? section.meter->numerator : song.numerator,
+                                         section.meter ? section.meter->denominator : song.denominator,
+                                         song.stepsPerQuarter.value_or(stepsPerQuarter));
         try
         {
-            lastBarTicks = song.sectionMeter(section, stepsPerQuarter).ticksPerBar();
+            const TimeSignature meter = song.sectionMeter(section, stepsPerQuarter);
+            lastBarTicks = meter.ticksPerBar();
+            lastBarSteps = meter.stepsPerBar();
         }
         catch (const std::invalid_argument&)
         {
@@ -59,9 +77,15 @@ void checkLength(const Song& song, int stepsPerQuarter)
         total += std::int64_t{section.bars} * lastBarTicks;
         if (total > lastTick || total < std::numeric_limits<int>::min())
             songTooLong();
+        steps += std::int64_t{std::max(section.bars, 0)} * lastBarSteps;
+        limits::requireAtMost("song", "steps", steps, limits::maxRenderSteps);
     }
-    if (!song.sections.empty() && song.sections.back().fill != "none" && total + lastBarTicks > lastTick)
-        songTooLong();
+    if (!song.sections.empty() && song.sections.back().fill != "none")
+    {
+        if (total + lastBarTicks > lastTick)
+            songTooLong();
+        limits::requireAtMost("song", "steps", steps + lastBarSteps, limits::maxRenderSteps);
+    }
 }
 
 // Everything that carries from one section to the next.
@@ -186,6 +210,7 @@ void emitBar(const BarEmission& bar, RenderedSong& out)
                 t = std::max<std::int64_t>(t, bar.sectionStart);
             if (t > lastTick)
                 songTooLong();
+            requireEventRoom(out);
             target.push_back(Event{static_cast<int>(t), placed.lane, velocity, endTick, bar.sectionIndex,
                                    placed.hit.chance, drawKey, true});
         }
@@ -270,6 +295,7 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
             continue;
         // A stored note may come from a hand-written document; a MIDI velocity
         // outside 1..127 would not survive the way to the player.
+        requireEventRoom(out);
         out.events.push_back(Event{start + note.tick, note.lane, std::clamp(note.velocity, 1, 127), end, index, 1.0,
                                    -1, true});
     }
@@ -615,7 +641,10 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
     const int index = static_cast<int>(out.sections.size());
 
     for (const PlacedHit& placed : ending.hits())
+    {
+        requireEventRoom(out);
         out.events.push_back(Event{state.cursor, placed.lane, placed.hit.velocity, std::nullopt, index, 1.0, -1, true});
+    }
 
     out.bars.push_back(SongBar{state.barCounter, state.cursor, meter.numerator, meter.denominator,
                                meter.stepsPerQuarter, bpm, "ending", 0, ending, "none", std::nullopt});

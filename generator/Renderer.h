@@ -22,7 +22,9 @@ namespace rv {
 // stream of the section's seeds. Any pointer may be null (no controls, no motif
 // A, no lane seeds, no further motifs). Errors of the operations it calls pass
 // through; a song longer than the 32-bit tick range throws std::invalid_argument
-// "song too long" before anything is rendered.
+// "song too long" before anything is rendered, and one beyond the render limits
+// (model/DocumentLimits.h: grid, beats per bar, steps; notes as they are made)
+// throws std::invalid_argument with a message that names what is too large.
 RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
                         const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs);
 

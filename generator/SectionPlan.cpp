@@ -12,50 +12,6 @@
 
 namespace rv {
 
-namespace {
-
-// One cell to write into a pattern.
-struct CellWrite
-{
-    const std::string& lane;
-    int step = 0;
-    std::optional<Hit> hit;
-};
-
-// The pattern after Pattern::withHit for each write in order, built with one
-// normalisation instead of one per write: every lane of the written name gets
-// the first such lane's steps with the cell changed, a missing lane is added.
-// The same result as the chain as long as no lane is cleared and then written
-// again, which the callers never do.
-Pattern withCells(const Pattern& pattern, const std::vector<CellWrite>& writes)
-{
-    const int stepsPerBar = pattern.meter.stepsPerBar();
-    std::vector<Lane> lanes = pattern.lanes;
-    for (const CellWrite& write : writes)
-    {
-        // The step wraps as in withHit (floor modulo).
-        const auto step = static_cast<std::size_t>((write.step % stepsPerBar + stepsPerBar) % stepsPerBar);
-        const auto first = std::find_if(lanes.begin(), lanes.end(), [&](const Lane& lane) { return lane.name == write.lane; });
-        if (first == lanes.end())
-        {
-            if (!write.hit)
-                continue;
-            Lane lane{write.lane, std::vector<std::optional<Hit>>(static_cast<std::size_t>(stepsPerBar))};
-            lane.steps[step] = write.hit;
-            lanes.push_back(std::move(lane));
-            continue;
-        }
-        std::vector<std::optional<Hit>> steps = first->steps;
-        steps[step] = write.hit;
-        for (Lane& lane : lanes)
-            if (lane.name == write.lane)
-                lane.steps = steps;
-    }
-    return Pattern(pattern.meter, std::move(lanes));
-}
-
-} // namespace
-
 Controls sectionControls(const Style& style, const Song& song, const Section& section, const Controls* given)
 {
     Controls laid = song.params;
@@ -116,7 +72,7 @@ Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, 
             if (!level.hit(placed.lane, placed.step) && !adapted.hit(placed.lane, placed.step))
                 additions.push_back(CellWrite{placed.lane, placed.step, placed.hit});
         if (!additions.empty())
-            adapted = withCells(adapted, additions);
+            adapted = adapted.withHits(additions);
     }
     return chokeHats(adapted);
 }
@@ -132,10 +88,10 @@ Pattern crashDownbeat(const Pattern& bar, double intensityFactor)
 
     const std::optional<Hit> oldKick = bar.hit(kick, 0);
     const int kickVelocity = std::max(oldKick ? oldKick->velocity : 0, velocityFromDouble(110.0 * intensityFactor));
-    return withCells(bar, {CellWrite{hatClosed, 0, std::nullopt}, CellWrite{hatPedal, 0, std::nullopt},
-                           CellWrite{hatOpen, 0, std::nullopt}, CellWrite{ride, 0, std::nullopt},
-                           CellWrite{crash, 0, Hit(velocityFromDouble(112.0 * intensityFactor), 0.0)},
-                           CellWrite{kick, 0, Hit(kickVelocity, 0.0)}});
+    return bar.withHits({CellWrite{hatClosed, 0, std::nullopt}, CellWrite{hatPedal, 0, std::nullopt},
+                         CellWrite{hatOpen, 0, std::nullopt}, CellWrite{ride, 0, std::nullopt},
+                         CellWrite{crash, 0, Hit(velocityFromDouble(112.0 * intensityFactor), 0.0)},
+                         CellWrite{kick, 0, Hit(kickVelocity, 0.0)}});
 }
 
 } // namespace rv

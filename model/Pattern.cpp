@@ -198,6 +198,46 @@ Pattern Pattern::withHit(const std::string& lane, int step, std::optional<Hit> h
     return withLane(lane, std::move(steps));
 }
 
+Pattern Pattern::withHits(const std::vector<CellWrite>& writes) const
+{
+    const int stepsPerBar = meter.stepsPerBar();
+    std::vector<Lane> copy = lanes;
+    // withHit gives every lane of one name the same steps, and drops them all
+    // once they are empty: each write goes to the first lane of its name, and
+    // the other lanes of a name written are made equal to it at the end.
+    std::vector<std::string> shared;
+    for (const CellWrite& write : writes)
+    {
+        const auto named = [&](const Lane& lane) { return lane.name == write.lane; };
+        auto first = std::find_if(copy.begin(), copy.end(), named);
+        if (first == copy.end())
+        {
+            if (!write.hit)
+                continue;
+            copy.push_back({write.lane, std::vector<std::optional<Hit>>(static_cast<std::size_t>(stepsPerBar))});
+            first = std::prev(copy.end());
+        }
+        first->steps[static_cast<std::size_t>(floorMod(write.step, stepsPerBar))] = write.hit;
+        if (std::none_of(std::next(first), copy.end(), named))
+            continue;
+        if (std::find(shared.begin(), shared.end(), write.lane) == shared.end())
+            shared.push_back(write.lane);
+        // Emptied, the lanes of the name all go; a later write adds one.
+        if (!write.hit && !hasHit(*first))
+            std::erase_if(copy, named);
+    }
+    for (const std::string& name : shared)
+    {
+        const auto first = std::find_if(copy.begin(), copy.end(), [&](const Lane& lane) { return lane.name == name; });
+        if (first == copy.end())
+            continue;
+        for (auto other = std::next(first); other != copy.end(); ++other)
+            if (other->name == name)
+                other->steps = first->steps;
+    }
+    return Pattern(meter, std::move(copy));
+}
+
 Pattern Pattern::withLane(const std::string& lane, std::vector<std::optional<Hit>> steps) const
 {
     if (steps.size() != static_cast<std::size_t>(meter.stepsPerBar()))

@@ -94,6 +94,14 @@ struct PlacedHit
     bool operator==(const PlacedHit&) const = default;
 };
 
+// One cell to set (a hit) or clear (none), for Pattern::withHits.
+struct CellWrite
+{
+    std::string lane;
+    int step = 0;
+    std::optional<Hit> hit;
+};
+
 // A one-bar step grid. Every pattern built with lanes is normalised: lanes in
 // lane order (known keys by index, then unknown names in byte order; equal
 // keys keep their order), each exactly stepsPerBar long and holding at least
@@ -132,6 +140,10 @@ public:
     // One step set or cleared; the step wraps modulo stepsPerBar (floor
     // modulo: -1 is the last step, stepsPerBar is step 0).
     Pattern withHit(const std::string& lane, int step, std::optional<Hit> hit) const;
+    // The pattern withHit gives for each write in order, made in one copy, so
+    // that filling a bar takes time in proportion to the bar and the writes
+    // rather than to their product.
+    Pattern withHits(const std::vector<CellWrite>& writes) const;
     // Every lane of that name gets the steps (a new lane is added when none
     // has it); "lane length mismatch" (std::invalid_argument) unless the
     // steps are stepsPerBar long.

@@ -1,5 +1,6 @@
 #include "model/PatternDocument.h"
 
+#include "model/DocumentLimits.h"
 #include "model/KeyedEntries.h"
 #include "model/Rounding.h"
 
@@ -83,11 +84,20 @@ Pattern readPattern(const Json& document)
     const std::int64_t numerator = ts->at(std::size_t{0}).asInt();
     const std::int64_t denominator = ts->at(std::size_t{1}).asInt();
     const TimeSignature meter = checkedMeter(numerator, denominator, stepsPerQuarter);
+    limits::requireMeterWithinLimits("pattern", numerator, denominator, stepsPerQuarter);
 
     std::vector<Lane> lanes;
     if (const Json* lanesJson = document.find("lanes"))
-        for (const auto& [name, lane] : lanesJson->asObject())
+    {
+        const Json::Object& members = lanesJson->asObject();
+        limits::requireAtMost("pattern", "lanes", static_cast<std::int64_t>(members.size()),
+                              static_cast<std::int64_t>(limits::maxLanes));
+        for (const auto& [name, lane] : members)
+        {
+            limits::requireLaneNameWithinLimits("pattern", name);
             lanes.push_back(readLane(name, lane));
+        }
+    }
     return Pattern(meter, std::move(lanes));
 }
 

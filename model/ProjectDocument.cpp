@@ -1,6 +1,7 @@
 #include "model/ProjectDocument.h"
 
 #include "model/Controls.h"
+#include "model/DocumentLimits.h"
 #include "model/KeyedEntries.h"
 #include "model/PatternDocument.h"
 #include "model/SongDocument.h"
@@ -69,6 +70,8 @@ Project readProject(const Json& document, const std::string& defaultTitle)
     else if (project.song.style)
         project.style = *project.song.style;
     project.mapping = document.get("mapping", Json("gm")).asString();
+    limits::requireNameWithinLimits("project", "style", project.style);
+    limits::requireNameWithinLimits("project", "mapping", project.mapping);
     if (const Json* params = document.find("params"))
         project.params = readControls(*params);
     if (const Json* pattern = document.find("pattern");
@@ -80,8 +83,12 @@ Project readProject(const Json& document, const std::string& defaultTitle)
     project.locked = std::move(locked);
 
     if (const Json* motifs = document.find("motifs"))
+    {
+        limits::requireAtMost("project", "motifs", static_cast<std::int64_t>(motifs->asArray().size()),
+                              static_cast<std::int64_t>(limits::maxFurtherMotifs));
         for (const Json& motif : motifs->asArray())
             project.motifs.push_back(readMotif(motif));
+    }
     return project;
 }
 
@@ -126,13 +133,25 @@ LaneSeedsAndLocks readLaneSeeds(const Json& object)
     if (const Json* seeds = object.find("lane_seeds"))
     {
         const Json::Object& members = seeds->asObject();
+        limits::requireAtMost("lane_seeds", "lanes", static_cast<std::int64_t>(members.size()),
+                              static_cast<std::int64_t>(limits::maxLanes));
         read.laneSeeds.reserve(members.size());
         for (const auto& [lane, seed] : members)
+        {
+            limits::requireLaneNameWithinLimits("lane_seeds", lane);
             read.laneSeeds.emplace_back(lane, seed.asInt());
+        }
     }
     if (const Json* locked = object.find("locked"))
+    {
+        limits::requireAtMost("locked", "lanes", static_cast<std::int64_t>(locked->asArray().size()),
+                              static_cast<std::int64_t>(limits::maxLanes));
         for (const Json& lane : locked->asArray())
+        {
             read.locked.push_back(lane.asString());
+            limits::requireLaneNameWithinLimits("locked", read.locked.back());
+        }
+    }
     return read;
 }
 

@@ -1,6 +1,7 @@
 #include "model/SongDocument.h"
 
 #include "model/Controls.h"
+#include "model/DocumentLimits.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -34,6 +35,7 @@ FrozenEvent readFrozenEvent(const Json& value)
     FrozenEvent event;
     event.tick = asInt32(value.at(std::size_t{0}));
     event.lane = jsonToText(value.at(std::size_t{1}));
+    limits::requireLaneNameWithinLimits("frozen note", event.lane);
     event.velocity = asInt32(value.at(std::size_t{2}));
     return event;
 }
@@ -52,6 +54,7 @@ StepEdit readEdit(const Json& value)
         for (const Json& level : levels->asArray())
             edit.levels.push_back(asInt32(level));
     edit.lane = value.at("lane").asString();
+    limits::requireLaneNameWithinLimits("edit", edit.lane);
     edit.step = asInt32(value.at("step"));
     edit.vel = asInt32(value.at("vel"));
     edit.offset = value.get("offset", Json(0.0)).asDouble();
@@ -91,6 +94,7 @@ Section readSection(const Json& value)
 {
     const Json* nameMember = value.find("name");
     const std::string name = jsonToText(nameMember ? *nameMember : Json());
+    limits::requireNameWithinLimits("section", "name", name);
 
     Section section;
     section.fill = value.get("fill_at_end", Json("none")).asString();
@@ -115,7 +119,10 @@ Section readSection(const Json& value)
 
     if (const Json* meter = value.find("time_signature");
         meter && meter->kind() == Json::Kind::Array && meter->size() >= 1)
+    {
         section.meter = readMeterPair(*meter);
+        limits::requireMeterWithinLimits("section " + name, section.meter->numerator, section.meter->denominator, 0);
+    }
     if (const Json* bpm = value.find("bpm"))
     {
         // The player and the MIDI writer divide by the tempo.
@@ -131,8 +138,11 @@ Section readSection(const Json& value)
         section.fillSeed = seed->asInt();
     if (const Json* frozen = value.find("frozen"))
     {
+        const Json::Array& notes = frozen->at("events").asArray();
+        limits::requireAtMost("section " + name, "frozen notes", static_cast<std::int64_t>(notes.size()),
+                              static_cast<std::int64_t>(limits::maxRenderEvents));
         std::vector<FrozenEvent> events;
-        for (const Json& event : frozen->at("events").asArray())
+        for (const Json& event : notes)
             events.push_back(readFrozenEvent(event));
         section.frozen = std::move(events);
     }
@@ -224,7 +234,10 @@ Json writeSection(const Section& section)
 Song readSong(const Json& document, const std::string& defaultTitle)
 {
     Song song;
-    for (const Json& section : document.at("sections").asArray())
+    const Json::Array& sections = document.at("sections").asArray();
+    limits::requireAtMost("song", "sections", static_cast<std::int64_t>(sections.size()),
+                          static_cast<std::int64_t>(limits::maxSections));
+    for (const Json& section : sections)
         song.sections.push_back(readSection(section));
     if (song.sections.empty())
         throw std::invalid_argument("a song needs at least one section");
@@ -247,6 +260,7 @@ Song readSong(const Json& document, const std::string& defaultTitle)
         if (*song.stepsPerQuarter < 1)
             throw std::invalid_argument("song: steps_per_quarter must be positive");
     }
+    limits::requireMeterWithinLimits("song", song.numerator, song.denominator, song.stepsPerQuarter.value_or(0));
     if (const Json* style = document.find("style"); style && style->kind() == Json::Kind::String)
         song.style = style->asString();
     song.seed = document.get("seed", Json(0)).asInt();
@@ -255,6 +269,9 @@ Song readSong(const Json& document, const std::string& defaultTitle)
     if (const Json* params = document.find("params"))
         song.params = readControls(*params);
     song.title = document.get("title", Json(defaultTitle)).asString();
+    limits::requireNameWithinLimits("song", "title", song.title);
+    if (song.style)
+        limits::requireNameWithinLimits("song", "style", *song.style);
     return song;
 }
 

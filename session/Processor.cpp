@@ -1,6 +1,7 @@
 #include "session/Processor.h"
 
 #include "model/BuiltinDocuments.h"
+#include "model/DocumentLimits.h"
 #include "session/PlaybackLog.h"
 #include "ui/shell/RhyvoEditor.h"
 #include "ui/shell/Translation.h"
@@ -347,13 +348,25 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
     }
 }
 
-// Text that is not JSON is dropped without a word: nothing of the session is lost.
+// Text that is not JSON is dropped without a word: nothing of the session is
+// lost. A state larger than any the session writes is refused before it is
+// read, as reading it alone would hold the host for seconds.
 void RhyvoProcessor::setStateInformation(const void* data, int size)
 {
     try
     {
         if (data == nullptr || size <= 0)
             return;
+        if (static_cast<std::size_t>(size) > rv::limits::maxStateBytes)
+        {
+            const std::string refusal = rv::limits::aboveLargest(
+                "host state", "bytes", size, static_cast<std::int64_t>(rv::limits::maxStateBytes));
+            onMessageThread([&] {
+                if (session != nullptr)
+                    session->postMessage(rv::trArgs("Error: {error}", {{"error", juce::String::fromUTF8(refusal.c_str())}}));
+            });
+            return;
+        }
         std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
         rv::Json document;
         try

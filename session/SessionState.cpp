@@ -11,9 +11,12 @@
 #include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace rv {
 
@@ -66,6 +69,23 @@ Json songPart(const Json& document)
     part.set("generated_motifs", ui.at("generated_motifs"));
     part.set("takes", document.at("takes"));
     return part;
+}
+
+// The style a take's project names, found as the project reader finds it,
+// without reading the rest; none when the take has no project object.
+std::optional<std::string> takeStyle(const Json& entry)
+{
+    const Json* project = entry.kind() == Json::Kind::Object ? entry.find("project") : nullptr;
+    if (project == nullptr || project->kind() != Json::Kind::Object)
+        return std::nullopt;
+    if (const Json* style = project->find("style");
+        style && style->kind() == Json::Kind::String && !style->asString().empty())
+        return style->asString();
+    const Json* song = project->find("song");
+    const Json* style = song && song->kind() == Json::Kind::Object ? song->find("style") : nullptr;
+    if (style && style->kind() == Json::Kind::String)
+        return style->asString();
+    return std::string();
 }
 
 } // namespace
@@ -309,8 +329,25 @@ bool Session::restoreTakes(const Json& document)
     const Json* list = document.find("takes");
     if (list == nullptr || list->kind() != Json::Kind::Array)
         return false;
-    for (const auto& entry : list->asArray())
+    const auto leaveOut = [&](const std::string& style) {
+        leftOut = true;
+        if (reported.insert(style).second)
+            postMessage(trArgs("Style {style} is not installed: its takes are left out", {{"style", utf8(style)}}));
+    };
+    // The newest takes are kept: they are read from the end, and reading stops
+    // once the list is full, so a state with any number of takes costs little
+    // more than one with 50. Of the older ones only the style is looked at, as
+    // a take in a missing style keeps the document for the host.
+    const Json::Array& entries = list->asArray();
+    for (auto next = entries.rbegin(); next != entries.rend(); ++next)
     {
+        const Json& entry = *next;
+        if (takes.size() == maxTakes)
+        {
+            if (const auto style = takeStyle(entry); style && !styleUsable(*style))
+                leaveOut(*style);
+            continue;
+        }
         try
         {
             Take take;
@@ -320,10 +357,7 @@ bool Session::restoreTakes(const Json& document)
             take.automatic = entry.get("automatic", false).asBool();
             if (!styleUsable(take.project.style))
             {
-                leftOut = true;
-                if (reported.insert(take.project.style).second)
-                    postMessage(trArgs("Style {style} is not installed: its takes are left out",
-                                       {{"style", utf8(take.project.style)}}));
+                leaveOut(take.project.style);
                 continue;
             }
             if (const Json* generated = entry.find("generated"); generated != nullptr && generated->kind() == Json::Kind::Array)
@@ -334,11 +368,10 @@ bool Session::restoreTakes(const Json& document)
         }
         catch (const std::exception&)
         {
-            // An unreadable take is skipped; the next one is read.
+            // An unreadable take is skipped; the one before it is read.
         }
     }
-    while (takes.size() > maxTakes)
-        takes.erase(takes.begin());
+    std::reverse(takes.begin(), takes.end());
     return leftOut;
 }
 

@@ -580,37 +580,44 @@ TEST(RenderSong, EndingBarFollowsTheLastFill)
 
 // Ticks are 32-bit everywhere downstream: a song that does not fit must be
 // refused before rendering rather than wrap its tick cursor.
-TEST(RenderSong, RefusesSongsBeyondTheTickRange)
+TEST(RenderSong, RefusesSongsBeyondTheStepLimit)
 {
-    // 4473924 bars of 480 ticks end at 2147483520, 127 ticks below the limit.
-    const auto longSong = [](int extraBars, const char* lastFill) {
+    // Bars of 1/4 hold 4 steps: 65536 of them are exactly the limit. The
+    // check comes before any bar is rendered.
+    const auto longSong = [](int bars, const char* lastFill) {
         Song song = plainSong({});
         song.numerator = 1;
         song.denominator = 4;
-        for (int i = 0; i < 447; ++i)
+        for (int i = 0; i < 6; ++i)
             song.sections.push_back(section("part", 10000));
-        song.sections.push_back(section("last", 3924 + extraBars, 0.5, lastFill));
+        song.sections.push_back(section("last", bars - 60000, 0.5, lastFill));
         return song;
     };
     struct Case
     {
         const char* what;
-        int extraBars;
+        int bars;
         const char* lastFill;
+        const char* message;
     };
-    const std::vector<Case> cases{{"one bar too many", 1, "none"}, {"no room for the ending", 0, "small"}};
+    const std::vector<Case> cases{
+        {"one bar too many", 65537, "none", "song: steps 262148 is above the largest, 262144"},
+        {"no room for the ending", 65536, "small", "song: steps 262148 is above the largest, 262144"},
+    };
     for (const Case& c : cases)
     {
         try
         {
-            render(longSong(c.extraBars, c.lastFill), plainStyle(), &backbeat);
+            render(longSong(c.bars, c.lastFill), plainStyle(), &backbeat);
             ADD_FAILURE() << c.what << ": no error";
         }
         catch (const std::invalid_argument& error)
         {
-            EXPECT_STREQ(error.what(), "song too long") << c.what;
+            EXPECT_STREQ(error.what(), c.message) << c.what;
         }
     }
+    const RenderedSong atTheLimit = render(longSong(65535, "small"), plainStyle(), &backbeat);
+    EXPECT_EQ(atTheLimit.bars.size(), 65536u);
 }
 
 // Two sections of one name are told apart by their ticks: each fill belongs to

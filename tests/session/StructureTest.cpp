@@ -279,16 +279,22 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
              s.commitStructure({s.song.sections[0], verseWith(s, [nan](rv::Section& v) { v.bpm = nan; })}, 1, {});
          },
          "Error: bpm must be a finite number"},
-        // 10,000 bars of 128/1 pass the reader and the meter, but no tick
-        // count of the song fits an int.
-        {"song too long",
+        // Meters and songs that pass the section reader but would hold the
+        // message thread: more beats than a bar may have, more steps than a
+        // render may take (10,000 bars of 64/1 at three steps per quarter).
+        {"128 beats",
+         [](rv::Session& s) {
+             s.editSection(1, verseWith(s, [](rv::Section& v) { v.meter = rv::MeterPair{128, 1}; }));
+         },
+         "Error: section verse1: time_signature 128/1 is above the largest, 64/1"},
+        {"too many steps",
          [](rv::Session& s) {
              s.editSection(1, verseWith(s, [](rv::Section& v) {
                                v.bars = rv::maxSectionBars;
-                               v.meter = rv::MeterPair{128, 1};
+                               v.meter = rv::MeterPair{64, 1};
                            }));
          },
-         "Error: song too long"},
+         "Error: song: steps 7680096 is above the largest, 262144"},
         {"tempo NaN", [nan](rv::Session& s) { s.setSongSettings("t", nan, 4, 4); },
          "Error: tempo must be a finite number"},
         {"tempo inf", [](rv::Session& s) { s.setSongSettings("t", std::numeric_limits<double>::infinity(), 4, 4); },

@@ -27,4 +27,29 @@ inline std::vector<rv::Section> longSongSections()
     return sections;
 }
 
+// A long but real arrangement: 300 sections, 2,000 bars in all (200 sections
+// of 7 bars and 100 of 6), the roles taking turns, each section with its own
+// seeds, phrase fills and an end fill. Played at 16 steps per quarter it is
+// the largest song a user is expected to bring.
+inline std::vector<rv::Section> longRealSongSections()
+{
+    const std::vector<std::string> roles{"intro", "verse", "chorus", "bridge", "breakdown", "outro"};
+    const std::vector<std::string> fills{"none", "small", "medium", "large", "build", "stop", "drop"};
+    std::vector<rv::Section> sections;
+    for (int i = 0; i < 300; ++i)
+    {
+        rv::Section section;
+        section.name = roles[static_cast<std::size_t>(i) % roles.size()] + " " + std::to_string(i / 6 + 1);
+        section.bars = i % 3 == 2 ? 6 : 7;
+        section.energy = 0.3 + 0.1 * (i % 6);
+        section.fill = fills[static_cast<std::size_t>(i) % fills.size()];
+        section.fillEvery = i % 2 == 0 ? 4 : 0;
+        section.variationSeed = 5000 + i;
+        section.fillSeed = 7000 + i;
+        section.motif = i % 3;
+        sections.push_back(section);
+    }
+    return sections;
+}
+
 } // namespace songviews

@@ -1,0 +1,178 @@
+// The size limits of the document readers, at each limit and one past it: the
+// largest document is read, one more is refused with what is too large named.
+#include "model/DocumentLimits.h"
+#include "model/PatternDocument.h"
+#include "model/ProjectDocument.h"
+#include "model/SongDocument.h"
+
+#include "support/ExpectThrow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rv::Json;
+using rv::test::outcomeOf;
+
+Json pattern(int numerator, int stepsPerQuarter, std::size_t lanes, std::size_t nameBytes)
+{
+    Json laneMembers = Json::object();
+    const auto steps = static_cast<std::size_t>(numerator * stepsPerQuarter);
+    for (std::size_t i = 0; i < lanes; ++i)
+    {
+        std::string name = std::to_string(i);
+        name.resize(std::max(nameBytes, name.size()), 'x');
+        Json vel(Json::Array(steps, Json(0)));
+        vel.at(std::size_t{0}) = Json(100);
+        Json lane = Json::object();
+        lane.set("vel", std::move(vel));
+        laneMembers.asObject().emplace_back(name, std::move(lane));
+    }
+    Json document = Json::object();
+    document.set("time_signature", Json(Json::Array{Json(numerator), Json(4)}));
+    document.set("steps_per_quarter", stepsPerQuarter);
+    document.set("lanes", std::move(laneMembers));
+    return document;
+}
+
+Json section(const std::string& name)
+{
+    Json object = Json::object();
+    object.set("name", name);
+    object.set("bars", 4);
+    return object;
+}
+
+Json song(std::size_t sections)
+{
+    Json list = Json::array();
+    for (std::size_t i = 0; i < sections; ++i)
+        list.push(section("part " + std::to_string(i)));
+    Json document = Json::object();
+    document.set("sections", std::move(list));
+    return document;
+}
+
+Json project(std::size_t motifs)
+{
+    Json document = Json::object();
+    document.set("format", "rhyvo-project");
+    document.set("song", song(1));
+    Json list = Json::array();
+    for (std::size_t i = 0; i < motifs; ++i)
+    {
+        Json motif = Json::object();
+        motif.set("pattern", pattern(4, 4, 1, 4));
+        list.push(std::move(motif));
+    }
+    document.set("motifs", std::move(list));
+    return document;
+}
+
+// Guards: each bound lets its largest value through and refuses the next,
+// naming the member, its value and the largest.
+TEST(DocumentLimits, ReadersTakeTheLargestAndRefuseOneMore)
+{
+    const auto readPattern = [](Json document) { return [document] { rv::readPattern(document); }; };
+    const auto readSong = [](Json document) { return [document] { rv::readSong(document, "t"); }; };
+    const auto readProject = [](Json document) { return [document] { rv::readProject(document, "t"); }; };
+    const auto withSong = [](Json document, const std::string& key, Json value) {
+        document.set(key, std::move(value));
+        return document;
+    };
+    const auto withSection = [](const std::string& key, Json value) {
+        Json document = song(1);
+        document.at("sections").at(std::size_t{0}).set(key, std::move(value));
+        return document;
+    };
+    const auto withProject = [](const std::string& key, Json value) {
+        Json document = project(0);
+        document.set(key, std::move(value));
+        return document;
+    };
+    const auto laneList = [](std::size_t count) {
+        Json seeds = Json::object();
+        Json locked = Json::array();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            seeds.asObject().emplace_back("lane" + std::to_string(i), Json(1));
+            locked.push("lane" + std::to_string(i));
+        }
+        return std::pair{seeds, locked};
+    };
+    const auto edit = [](std::size_t nameBytes) {
+        Json object = Json::object();
+        object.set("lane", std::string(nameBytes, 'k'));
+        object.set("step", 0);
+        object.set("vel", 100);
+        return Json(Json::Array{object});
+    };
+    const auto frozen = [](std::size_t nameBytes) {
+        Json object = Json::object();
+        object.set("events", Json(Json::Array{Json(Json::Array{Json(0), Json(std::string(nameBytes, 'k')), Json(90)})}));
+        return object;
+    };
+
+    struct Case
+    {
+        std::string what;
+        std::function<void()> read;
+        std::string outcome;
+    };
+    const std::string refused = "invalid_argument: ";
+    const std::vector<Case> cases{
+        {"pattern grid 48", readPattern(pattern(4, 48, 1, 4)), "ok"},
+        {"pattern grid 96", readPattern(pattern(4, 96, 1, 4)),
+         refused + "pattern: steps_per_quarter 96 is above the largest, 48"},
+        {"pattern 64/4", readPattern(pattern(64, 4, 1, 4)), "ok"},
+        {"pattern 65/4", readPattern(pattern(65, 4, 1, 4)),
+         refused + "pattern: time_signature 65/4 is above the largest, 64/4"},
+        {"pattern with 64 lanes", readPattern(pattern(4, 4, 64, 4)), "ok"},
+        {"pattern with 65 lanes", readPattern(pattern(4, 4, 65, 4)),
+         refused + "pattern: lanes 65 is above the largest, 64"},
+        {"lane name of 64 bytes", readPattern(pattern(4, 4, 1, 64)), "ok"},
+        {"lane name of 65 bytes", readPattern(pattern(4, 4, 1, 65)),
+         refused + "pattern: lane name length 65 is above the largest, 64"},
+
+        {"1000 sections", readSong(song(1000)), "ok"},
+        {"1001 sections", readSong(song(1001)), refused + "song: sections 1001 is above the largest, 1000"},
+        {"song grid 48", readSong(withSong(song(1), "steps_per_quarter", 48)), "ok"},
+        {"song grid 49", readSong(withSong(song(1), "steps_per_quarter", 49)),
+         refused + "song: steps_per_quarter 49 is above the largest, 48"},
+        {"song 64/8", readSong(withSong(song(1), "time_signature", Json(Json::Array{64, 8}))), "ok"},
+        {"song 65/8", readSong(withSong(song(1), "time_signature", Json(Json::Array{65, 8}))),
+         refused + "song: time_signature 65/8 is above the largest, 64/8"},
+        {"section 65/16", readSong(withSection("time_signature", Json(Json::Array{65, 16}))),
+         refused + "section part 0: time_signature 65/16 is above the largest, 64/16"},
+        {"title of 256 bytes", readSong(withSong(song(1), "title", std::string(256, 't'))), "ok"},
+        {"title of 257 bytes", readSong(withSong(song(1), "title", std::string(257, 't'))),
+         refused + "song: title length 257 is above the largest, 256"},
+        {"section name of 256 bytes", readSong(withSection("name", std::string(256, 'n'))), "ok"},
+        {"section name of 257 bytes", readSong(withSection("name", std::string(257, 'n'))),
+         refused + "section: name length 257 is above the largest, 256"},
+        {"edit lane of 65 bytes", readSong(withSection("edits", edit(65))),
+         refused + "edit: lane name length 65 is above the largest, 64"},
+        {"frozen lane of 65 bytes", readSong(withSection("frozen", frozen(65))),
+         refused + "frozen note: lane name length 65 is above the largest, 64"},
+
+        {"16 further motifs", readProject(project(16)), "ok"},
+        {"17 further motifs", readProject(project(17)), refused + "project: motifs 17 is above the largest, 16"},
+        {"64 lane seeds and locks", readProject(withProject("lane_seeds", laneList(64).first)), "ok"},
+        {"65 lane seeds", readProject(withProject("lane_seeds", laneList(65).first)),
+         refused + "lane_seeds: lanes 65 is above the largest, 64"},
+        {"65 locked lanes", readProject(withProject("locked", laneList(65).second)),
+         refused + "locked: lanes 65 is above the largest, 64"},
+        {"style name of 257 bytes", readProject(withProject("style", std::string(257, 's'))),
+         refused + "project: style length 257 is above the largest, 256"},
+        {"note map name of 257 bytes", readProject(withProject("mapping", std::string(257, 'm'))),
+         refused + "project: mapping length 257 is above the largest, 256"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outcomeOf(c.read), c.outcome) << c.what;
+}
+
+} // namespace

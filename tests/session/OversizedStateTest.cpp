@@ -1,0 +1,174 @@
+// Oversized documents, as a damaged or hostile host project or project file
+// carries them, through the plug-in's setStateInformation and the session's
+// open command: read within the size limits, or refused with the member named
+// and the session left as it was.
+#include "model/DocumentLimits.h"
+#include "model/ProjectDocument.h"
+#include "model/SongDocument.h"
+#include "session/Processor.h"
+#include "session/TakeTexts.h"
+#include "support/OversizedProjects.h"
+#include "support/ProcessorState.h"
+#include "support/TestFolders.h"
+#include "support/WorkedState.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rv::test::setState;
+using rv::test::stateOf;
+
+// What a refusal must leave as it was: the song with its motifs and settings,
+// and every kept take.
+std::string songAndTakes(rv::Session& session)
+{
+    std::string text = rv::writeProject(session.makeProject()).dump(-1);
+    for (const auto& take : session.takes)
+        text += "\n" + rv::writeTake(take).dump(-1);
+    return text;
+}
+
+bool anyNames(const std::vector<juce::String>& messages, const std::string& member)
+{
+    for (const auto& message : messages)
+        if (message.contains(juce::String::fromUTF8(member.c_str())))
+            return true;
+    return false;
+}
+
+class OversizedStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<RhyvoProcessor>();
+        rv::test::buildWorkedState(*processor->session);
+        processor->session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
+        worked = stateOf(*processor);
+    }
+
+    // The worked state with its project changed.
+    template <typename Change>
+    std::string changedState(Change&& change) const
+    {
+        rv::Json state = rv::parseJson(worked);
+        change(state.at("project"));
+        return state.dump(-1);
+    }
+
+    rv::Json workedProject() const { return rv::parseJson(worked).at("project"); }
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    std::unique_ptr<RhyvoProcessor> processor;
+    std::vector<juce::String> messages;
+    std::string worked;
+};
+
+// Guards: each size that froze a host for minutes is refused before the work
+// starts, naming what is too large, with the song and takes as they were; the
+// one within the limits is taken whole.
+TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithTheMemberNamed)
+{
+    rv::Session& session = *processor->session;
+    for (const auto& change : rv::test::oversizedChanges())
+    {
+        SCOPED_TRACE(change.name);
+        messages.clear();
+        const std::string before = songAndTakes(session);
+        setState(*processor, changedState(change.apply));
+        if (change.accepted)
+        {
+            rv::Json expected = workedProject();
+            change.apply(expected);
+            EXPECT_EQ(session.song.sections.size(), expected.at("song").at("sections").size());
+            EXPECT_EQ(session.takes.size(), 3u);
+            EXPECT_TRUE(session.rendered.has_value());
+            setState(*processor, worked);
+            continue;
+        }
+        EXPECT_EQ(songAndTakes(session), before);
+        EXPECT_TRUE(anyNames(messages, change.member)) << (messages.empty() ? juce::String("no message") : messages.back());
+    }
+}
+
+// Guards: a project file carrying the same sizes opens, or is refused by the
+// open command with the member named and the session unchanged.
+TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithTheMemberNamed)
+{
+    rv::Session& session = *processor->session;
+    const juce::File file = rv::test::freshFolder("oversized").getChildFile("big.rhyvo.json");
+    for (const auto& change : rv::test::oversizedChanges())
+    {
+        SCOPED_TRACE(change.name);
+        rv::Json project = workedProject();
+        change.apply(project);
+        ASSERT_TRUE(file.replaceWithText(juce::String::fromUTF8(project.dump(1).c_str())));
+        const std::string before = songAndTakes(session);
+        const juce::String error = session.openProject(file);
+        if (change.accepted)
+        {
+            EXPECT_TRUE(error.isEmpty()) << error;
+            EXPECT_EQ(session.song.sections.size(), project.at("song").at("sections").size());
+            setState(*processor, worked);
+            continue;
+        }
+        EXPECT_TRUE(error.contains(juce::String::fromUTF8(change.member.c_str()))) << error;
+        EXPECT_EQ(songAndTakes(session), before);
+    }
+}
+
+// Guards: a state larger than any the session writes is refused unread, with
+// its size named; one just within is read.
+TEST_F(OversizedStateTest, StateBeyondTheByteLimitIsRefusedUnread)
+{
+    rv::Session& session = *processor->session;
+    const std::string before = songAndTakes(session);
+    const auto padded = [&](std::size_t size) {
+        std::string text = changedState([](rv::Json& project) { project.at("song").set("title", "padded"); });
+        rv::Json state = rv::parseJson(text);
+        state.set("padding", std::string(size - text.size() - 15, ' '));
+        text = state.dump(-1);
+        EXPECT_EQ(text.size(), size);
+        return text;
+    };
+
+    setState(*processor, padded(rv::limits::maxStateBytes + 1));
+    EXPECT_EQ(songAndTakes(session), before);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Error: host state: bytes 16777217 is above the largest, 16777216");
+
+    setState(*processor, padded(rv::limits::maxStateBytes));
+    EXPECT_EQ(session.song.title, "padded");
+}
+
+// Guards: of a state with more takes than the session keeps, the newest are
+// kept in their order, and the older ones are not read at all (an unreadable
+// one among them changes nothing).
+TEST_F(OversizedStateTest, OnlyTheNewestTakesAreRead)
+{
+    rv::Session& session = *processor->session;
+    rv::Json state = rv::parseJson(worked);
+    const rv::Json take = state.at("takes").at(std::size_t{1});
+    rv::Json::Array takes;
+    takes.push_back(rv::Json("not a take"));
+    for (int i = 0; i < 60; ++i)
+    {
+        rv::Json numbered = take;
+        numbered.set("time", "take " + std::to_string(i));
+        takes.push_back(std::move(numbered));
+    }
+    state.set("takes", rv::Json(std::move(takes)));
+    setState(*processor, state.dump(-1));
+
+    ASSERT_EQ(session.takes.size(), 50u);
+    EXPECT_EQ(session.takes.front().time, "take 10");
+    EXPECT_EQ(session.takes.back().time, "take 59");
+}
+
+} // namespace
