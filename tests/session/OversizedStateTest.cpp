@@ -108,7 +108,7 @@ TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithTheMemberNamed)
         SCOPED_TRACE(change.name);
         rv::Json project = workedProject();
         change.apply(project);
-        ASSERT_TRUE(file.replaceWithText(juce::String::fromUTF8(project.dump(1).c_str())));
+        ASSERT_TRUE(file.replaceWithText(juce::String::fromUTF8(project.dump(-1).c_str())));
         const std::string before = songAndTakes(session);
         const juce::String error = session.openProject(file);
         if (change.accepted)
