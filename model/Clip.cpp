@@ -177,30 +177,32 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
     // A range given backwards is an empty clip, never a negative length.
     to = std::max(to, from);
 
-    std::vector<Event> events = song.events;
-    if (liveDraw || fixedDraw)
-    {
-        for (Event alternative : song.alternatives)
-        {
-            alternative.drawn = false;
-            events.push_back(std::move(alternative));
-        }
-        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-            return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
-        });
-    }
-
+    // The events of the range, shifted to it, in one copy. With the
+    // alternatives they are sorted after the cut: a stable sort keeps the
+    // order of equal events whether it runs before or after the cut.
+    const bool withAlternatives = liveDraw || fixedDraw;
     std::vector<Event> kept;
-    for (const Event& event : events)
-    {
+    kept.reserve(song.events.size() + (withAlternatives ? song.alternatives.size() : 0));
+    const auto keep = [&](const Event& event, bool drawn) {
         if (event.tick < from || event.tick >= to)
-            continue;
-        Event copy = event;
+            return;
+        Event& copy = kept.emplace_back(event);
         copy.tick -= from;
         if (copy.endTick)
             *copy.endTick -= from;
         copy.section = -1;
-        kept.push_back(std::move(copy));
+        if (!drawn)
+            copy.drawn = false;
+    };
+    for (const Event& event : song.events)
+        keep(event, true);
+    if (withAlternatives)
+    {
+        for (const Event& alternative : song.alternatives)
+            keep(alternative, false);
+        std::stable_sort(kept.begin(), kept.end(), [](const Event& a, const Event& b) {
+            return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+        });
     }
 
     std::vector<TempoPoint> points = song.tempoChanges();

@@ -4,8 +4,9 @@
 // refused within a second; a long but real song must open and render as fast
 // as before the size limits.
 //
-// Each row also reports the process's peak memory ("peak_MB"): run one row per
-// process for a row's own figure, e.g. --benchmark_filter='restore/3$'.
+// Each row also reports the process's peak memory before the first restore
+// ("setup_MB") and after the last ("peak_MB"): run one row per process for a
+// row's own figures, e.g. --benchmark_filter='restore/3/'.
 #include "model/ProjectDocument.h"
 #include "session/Processor.h"
 #include "support/LongSong.h"
@@ -105,6 +106,9 @@ void restore(benchmark::State& state)
         text = longRealSongState(worked);
         state.SetLabel("long real song: 300 sections, 2000 bars, 16 steps per quarter");
     }
+    // The peak so far is the worked session and the document built for the
+    // row; what the restore adds shows above it.
+    state.counters["setup_MB"] = peakMegabytes();
     for (auto _ : state)
     {
         setState(*processor, text);
