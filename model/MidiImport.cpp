@@ -235,7 +235,9 @@ MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping&
             lastTick = std::max<std::int64_t>(lastTick, tick);
 
             const auto& message = event.bytes;
-            if (message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] > 0)
+            // A damaged file may carry a data byte from 128 on: as a note number
+            // it names no note, so it is neither played nor reported.
+            if (message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] > 0 && message[1] < 128)
             {
                 auto lane = lanes.find(message[1]);
                 if (lane == lanes.end())

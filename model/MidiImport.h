@@ -40,7 +40,7 @@ struct MidiImport
     int lengthTicks = 0;
     TimeSignature timeSignature;     // the first valid one in the file, 4 steps per quarter
     bool hasTimeSignature = false;
-    std::map<int, int> unmapped;     // note -> note-ons without a lane in the map
+    std::map<int, int> unmapped;     // note (0..127) -> note-ons without a lane in the map
 
     // The number of note-ons that were left out for want of a lane.
     int ignoredNoteCount() const;
@@ -60,7 +60,8 @@ MidiFile parseMidiFile(const std::vector<std::uint8_t>& bytes);
 std::map<int, std::string> laneByNote(const DrumMapping& mapping);
 
 // The note-ons of every track and channel as drum events through the map:
-// the loudest per tick and lane. Besides the reader's errors, a file whose
+// the loudest per tick and lane. A note-on whose note byte is 128 or more (a
+// damaged file) is left out. Besides the reader's errors, a file whose
 // ticks do not fit the program's tick range, or that would make a section
 // longer than maxSectionBars bars, fails with "MIDI file too long".
 MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping& mapping);

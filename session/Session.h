@@ -84,7 +84,8 @@ using VersionFingerprint = std::set<std::pair<std::string, int>>;
 Json projectKey(const Project& project);
 
 // The whole file parsed; on failure the reason goes to error and the result is
-// empty. An unreadable file reads as an empty text, which does not parse.
+// empty: why the file cannot be read (readRegularFile), else why it does not
+// parse.
 std::optional<Json> readJsonFile(const juce::File& file, juce::String& error);
 
 // The file's name without ext when it ends with ext, else without its last

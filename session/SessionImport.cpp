@@ -1,6 +1,7 @@
 #include "session/SessionSections.h"
 
 #include "model/MidiImport.h"
+#include "session/ReadFile.h"
 #include "session/SessionSupport.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/Translation.h"
@@ -31,16 +32,12 @@ std::optional<MidiImport> importFile(Session& session, const juce::File& file)
 
 std::optional<MidiImport> readMidiForImport(const juce::File& file, const DrumMapping& noteMap, juce::String& error)
 {
-    juce::MemoryBlock data;
-    if (!file.existsAsFile() || !file.loadFileAsData(data))
-    {
-        error = trArgs("Cannot read {file}", {{"file", file.getFileName()}});
+    const auto data = readRegularFile(file, error);
+    if (!data)
         return std::nullopt;
-    }
     try
     {
-        const auto* bytes = static_cast<const std::uint8_t*>(data.getData());
-        return importMidi(std::vector<std::uint8_t>(bytes, bytes + data.getSize()), noteMap);
+        return importMidi(std::vector<std::uint8_t>(data->begin(), data->end()), noteMap);
     }
     catch (const std::exception& failure)
     {

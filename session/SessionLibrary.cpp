@@ -2,6 +2,7 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "session/FileNames.h"
+#include "session/ReadFile.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
 #include "session/Trash.h"
@@ -25,9 +26,14 @@ auto findEntry(const std::vector<Session::LibraryMotif>& entries, const juce::Fi
 
 std::optional<Json> readJsonFile(const juce::File& file, juce::String& error)
 {
+    const auto bytes = readRegularFile(file, error);
+    if (!bytes)
+        return std::nullopt;
     try
     {
-        return parseJson(file.loadFileAsString().toStdString());
+        // Read as JUCE reads a text file: a UTF-16 file with its byte order
+        // mark is converted, a UTF-8 one taken as it is.
+        return parseJson(juce::String::createStringFromData(bytes->data(), static_cast<int>(bytes->size())).toStdString());
     }
     catch (const std::exception& failure)
     {

@@ -22,7 +22,8 @@ std::uint64_t sectionHash(const RenderedSong& render, int index);
 VersionFingerprint versionFingerprint(const RenderedSong& render, int index, const std::string& kind);
 
 // The drum events of a MIDI file through the note map; on failure the reason
-// goes to error ("Cannot read {file}" or the reader's text).
+// goes to error (why the file is not read, see readRegularFile, or the
+// reader's text).
 std::optional<MidiImport> readMidiForImport(const juce::File& file, const DrumMapping& noteMap, juce::String& error);
 
 // " — N note(s) ignored, not in the mapping: 49, 57", or empty.

@@ -162,6 +162,20 @@ TEST(MidiImport, ImportsNotesThroughTheMap)
     EXPECT_EQ(import.lengthTicks, 121);
 }
 
+// A damaged file's note byte from 128 on names no note: reporting it as an
+// ignored note ("246") sent users looking for a drum their map lacks.
+TEST(MidiImport, NoteBytesAbove127AreNeitherPlayedNorReported)
+{
+    const Bytes file = smf({{0x00, 0x99, 0xF6, 0x40,  // note byte 246
+                             0x00, 0x99, 0xA4, 0x40,  // 0x24 with the high bit set: no kick either
+                             0x00, 0x99, 0x24, 0x40,  // a real kick
+                             0x00, 0x99, 0x7F, 0x10}}); // a real unmapped note
+    const MidiImport import = importMidi(file, gmMapping());
+    EXPECT_EQ(import.events, (std::vector<FrozenEvent>{{0, "kick", 0x40}}));
+    EXPECT_EQ(import.unmapped, (std::map<int, int>{{0x7F, 1}}));
+    EXPECT_EQ(import.ignoredNoteCount(), 1);
+}
+
 // The length covers the last event of any kind, and at least one tick past
 // the last note; the first time signature the model accepts is taken.
 TEST(MidiImport, LengthAndTimeSignature)

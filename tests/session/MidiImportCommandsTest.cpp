@@ -67,9 +67,9 @@ TEST_F(SongEdit, ImportsThatFailChangeNothing)
     };
     const std::vector<Case> cases{
         {"missing section", [&](rv::Session& s) { return s.freezeWithMidi(1, missing.getFullPathName()); },
-         "Import failed: Cannot read missing.mid"},
+         "Import failed: Cannot read missing.mid: No such file or directory"},
         {"missing motif", [&](rv::Session& s) { return s.importMotifMidi(missing.getFullPathName()); },
-         "Import failed: Cannot read missing.mid"},
+         "Import failed: Cannot read missing.mid: No such file or directory"},
         {"damaged", [&](rv::Session& s) { return s.freezeWithMidi(1, damaged.getFullPathName()); },
          "Import failed: truncated MIDI file"},
         {"unknown notes", [&](rv::Session& s) { return s.freezeWithMidi(1, unknown.getFullPathName()); },
