@@ -1,5 +1,6 @@
 #include "ui/main/Dialogs.h"
 
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Translation.h"
 
 namespace rv::ui {
@@ -10,7 +11,7 @@ void showQuestion(juce::Component* owner, const juce::String& title, const juce:
     auto options = juce::MessageBoxOptions()
                        .withIconType(juce::MessageBoxIconType::QuestionIcon)
                        .withTitle(title)
-                       .withMessage(text)
+                       .withMessage(messageText(text))
                        .withAssociatedComponent(owner);
     for (const auto& button : buttons)
         options = options.withButton(button);
@@ -26,8 +27,9 @@ void showTextDialog(juce::Component* owner, const juce::String& title, const juc
                     const juce::String& text, const juce::String& okButton,
                     std::function<void(const juce::String&)> onEntered)
 {
-    auto* dialog = new juce::AlertWindow(title, prompt, juce::MessageBoxIconType::NoIcon, owner);
-    dialog->addTextEditor("text", text);
+    auto* dialog = new juce::AlertWindow(title, messageText(prompt), juce::MessageBoxIconType::NoIcon, owner);
+    dialog->addTextEditor("text", shortenedText(text, fieldCharacters));
+    dialog->getTextEditor("text")->setInputRestrictions(fieldCharacters);
     dialog->addButton(okButton, 1, juce::KeyPress(juce::KeyPress::returnKey));
     dialog->addButton(tr("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
     // The callback runs before the dialog deletes itself: its field is still there.

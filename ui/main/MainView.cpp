@@ -5,6 +5,7 @@
 #include "ui/main/MainViewTabs.h"
 #include "ui/main/StyleMenu.h"
 #include "session/Processor.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
@@ -17,7 +18,7 @@ void showMessageBox(juce::Component* owner, const juce::String& title, const juc
     juce::AlertWindow::showAsync(juce::MessageBoxOptions()
                                      .withIconType(juce::MessageBoxIconType::WarningIcon)
                                      .withTitle(title)
-                                     .withMessage(text)
+                                     .withMessage(messageText(text))
                                      .withButton(tr("Close"))
                                      .withAssociatedComponent(owner),
                                  nullptr);

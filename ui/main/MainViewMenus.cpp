@@ -9,6 +9,7 @@
 #include "ui/main/SectionMenus.h"
 #include "ui/main/StyleMenu.h"
 #include "ui/shell/Look.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SongTab.h"
@@ -269,7 +270,7 @@ void MainView::lengthDialog(int section)
     if (!session->validSectionIndex(section) || !askText)
         return;
     const Section& s = session->song.sections[static_cast<std::size_t>(section)];
-    askText(tr("Length"), trArgs("Bars of {name}", {{"name", juce::String::fromUTF8(s.name.c_str())}}),
+    askText(tr("Length"), trArgs("Bars of {name}", {{"name", quotedName(s.name)}}),
             juce::String(s.bars), "OK", answerTo<const juce::String&>(*this, [section](MainView& view, const juce::String& text) {
                 applyTypedBars(*view.session, section, text);
             }));

@@ -6,6 +6,7 @@
 #include "model/NoteMap.h"
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
 
@@ -126,7 +127,7 @@ void MainView::closeNoteMap(const std::string& id)
         session->setNoteMap(id);
         if (session->noteMapName == id)
             showStatus(trArgs("Note map saved: {name}",
-                              {{"name", juce::String::fromUTF8(noteMapLabel(processor.library, id).c_str())}}));
+                              {{"name", quotedName(noteMapLabel(processor.library, id))}}));
     }
     refreshState();
 }
@@ -152,7 +153,7 @@ void MainView::refreshOutBar()
     {
         const auto& span = rendered->sections[static_cast<std::size_t>(*selected)];
         sectionZone.setText(trArgs("⇩  Section {name} — place it at bar {bar}  ⇩",
-                                   {{"name", juce::String::fromUTF8(span.name.c_str())},
+                                   {{"name", quotedName(span.name)},
                                     {"bar", juce::String(span.firstBar + 1)}}),
                             true);
     }

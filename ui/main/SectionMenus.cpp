@@ -2,6 +2,7 @@
 
 #include "ui/main/MenuRules.h"
 #include "ui/shell/DisplayNames.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 
@@ -61,7 +62,7 @@ juce::PopupMenu sectionPopupFor(Session& session, const ActionWrap& wrap, std::f
     const int index = *session.selectedSection;
     const Section& s = session.song.sections[static_cast<std::size_t>(index)];
     const bool frozen = s.frozen.has_value();
-    const auto name = juce::String::fromUTF8(s.name.c_str());
+    const auto name = quotedName(s.name);
 
     menu.addItem(tr("Freeze the section as it plays now"), !frozen, false, wrap([&session] { session.freezeSection(); }));
     menu.addItem(tr("Freeze it with a MIDI file (notes edited in the DAW)…"), true, false,
@@ -72,7 +73,7 @@ juce::PopupMenu sectionPopupFor(Session& session, const ActionWrap& wrap, std::f
     menu.addItem(trArgs("Another draw of {name} (the notes with a chance, this section only)", {{"name", name}}),
                  !frozen, false, wrap([&session] { session.anotherSectionDraw(); }));
     menu.addSeparator();
-    menu.addSubMenu(trArgs("Colour of the “{role}” sections", {{"role", juce::String::fromUTF8(s.baseName().c_str())}}),
+    menu.addSubMenu(trArgs("Colour of the “{role}” sections", {{"role", quotedName(s.baseName())}}),
                     colourMenu(session, index, s, wrap), !currentTheme().sectionColours.empty());
     menu.addSeparator();
     menu.addItem(tr("Clear my edits of this section (groove and fill)"), !s.edits.empty() || !s.fillEdits.empty(),

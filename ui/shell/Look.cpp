@@ -1,6 +1,7 @@
 #include "ui/shell/Look.h"
 
 #include "ui/shell/Fonts.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
@@ -148,9 +149,13 @@ void Look::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, boo
     if (!button.isEnabled() && !onTextFill)
         colourName = "muted";
     g.setColour(themeColour(colourName));
-    g.setFont(getTextButtonFont(button, button.getHeight()));
-    g.drawFittedText(upperIfTheme(button.getButtonText()), 4, 0, std::max(0, button.getWidth() - 8),
-                     std::max(0, button.getHeight()), juce::Justification::centred, 1, 0.8f);
+    const auto font = getTextButtonFont(button, button.getHeight());
+    g.setFont(font);
+    const int width = std::max(0, button.getWidth() - 8);
+    // Squeezed to 0.8 at most: a fifth more characters than the width holds.
+    const auto text = fitToPlace(button.getButtonText(), static_cast<float>(width) / 0.8f, font.getHeight());
+    g.drawFittedText(upperIfTheme(text), 4, 0, width, std::max(0, button.getHeight()), juce::Justification::centred, 1,
+                     0.8f);
 }
 
 void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
@@ -165,8 +170,9 @@ void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool 
 
     g.setColour(themeColour("text"));
     g.setFont(currentTheme().uiFont(13.0f));
-    g.drawFittedText(button.getButtonText(), 24, 0, std::max(0, button.getWidth() - 24), button.getHeight(),
-                     juce::Justification::centredLeft, 2);
+    const int width = std::max(0, button.getWidth() - 24);
+    g.drawFittedText(fitToPlace(button.getButtonText(), static_cast<float>(width) / 0.7f, 13.0f, 2), 24, 0, width,
+                     button.getHeight(), juce::Justification::centredLeft, 2);
 }
 
 // Labels ---------------------------------------------------------------------
@@ -205,16 +211,18 @@ void Look::drawLabel(juce::Graphics& g, juce::Label& label)
     if (styleFlag(label, "accent"))
         colour = themeColour("accent");
 
-    auto text = label.getText();
+    const auto area = label.getBorderSize().subtractedFrom(label.getLocalBounds());
+    const bool wrap = styleFlag(label, "wrap");
+    const int lines = wrap ? std::max(1, area.getHeight() / 15) : 1;
+    const float squeeze = wrap ? 1.0f : 0.85f;
+    const auto font = getLabelFont(label);
+    auto text = fitToPlace(label.getText(), static_cast<float>(area.getWidth()) / squeeze, font.getHeight(), lines);
     if (styleFlag(label, "caption") || styleFlag(label, "lcdcap") || styleFlag(label, "strong"))
         text = upperCase(text);
 
-    const auto area = label.getBorderSize().subtractedFrom(label.getLocalBounds());
-    const bool wrap = styleFlag(label, "wrap");
     g.setColour(colour);
-    g.setFont(getLabelFont(label));
-    g.drawFittedText(text, area, label.getJustificationType(), wrap ? std::max(1, area.getHeight() / 15) : 1,
-                     wrap ? 1.0f : 0.85f);
+    g.setFont(font);
+    g.drawFittedText(text, area, label.getJustificationType(), lines, squeeze);
 }
 
 // Text editors and combo boxes -----------------------------------------------

@@ -43,6 +43,8 @@ public:
                            const juce::Colour* textColour) override;
     void getIdealPopupMenuItemSize(const juce::String& text, bool separator, int standardHeight, int& idealWidth,
                                    int& idealHeight) override;
+    void drawPopupMenuSectionHeader(juce::Graphics&, const juce::Rectangle<int>& area,
+                                    const juce::String& sectionName) override;
     juce::Font getPopupMenuFont() override;
     void drawMenuBarBackground(juce::Graphics&, int width, int height, bool mouseOverBar,
                                juce::MenuBarComponent&) override;

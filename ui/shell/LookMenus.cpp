@@ -1,6 +1,7 @@
 // The look's menus, tooltips, tabs and scroll bars.
 #include "ui/shell/Look.h"
 
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 // Between a menu item's label and its shortcut when the item is measured.
 constexpr int shortcutGap = 24;
+// The widest a menu item's label is measured and drawn: a name from a document
+// makes no menu wider than this.
+constexpr float widestMenuLabel = 640.0f;
+// Wider than any tooltip's text runs, and as many of its lines as are read.
+constexpr float tooltipWidth = 420.0f;
+constexpr int tooltipLines = 30;
 
 } // namespace
 
@@ -83,10 +90,14 @@ void Look::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area
     const auto [label, shortcut] = splitMenuItemText(text, shortcutText);
     const juce::Rectangle<int> textArea(textX, r.getY(), textWidth, r.getHeight());
     g.setColour(textColour);
-    g.setFont(getPopupMenuFont());
-    g.drawFittedText(label, textArea, juce::Justification::centredLeft, 1);
+    const auto font = getPopupMenuFont();
+    g.setFont(font);
+    // drawFittedText squeezes a line to 0.7 of its width at most.
+    g.drawFittedText(fitToPlace(label, static_cast<float>(textWidth) / 0.7f, font.getHeight()), textArea,
+                     juce::Justification::centredLeft, 1);
     if (shortcut.isNotEmpty())
-        g.drawText(shortcut, textArea, juce::Justification::centredRight, true);
+        g.drawText(fitToPlace(shortcut, static_cast<float>(textWidth), font.getHeight()), textArea,
+                   juce::Justification::centredRight, true);
 
     if (hasSubMenu)
     {
@@ -102,16 +113,24 @@ void Look::getIdealPopupMenuItemSize(const juce::String& text, bool separator, i
                                      int& idealHeight)
 {
     const auto [label, shortcut] = splitMenuItemText(text, {});
-    if (separator || shortcut.isEmpty())
-    {
-        LookAndFeel_V4::getIdealPopupMenuItemSize(text, separator, standardHeight, idealWidth, idealHeight);
+    const bool plain = separator || shortcut.isEmpty();
+    const auto measured = fitToPlace(plain ? text : label, widestMenuLabel, getPopupMenuFont().getHeight());
+    LookAndFeel_V4::getIdealPopupMenuItemSize(measured, separator, standardHeight, idealWidth, idealHeight);
+    idealWidth = std::min(idealWidth, static_cast<int>(widestMenuLabel) + 2 * idealHeight);
+    if (plain)
         return;
-    }
-    LookAndFeel_V4::getIdealPopupMenuItemSize(label, false, standardHeight, idealWidth, idealHeight);
     auto font = getPopupMenuFont();
     if (standardHeight > 0 && font.getHeight() > static_cast<float>(standardHeight) / 1.3f)
         font.setHeight(static_cast<float>(standardHeight) / 1.3f);
-    idealWidth += shortcutGap + static_cast<int>(std::ceil(font.getStringWidthFloat(shortcut)));
+    const float shortcutWidth = font.getStringWidthFloat(fitToPlace(shortcut, widestMenuLabel, font.getHeight()));
+    idealWidth += shortcutGap + static_cast<int>(std::ceil(std::min(shortcutWidth, widestMenuLabel)));
+}
+
+void Look::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                      const juce::String& sectionName)
+{
+    LookAndFeel_V4::drawPopupMenuSectionHeader(
+        g, area, fitToPlace(sectionName, static_cast<float>(area.getWidth()) / 0.7f, getPopupMenuFont().getHeight()));
 }
 
 void Look::drawMenuBarBackground(juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
@@ -141,9 +160,10 @@ juce::TextLayout layoutTooltip(const juce::String& text)
     juce::AttributedString attributed;
     attributed.setJustification(juce::Justification::left);
     attributed.setWordWrap(juce::AttributedString::byWord);
-    attributed.append(text, currentTheme().uiFont(13.0f), themeColour("text"));
+    attributed.append(fitToPlace(text, tooltipWidth, 13.0f, tooltipLines), currentTheme().uiFont(13.0f),
+                      themeColour("text"));
     juce::TextLayout layout;
-    layout.createLayout(attributed, 420.0f);
+    layout.createLayout(attributed, tooltipWidth);
     return layout;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/TextBox.h"
 
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@ constexpr float frameCorner = 5.0f;
 constexpr float sideInset = 10.0f; // each side, framed
 constexpr float topInset = 8.0f;   // top and bottom, framed
 constexpr float shrinkStep = 0.5f;
+// Taller and wider than any box on a screen: what a box without a size yet,
+// or a height being measured, is cut to.
+constexpr float largestBox = 4000.0f;
 
 } // namespace
 
@@ -34,7 +38,31 @@ void TextBox::setColourName(const char* name)
     repaint();
 }
 
+juce::Rectangle<float> TextBox::textArea() const
+{
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    if (!framed)
+        return {0.0f, 0.0f, w, h};
+    return {sideInset, topInset, std::max(0.0f, w - 2.0f * sideInset), std::max(0.0f, h - 2.0f * topInset)};
+}
+
 juce::AttributedString TextBox::layoutText(float size) const
+{
+    const auto area = textArea();
+    return runsFor(area.getWidth() > 0.0f ? area.getWidth() : largestBox,
+                   area.getHeight() > 0.0f ? area.getHeight() : largestBox, size);
+}
+
+juce::AttributedString TextBox::runsFor(float width, float height, float size) const
+{
+    // One line more than the height holds: the text that runs past the bottom
+    // edge is clipped, not missing.
+    const int lines = static_cast<int>(std::min(height, largestBox) / std::max(1.0f, size)) + 2;
+    return runsOf(fitToPlace(text, std::min(width, largestBox), size, lines), size);
+}
+
+juce::AttributedString TextBox::runsOf(const juce::String& shown, float size) const
 {
     const auto& theme = currentTheme();
     const auto regular = theme.uiFont(size, juce::Font::plain);
@@ -44,7 +72,7 @@ juce::AttributedString TextBox::layoutText(float size) const
 
     juce::AttributedString laidOut;
     bool inBold = false;
-    auto rest = text;
+    auto rest = shown;
     while (true)
     {
         const int marker = rest.indexOf("**");
@@ -61,10 +89,10 @@ juce::AttributedString TextBox::layoutText(float size) const
     return laidOut;
 }
 
-float TextBox::laidOutHeight(float width, float size) const
+float TextBox::laidOutHeight(float width, float height, float size) const
 {
     juce::TextLayout layout;
-    layout.createLayout(layoutText(size), width);
+    layout.createLayout(runsFor(width, height, size), width);
     return layout.getHeight();
 }
 
@@ -72,9 +100,14 @@ float TextBox::textHeight(float width, float size) const
 {
     if (size <= 0.0f)
         size = fontSize;
+    return neededHeight(width, largestBox, size);
+}
+
+float TextBox::neededHeight(float width, float height, float size) const
+{
     if (!framed)
-        return laidOutHeight(width, size);
-    return laidOutHeight(width - 2.0f * sideInset, size) + 2.0f * topInset;
+        return laidOutHeight(width, height, size);
+    return laidOutHeight(width - 2.0f * sideInset, height - 2.0f * topInset, size) + 2.0f * topInset;
 }
 
 float TextBox::fitFontSize() const
@@ -84,7 +117,8 @@ float TextBox::fitFontSize() const
     float size = fontSize;
     while (minFontSize > 0.0f && minFontSize <= size - shrinkStep)
     {
-        if (height >= textHeight(width, size))
+        // Measured no further than the box's height: more does not fit either.
+        if (height >= neededHeight(width, height, size))
             break;
         size -= shrinkStep;
     }
@@ -96,17 +130,16 @@ void TextBox::paint(juce::Graphics& g)
     const auto& theme = currentTheme();
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    juce::Rectangle<float> area(0.0f, 0.0f, w, h);
     if (framed)
     {
         g.setColour(theme.colour("window"));
-        g.fillRoundedRectangle(area, frameCorner);
+        g.fillRoundedRectangle({0.0f, 0.0f, w, h}, frameCorner);
         g.setColour(theme.colour("border"));
         g.drawRoundedRectangle({0.5f, 0.5f, std::max(0.0f, w - 1.0f), std::max(0.0f, h - 1.0f)}, frameCorner, 1.0f);
-        area = {sideInset, topInset, std::max(0.0f, w - 2.0f * sideInset), std::max(0.0f, h - 2.0f * topInset)};
     }
+    const auto area = textArea();
     juce::TextLayout layout;
-    layout.createLayout(layoutText(fitFontSize()), area.getWidth());
+    layout.createLayout(runsFor(area.getWidth(), area.getHeight(), fitFontSize()), area.getWidth());
     layout.draw(g, area.withHeight(std::max(layout.getHeight(), area.getHeight())));
 }
 

@@ -3,6 +3,7 @@
 #include "model/Rounding.h"
 #include "ui/shell/Fonts.h"
 #include "ui/shell/LcdField.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -49,10 +50,23 @@ void CommittingField::focusGained(juce::Component::FocusChangeType cause)
     committed = getText();
 }
 
+TextField::TextField()
+{
+    setInputRestrictions(fieldCharacters);
+}
+
 void TextField::setCommittedText(const juce::String& text)
 {
-    setText(text, false);
-    committed = text;
+    whole = text;
+    const auto shown = shortenedText(text, fieldCharacters);
+    setText(shown, false);
+    committed = shown;
+}
+
+juce::String TextField::fieldText() const
+{
+    const auto shown = getText();
+    return shown == shortenedText(whole, fieldCharacters) ? whole : shown;
 }
 
 void TextField::focusLost(juce::Component::FocusChangeType cause)

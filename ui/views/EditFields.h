@@ -28,16 +28,26 @@ protected:
     juce::String committed;
 };
 
-// A one-line field that commits when the user leaves it.
+// A one-line field that commits when the user leaves it. A text longer than
+// the field takes is shown cut; while the user leaves it as shown, the field
+// still stands for the whole text.
 class TextField : public CommittingField
 {
 public:
+    TextField();
+
     std::function<void()> onCommit; // the focus left the field
 
     // The text, without a change notification, remembered as committed.
     void setCommittedText(const juce::String& text);
+    // What the field holds: the whole text last set while what it shows is
+    // unchanged, else what the user made of it.
+    juce::String fieldText() const;
 
     void focusLost(juce::Component::FocusChangeType cause) override;
+
+private:
+    juce::String whole; // the text last set, uncut
 };
 
 // A whole number between fixed bounds, typed (digits, "." and ",") or stepped

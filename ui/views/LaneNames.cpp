@@ -1,6 +1,7 @@
 #include "ui/views/LaneNames.h"
 
 #include "ui/shell/DisplayNames.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
@@ -21,7 +22,7 @@ void LaneNames::paint(juce::Graphics& g)
         const std::string& lane = roll.lanes[row];
         g.setColour(theme.colour(roll.hitLanes.contains(lane) ? "display_text" : "display_muted"));
         const int top = PianoRoll::rowsTop + PianoRoll::rowHeight * static_cast<int>(row);
-        g.drawText(upperIfTheme(laneDisplayName(lane)), 8, top, 110, PianoRoll::rowHeight,
+        g.drawText(upperIfTheme(fitToPlace(laneDisplayName(lane), 110.0f, 10.5f)), 8, top, 110, PianoRoll::rowHeight,
                    juce::Justification::centredLeft, true);
     }
     if (getHeight() > 0)

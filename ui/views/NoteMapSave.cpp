@@ -5,6 +5,7 @@
 #include "session/Engine.h"
 #include "session/FileNames.h"
 #include "session/FileWrite.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Translation.h"
 
 namespace rv::ui {
@@ -37,6 +38,7 @@ void NoteMapPanel::saveAs()
     auto* dialog = new juce::AlertWindow(tr("Save the note map"), tr("Name of the map (your drum plugin, your kit…)"),
                                          juce::MessageBoxIconType::NoIcon, this);
     dialog->addTextEditor("name", {});
+    dialog->getTextEditor("name")->setInputRestrictions(fieldCharacters);
     dialog->addButton(tr("Save"), 1, juce::KeyPress(juce::KeyPress::returnKey));
     dialog->addButton(tr("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
     // The answer may come after the editor closed and deleted the panel. The

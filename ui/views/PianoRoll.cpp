@@ -3,6 +3,7 @@
 #include "model/Pattern.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
@@ -251,14 +252,15 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         g.drawLine(left, 4.0f, left, rowsTop + rowsHeight, 2.0f);
 
         juce::String label = model.edited.contains(index) ? juce::String::fromUTF8("●  ") : juce::String();
-        label << juce::String::fromUTF8(span.name.c_str()) << "  "
+        label << quotedName(span.name) << "  "
               << trArgs("b{bar}", {{"bar", juce::String(span.firstBar + 1)}}) << "  " << meterText(span);
         if (span.frozen)
             label << tr("  ❄ frozen");
         else
             label << "  " << percentText(span.energy) << " %";
         g.setColour(theme.colour(model.varied.contains(index) ? "changed" : "display_text"));
-        g.drawText(label, labelLeft, headTop, labelWidth, headHeight, juce::Justification::centredLeft, true);
+        g.drawText(fitToPlace(label, static_cast<float>(labelWidth), 12.0f), labelLeft, headTop, labelWidth, headHeight,
+                   juce::Justification::centredLeft, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
@@ -176,7 +177,7 @@ juce::String SectionStrip::tooltipAt(juce::Point<float> point) const
 juce::String SectionStrip::blockTooltip(const SectionSpan& span, int index) const
 {
     juce::String tip = trArgs("{name} · bar {bar} · {length} of {meter}",
-                              {{"name", juce::String::fromUTF8(span.name.c_str())},
+                              {{"name", quotedName(span.name)},
                                {"bar", juce::String(span.firstBar + 1)},
                                {"length", barsText(span.bars)},
                                {"meter", meterText(span)}});
@@ -265,9 +266,10 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     juce::String name = model.edited.contains(block.index) ? juce::String::fromUTF8("● ") : juce::String();
     name << juce::String::fromUTF8(span.name.c_str());
     const float nameRight = narrow ? x + 8.0f + v : lengthPill.getX() - 4.0f;
+    const float nameWidth = std::max(0.0f, nameRight - (x + 8.0f));
     g.setColour(theme.colour(model.varied.contains(block.index) ? "changed" : "text"));
     g.setFont(theme.uiFont(13.0f, juce::Font::bold));
-    g.drawText(name, juce::Rectangle<float>(x + 8.0f, y + 6.0f, std::max(0.0f, nameRight - (x + 8.0f)), 18.0f),
+    g.drawText(fitToPlace(name, nameWidth, 13.0f), juce::Rectangle<float>(x + 8.0f, y + 6.0f, nameWidth, 18.0f),
                juce::Justification::topLeft, true);
 
     if (live)

@@ -1,5 +1,6 @@
 #include "ui/views/SongTab.h"
 
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
 
@@ -86,7 +87,7 @@ juce::PopupMenu SongTab::sectionMotifMenu(int index)
     const Section& s = sections[static_cast<std::size_t>(index)];
     const int count = session.motifCount();
     const int m = playedMotif(s.motif, count);
-    const juce::String name = juce::String::fromUTF8(s.name.c_str());
+    const juce::String name = quotedName(s.name);
 
     menu.addSectionHeader(trArgs("{name} is built on", {{"name", name}}));
     for (int j = 0; j < count; ++j)
@@ -107,7 +108,7 @@ juce::PopupMenu SongTab::sectionMotifMenu(int index)
     {
         menu.addSeparator();
         menu.addItem(juce::PopupMenu::Item(trArgs("Every {role} on motif {letter}",
-                                                  {{"role", juce::String::fromUTF8(role.c_str())}, {"letter", motifLetter(m)}}))
+                                                  {{"role", quotedName(role)}, {"letter", motifLetter(m)}}))
                          .setEnabled(changed > 0)
                          .setAction(menuAction([index](SongTab& tab) { tab.session.applyMotifToRole(index); })));
     }

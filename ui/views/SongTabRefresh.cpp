@@ -2,6 +2,7 @@
 
 #include "session/Engine.h"
 #include "ui/shell/DisplayNames.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
@@ -15,11 +16,6 @@ namespace rv::ui {
 
 namespace {
 
-juce::String text(const std::string& s)
-{
-    return juce::String::fromUTF8(s.c_str());
-}
-
 // The names of the song's sections at these indexes, joined with ", ", or
 // "no section".
 juce::String sectionNames(const Song& song, const std::vector<int>& indexes)
@@ -27,7 +23,7 @@ juce::String sectionNames(const Song& song, const std::vector<int>& indexes)
     juce::StringArray names;
     for (const int i : indexes)
         if (i >= 0 && i < static_cast<int>(song.sections.size()))
-            names.add(text(song.sections[static_cast<std::size_t>(i)].name));
+            names.add(quotedName(song.sections[static_cast<std::size_t>(i)].name));
     return names.isEmpty() ? tr("no section") : names.joinIntoString(", ");
 }
 
@@ -152,9 +148,9 @@ void SongTab::refreshSection()
                                    : tr("Keeps the notes of the section as they play now: the motif, the controls and New take no "
                                         "longer change them (Ctrl+Z to go back). A MIDI file dropped on the section freezes it "
                                         "with that file's notes."));
-    variationButton.setButtonText(s != nullptr ? trArgs("Another variation of {name}", {{"name", text(s->name)}})
+    variationButton.setButtonText(s != nullptr ? trArgs("Another variation of {name}", {{"name", quotedName(s->name)}})
                                                : tr("Another variation"));
-    fillButton.setButtonText(s != nullptr ? trArgs("Another fill of {name}", {{"name", text(s->name)}}) : tr("Another fill"));
+    fillButton.setButtonText(s != nullptr ? trArgs("Another fill of {name}", {{"name", quotedName(s->name)}}) : tr("Another fill"));
 
     if (s == nullptr)
     {
@@ -164,12 +160,12 @@ void SongTab::refreshSection()
     const SectionSpan* span = session.rendered && index < static_cast<int>(session.rendered->sections.size())
                                   ? &session.rendered->sections[static_cast<std::size_t>(index)]
                                   : nullptr;
-    juce::String info = "**" + text(s->name) + "**" + " · " + barsText(s->bars) + " · ";
+    juce::String info = "**" + quotedName(s->name) + "**" + " · " + barsText(s->bars) + " · ";
     if (frozen)
         info += tr("frozen: its notes are played as they are");
     else
     {
-        info += trArgs("energy {energy} % · fill {fill}", {{"energy", percentText(s->energy)}, {"fill", text(s->fill)}});
+        info += trArgs("energy {energy} % · fill {fill}", {{"energy", percentText(s->energy)}, {"fill", quotedName(s->fill)}});
         if (span != nullptr && span->crash)
             info += tr(" · crash on the downbeat");
         if (!s->fillEdits.empty())
@@ -264,8 +260,8 @@ void SongTab::refreshTargets()
     if (live != nullptr)
         grooveTarget.setButtonText(session.motifCount() > 1 && live->motif >= 0
                                        ? trArgs("Section {name} · on {letter}",
-                                                {{"name", text(live->name)}, {"letter", motifLetter(live->motif)}})
-                                       : trArgs("Section {name}", {{"name", text(live->name)}}));
+                                                {{"name", quotedName(live->name)}, {"letter", motifLetter(live->motif)}})
+                                       : trArgs("Section {name}", {{"name", quotedName(live->name)}}));
     grooveTarget.setToggleState(shown != nullptr && !fill, juce::dontSendNotification);
 }
 
@@ -279,7 +275,7 @@ void SongTab::refreshCaption()
     if (frozen != nullptr)
     {
         caption = trArgs("❄ {name} · bar {n} of {total} · frozen: its notes as they play, not editable",
-                         {{"name", text(frozen->name)},
+                         {{"name", quotedName(frozen->name)},
                           {"n", juce::String(session.shownFrozenBar() + 1)},
                           {"total", juce::String(frozen->bars)}});
         help = tr("A frozen section plays its notes as they are: the grid shows them bar by bar (the arrows, or the bar "

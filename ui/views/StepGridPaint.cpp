@@ -2,6 +2,7 @@
 
 #include "model/Rounding.h"
 #include "ui/shell/Fonts.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 
@@ -229,7 +230,8 @@ void StepGrid::paint(juce::Graphics& g)
             g.setColour(theme.colour(lane == selectedLane              ? "accent"
                                      : content.pattern.hasHits(lane) ? "text"
                                                                      : "muted"));
-            g.drawText(laneLabel(lane), motif ? 56 : 6, y, 140, rowHeight - 2, juce::Justification::centredLeft, true);
+            g.drawText(fitToPlace(laneLabel(lane), 140.0f, labelFont.getHeight()), motif ? 56 : 6, y, 140, rowHeight - 2,
+                       juce::Justification::centredLeft, true);
 
             const auto laneSteps = content.pattern.laneSteps(lane);
             for (int i = 0; i < steps; ++i)

@@ -230,7 +230,7 @@ Section StructureTab::sectionFromRow(int index)
     auto section = session.song.sections.at(static_cast<std::size_t>(index));
     const auto& row = *rows.at(static_cast<std::size_t>(index));
 
-    const auto typedName = row.name.getText().trim();
+    const auto typedName = row.name.fieldText().trim();
     section.name = typedName.isEmpty() ? "section" + std::to_string(index + 1) : typedName.toStdString();
     section.bars = row.bars.value();
     section.energy = row.energy.value() / 100.0;

@@ -184,7 +184,7 @@ void StructureTab::rebuildRows()
 void StructureTab::commitSongSettings()
 {
     const auto meter = parseMeterText(songMeter.getText());
-    const auto name = songName.getText().trim().toStdString();
+    const auto name = songName.fieldText().trim().toStdString();
     const auto& song = session.song;
     if (!meter)
     {

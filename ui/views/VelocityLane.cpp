@@ -3,6 +3,7 @@
 #include "model/Rounding.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/Fonts.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
@@ -195,7 +196,7 @@ void VelocityLane::paint(juce::Graphics& g)
                    juce::Justification::centredLeft, true);
         g.setColour(theme.colour("accent"));
         g.setFont(makeFont(theme.uiFamily, "Segoe UI", 13.0f, juce::Font::bold));
-        g.drawText(laneDisplayName(grid.selectedLane), juce::Rectangle<float>(6.0f, 20.0f, width, 20.0f),
+        g.drawText(fitToPlace(laneDisplayName(grid.selectedLane), width, 13.0f), juce::Rectangle<float>(6.0f, 20.0f, width, 20.0f),
                    juce::Justification::centredLeft, true);
 
         const float c = scale();
