@@ -3,7 +3,8 @@
 // name, the note map's label and pads), one core. Goal: each view painted at
 // the main view's size, each menu measured and drawn item by item, and the
 // refresh after a change, each under 50 ms. Such a name used to crash the text
-// layout, and half of it took 13 s to show.
+// layout, and half of it took 13 s to show. Ten million characters are
+// measured too: a name of 10 MB hung the editor.
 #include "session/Processor.h"
 #include "support/LongTexts.h"
 #include "ui/main/MainView.h"
@@ -23,13 +24,15 @@ struct LongView
     RhyvoProcessor processor;
     std::unique_ptr<rv::ui::MainView> view;
 
-    explicit LongView(bool longTexts = true)
+    // Texts of `megabytes` million characters; 0 keeps the example song's.
+    explicit LongView(int megabytes = 1)
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
         rv::ui::setCurrentTheme(rv::ui::loadTheme(processor.library, "console"));
         look.applyThemeColours();
-        if (longTexts)
-            rv::test::putLongTexts(*processor.session, processor.library);
+        if (megabytes > 0)
+            rv::test::putLongTexts(*processor.session, processor.library,
+                                   std::string(static_cast<std::size_t>(megabytes) * 1000000, 'W'));
         else
             processor.session->selectSection(0);
         view = std::make_unique<rv::ui::MainView>(processor, look);
@@ -45,11 +48,11 @@ struct LongView
 };
 
 // 0: Song tab with the strip, 1: with the piano roll, 2: Structure tab,
-// 3: the note-map window over the view; then 1 for the long texts, 0 for the
-// example song's own, to compare with.
+// 3: the note-map window over the view; then the texts' length in millions
+// of characters (0: the example song's own, to compare with).
 void paintView(benchmark::State& state)
 {
-    LongView bench(state.range(1) != 0);
+    LongView bench(static_cast<int>(state.range(1)));
     auto& view = *bench.view;
     const auto shown = state.range(0);
     view.tabs.setCurrentTabIndex(shown == 2 ? 1 : 0);
@@ -81,16 +84,17 @@ void buildAndPaintMenu(benchmark::State& state)
     }
 }
 
+// The texts' length in millions of characters.
 void refreshAfterChange(benchmark::State& state)
 {
-    LongView bench;
+    LongView bench(static_cast<int>(state.range(0)));
     for (auto _ : state)
         bench.view->refreshState();
 }
 
 } // namespace
 
-BENCHMARK(paintView)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(paintView)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 10}})->Unit(benchmark::kMillisecond);
 BENCHMARK(buildAndPaintMenu)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(refreshAfterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshAfterChange)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

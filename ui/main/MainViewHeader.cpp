@@ -7,6 +7,7 @@
 #include "session/Engine.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/LcdField.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Translation.h"
 
@@ -23,8 +24,8 @@ const char* const tempoCharacters = "0123456789.,";
 juce::String MainView::styleLabel(const std::string& key)
 {
     if (const auto label = catalogueLabel(session->library, key))
-        return juce::String::fromUTF8(label->c_str());
-    return juce::String::fromUTF8(key.c_str());
+        return shortenedUtf8(*label, fieldCharacters);
+    return shortenedUtf8(key, fieldCharacters);
 }
 
 bool MainView::hostTempoInForce() const

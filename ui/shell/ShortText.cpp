@@ -53,16 +53,21 @@ juce::String messageText(const juce::String& text)
     return fitToPlace(text, messageWidth, messageFont, messageLines);
 }
 
+juce::String shortenedUtf8(const std::string& text, int maxCharacters)
+{
+    // The head is cut between characters and holds more than maxCharacters of
+    // them when the text does (four bytes each at most), so a longer text
+    // still ends in "…".
+    const auto most = 4 * (static_cast<std::size_t>(std::max(1, maxCharacters)) + 2);
+    std::size_t bytes = std::min(text.size(), most);
+    while (bytes < text.size() && bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return shortenedText(juce::String::fromUTF8(text.data(), static_cast<int>(bytes)), maxCharacters);
+}
+
 juce::String quotedName(const std::string& name)
 {
-    // Only the head of the bytes is converted: converting a name of megabytes
-    // would cost as much as drawing it. The head is cut between characters and
-    // holds more than nameCharacters of them (four bytes each at most), so a
-    // longer name still ends in "…".
-    std::size_t bytes = std::min(name.size(), static_cast<std::size_t>(4 * (nameCharacters + 2)));
-    while (bytes < name.size() && bytes > 0 && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80)
-        --bytes;
-    return shortenedText(juce::String::fromUTF8(name.data(), static_cast<int>(bytes)), nameCharacters);
+    return shortenedUtf8(name, nameCharacters);
 }
 
 } // namespace rv::ui

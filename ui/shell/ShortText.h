@@ -25,6 +25,11 @@ int visibleCharacters(float width, float fontHeight, int lines = 1);
 // shortenedText with visibleCharacters of the place.
 juce::String fitToPlace(const juce::String& text, float width, float fontHeight, int lines = 1);
 
+// shortenedText of a document's UTF-8 text, converting no more of its bytes
+// than the characters shown need: converting megabytes costs as much as
+// drawing them.
+juce::String shortenedUtf8(const std::string& text, int maxCharacters);
+
 // A document's name (UTF-8) as a sentence, a caption or a menu quotes it: at
 // most nameCharacters characters, so the rest of the sentence stays readable.
 constexpr int nameCharacters = 60;

@@ -57,8 +57,13 @@ TextField::TextField()
 
 void TextField::setCommittedText(const juce::String& text)
 {
+    setCommittedUtf8(text.toStdString());
+}
+
+void TextField::setCommittedUtf8(const std::string& text)
+{
     whole = text;
-    const auto shown = shortenedText(text, fieldCharacters);
+    const auto shown = shortenedUtf8(text, fieldCharacters);
     setText(shown, false);
     committed = shown;
 }
@@ -66,7 +71,9 @@ void TextField::setCommittedText(const juce::String& text)
 juce::String TextField::fieldText() const
 {
     const auto shown = getText();
-    return shown == shortenedText(whole, fieldCharacters) ? whole : shown;
+    if (shown != shortenedUtf8(whole, fieldCharacters))
+        return shown;
+    return juce::String::fromUTF8(whole.data(), static_cast<int>(whole.size()));
 }
 
 void TextField::focusLost(juce::Component::FocusChangeType cause)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace rv::ui {
@@ -40,6 +41,9 @@ public:
 
     // The text, without a change notification, remembered as committed.
     void setCommittedText(const juce::String& text);
+    // The same for a document's text (UTF-8), of which only what the field
+    // shows is converted.
+    void setCommittedUtf8(const std::string& text);
     // What the field holds: the whole text last set while what it shows is
     // unchanged, else what the user made of it.
     juce::String fieldText() const;
@@ -47,7 +51,7 @@ public:
     void focusLost(juce::Component::FocusChangeType cause) override;
 
 private:
-    juce::String whole; // the text last set, uncut
+    std::string whole; // the text last set, uncut, UTF-8
 };
 
 // A whole number between fixed bounds, typed (digits, "." and ",") or stepped

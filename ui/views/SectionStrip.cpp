@@ -264,9 +264,9 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
         : juce::Rectangle<float>(x + block.w - 4.0f - lengthWidth, y + 3.0f, lengthWidth, 20.0f);
 
     juce::String name = model.edited.contains(block.index) ? juce::String::fromUTF8("● ") : juce::String();
-    name << juce::String::fromUTF8(span.name.c_str());
     const float nameRight = narrow ? x + 8.0f + v : lengthPill.getX() - 4.0f;
     const float nameWidth = std::max(0.0f, nameRight - (x + 8.0f));
+    name << shortenedUtf8(span.name, visibleCharacters(nameWidth, 13.0f));
     g.setColour(theme.colour(model.varied.contains(block.index) ? "changed" : "text"));
     g.setFont(theme.uiFont(13.0f, juce::Font::bold));
     g.drawText(fitToPlace(name, nameWidth, 13.0f), juce::Rectangle<float>(x + 8.0f, y + 6.0f, nameWidth, 18.0f),

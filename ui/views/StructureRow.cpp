@@ -125,7 +125,7 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
     number.setToggleState(selected, juce::dontSendNotification);
 
     if (force || !name.hasPendingEdit())
-        name.setCommittedText(juce::String::fromUTF8(section.name.c_str()));
+        name.setCommittedUtf8(section.name);
     if (force || !bars.hasPendingEdit())
         bars.setValue(section.bars);
     if (force || !energy.hasPendingEdit())

@@ -152,7 +152,7 @@ void StructureTab::refreshSongFields()
 {
     const auto& song = session.song;
     if (!songName.hasPendingEdit())
-        songName.setCommittedText(juce::String::fromUTF8(song.title.c_str()));
+        songName.setCommittedUtf8(song.title);
     if (!songMeter.hasPendingEdit())
         songMeter.setCommittedText(juce::String(song.numerator) + "/" + juce::String(song.denominator));
     if (!songTempo.hasPendingEdit())
