@@ -64,7 +64,8 @@ endfunction()
 # instrumented, since a race is only seen where both sides are.
 function(rv_juce_units target)
   file(GLOB units ${JUCE_MODULES_DIR}/*/*.cpp)
-  set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+    SKIP_UNITY_BUILD_INCLUSION ON)
   if(RV_SANITIZE)
     set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES
       COMPILE_OPTIONS "-fno-sanitize=all;-O1;-g0")

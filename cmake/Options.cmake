@@ -14,3 +14,11 @@ option(RV_BUILD_BENCH "Build the benchmarks" ON)
 # and interface tests (not the VST3 module, the standalone program, their
 # hosting tests or the benchmarks).
 option(RV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+
+# The plug-in library's own sources are compiled a batch at a time (one translation unit of up to
+# 12 files): each file's share of the headers and of the templates they
+# instantiate is then parsed and optimised once per batch, not once per file.
+# A name private to one file must therefore not be reused in another.
+function(rv_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+endfunction()

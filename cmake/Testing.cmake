@@ -35,6 +35,14 @@ function(rv_test_headers target)
   endif()
 endfunction()
 
+# Test code is compiled with light optimisation whatever the build type: it
+# only drives the library, which keeps the build's own optimisation, and a
+# test program compiles in a fraction of the time it takes at -O2 or -O3.
+# Doubles are computed exactly as written at any level (-ffp-contract=off).
+function(rv_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+endfunction()
+
 # The test targets of a folder's files: the executables made, each with its
 # sources, and nothing else done with them yet.
 function(rv_make_test_targets prefix sources out)
@@ -65,6 +73,7 @@ function(rv_add_test_folder prefix folder)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     rv_configure_target(${target})
+    rv_test_optimisation(${target})
     rv_test_headers(${target})
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}.")
   endforeach()
@@ -79,6 +88,7 @@ function(rv_add_ui_tests prefix folder environment label)
   foreach(target IN LISTS targets)
     target_link_libraries(${target} PRIVATE rv_ui_test_support)
     rv_configure_target(${target})
+    rv_test_optimisation(${target})
     rv_test_headers(${target})
     set(properties LABELS ${label})
     # Tests on the shared virtual display run one at a time: the window of

@@ -26,9 +26,11 @@ inline constexpr std::size_t maxSections = 1000;
 inline constexpr std::size_t maxFurtherMotifs = 16;
 // Bytes of a lane key (the kit's longest has 10) and of any other name a
 // document carries: section names, titles, style and note-map names. Names are
-// copied into every bar and event and hashed into every random draw.
+// copied into every bar and event and hashed into every random draw. The
+// editor's text fields take up to 1,000 characters, 4,000 bytes at most in
+// UTF-8, so whatever a user types there is read back.
 inline constexpr std::size_t maxLaneNameBytes = 64;
-inline constexpr std::size_t maxNameBytes = 256;
+inline constexpr std::size_t maxNameBytes = 4096;
 // What one render may produce: steps of all bars together (twice a song of
 // 2,000 bars of 4/4 at 16 steps per quarter), and notes (played and
 // alternative ones together, frozen ones included).

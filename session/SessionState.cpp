@@ -21,11 +21,11 @@
 namespace rv {
 
 using sessionSupport::errorMessage;
+using sessionSupport::maxTakes;
 using sessionSupport::utf8;
 
 namespace {
 
-constexpr std::size_t maxTakes = 50;
 const char* const defaultTitle = "rhyvo";
 const std::set<std::string> rangeNames{"song", "section", "fill", "custom"};
 

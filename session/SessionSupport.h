@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace rv::sessionSupport {
 // The documents the program ships, on their own: what the session falls back
 // to when a user file that replaces one of them cannot be read.
 const Library& builtinLibrary();
+
+// The most takes a session keeps, and reads back from a state.
+inline constexpr std::size_t maxTakes = 50;
 
 juce::String utf8(const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "model/ProjectDocument.h"
 #include "session/PlaybackLog.h"
 #include "session/SessionCommand.h"
+#include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
 #include "ui/shell/Translation.h"
 
@@ -11,11 +12,7 @@
 
 namespace rv {
 
-namespace {
-
-constexpr std::size_t maxTakes = 50;
-
-} // namespace
+using sessionSupport::maxTakes;
 
 Json projectKey(const Project& project)
 {

@@ -1,6 +1,7 @@
 #include "session/Engine.h"
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
+#include "session/SessionSupport.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/Translation.h"
 
@@ -11,6 +12,8 @@
 #include <memory>
 
 namespace rv {
+
+using sessionSupport::utf8;
 
 namespace {
 
@@ -41,11 +44,6 @@ juce::String general6(double value)
     std::array<char, 64> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
     return juce::String(text.data(), static_cast<size_t>(result.ptr - text.data()));
-}
-
-juce::String utf8(const std::string& text)
-{
-    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
 
 int stepsPerBarOf(const TimeSignature& meter)

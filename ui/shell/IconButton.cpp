@@ -1,5 +1,6 @@
 #include "ui/shell/IconButton.h"
 
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace rv::ui {
 namespace {
 
 constexpr float iconSize = 14.0f;
-constexpr float frameCorner = 5.0f;
 
 juce::Path triangle(juce::Point<float> a, juce::Point<float> b, juce::Point<float> c)
 {

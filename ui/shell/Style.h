@@ -20,6 +20,9 @@ juce::String upperCase(const juce::String& text);
 // upperCase of the text when the current theme shows captions in capitals.
 juce::String upperIfTheme(const juce::String& text);
 
+// The corner radius of a framed field or button.
+inline constexpr float frameCorner = 5.0f;
+
 // Fills a rounded rectangle in the current theme's colour of that name.
 void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize);
 

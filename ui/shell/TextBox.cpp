@@ -1,6 +1,7 @@
 #include "ui/shell/TextBox.h"
 
 #include "ui/shell/ShortText.h"
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace rv::ui {
 namespace {
 
-constexpr float frameCorner = 5.0f;
 constexpr float sideInset = 10.0f; // each side, framed
 constexpr float topInset = 8.0f;   // top and bottom, framed
 constexpr float shrinkStep = 0.5f;

@@ -26,7 +26,7 @@ constexpr int noteInset = 3; // a note's top below its row's top
 // The song's end plus 20 px; the rows plus the heads and ruler above and 10 px below.
 constexpr int rightMargin = 26;
 constexpr int extraHeight = 46;
-constexpr int labelWidth = 400;
+constexpr int headLabelWidth = 400;
 
 float xOf(int tick)
 {
@@ -242,7 +242,7 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         const float left = xOf(span.startTick);
         const float right = xOf(span.endTick);
         const int labelLeft = wholePixel(left) + 4;
-        if (std::max(right, static_cast<float>(labelLeft + labelWidth)) < clip.getX() || left - 1.0f > clip.getRight())
+        if (std::max(right, static_cast<float>(labelLeft + headLabelWidth)) < clip.getX() || left - 1.0f > clip.getRight())
             continue;
         const int index = static_cast<int>(i);
         const juce::Colour colour = i < model.colours.size() ? model.colours[i] : theme.colour("raised");
@@ -259,7 +259,7 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         else
             label << "  " << percentText(span.energy) << " %";
         g.setColour(theme.colour(model.varied.contains(index) ? "changed" : "display_text"));
-        g.drawText(fitToPlace(label, static_cast<float>(labelWidth), 12.0f), labelLeft, headTop, labelWidth, headHeight,
+        g.drawText(fitToPlace(label, static_cast<float>(headLabelWidth), 12.0f), labelLeft, headTop, headLabelWidth, headHeight,
                    juce::Justification::centredLeft, true);
     }
 }
