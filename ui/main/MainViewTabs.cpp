@@ -21,6 +21,16 @@ void MainView::buildTabs()
     tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
         tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
     addAndMakeVisible(tabs);
+    // JUCE shows a clicked tab's content with the keyboard focus, which lands
+    // on its first field or button: the view takes the keys back, and a text
+    // field gets them only when the user clicks it.
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        tabs.getTabbedButtonBar().getTabButton(i)->onClick = [this] {
+            guarded([this] {
+                if (tabs.isParentOf(juce::Component::getCurrentlyFocusedComponent()))
+                    grabKeyboardFocus();
+            });
+        };
 
     // The popups outlive the click that opened them: each runs only while the view stands.
     juce::Component::SafePointer<MainView> self(this);

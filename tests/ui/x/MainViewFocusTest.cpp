@@ -2,7 +2,7 @@
 // after showing, the header's text fields and the keys they pass on, clicks
 // that take the focus back, the About label, and the history and takes
 // popups as they open (pictures for review).
-#include "support/HeaderFixture.h"
+#include "ui/x/ShownViewFixture.h"
 
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/RhyvoEditor.h"
@@ -14,68 +14,7 @@ namespace {
 
 const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
 
-class FocusTest : public rv::test::HeaderViewTest
-{
-protected:
-    void SetUp() override
-    {
-        HeaderViewTest::SetUp();
-        engine().followHost = false;
-    }
-
-    void TearDown() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        rv::test::pumpMessages();
-        if (view != nullptr && view->isOnDesktop())
-            view->removeFromDesktop();
-        HeaderViewTest::TearDown();
-    }
-
-    bool show()
-    {
-        view->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        view->setVisible(true);
-        view->toFront(true);
-        // Up to the view's own first tick, which takes the focus once: a
-        // test that moves the focus afterwards keeps it.
-        return rv::test::pumpUntil([this] { return view->isShowing() && view->getPeer() != nullptr; })
-               && rv::test::pumpUntil([this] { return view->focusGrabbed; });
-    }
-
-    // The key as the window system delivers it: to the focused component,
-    // then up through its parents until one takes it.
-    bool type(const juce::KeyPress& key) { return view->getPeer()->handleKeyPress(key); }
-
-    void typeText(const juce::String& text)
-    {
-        for (const auto c : text)
-            type(juce::KeyPress(static_cast<int>(c), {}, c));
-    }
-
-    // A press and release of the left button at a point of the view, through
-    // the window, so every mouse listener sees it as on the screen.
-    void clickAt(juce::Point<int> where)
-    {
-        auto* peer = view->getPeer();
-        const auto position = where.toFloat();
-        const auto time = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
-                               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                               juce::MouseInputSource::defaultPressure, 0.0f, time);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
-        rv::test::pumpMessages();
-    }
-
-    juce::Point<int> centreOf(juce::Component& c) { return view->getLocalArea(&c, c.getLocalBounds()).getCentre(); }
-
-    bool focusOn(juce::Component& c)
-    {
-        c.grabKeyboardFocus();
-        return rv::test::pumpUntil([&c] { return c.hasKeyboardFocus(true); });
-    }
-};
+using FocusTest = rv::test::ShownViewTest;
 
 // Guards the first focus: the shortcuts work without a first click, yet a
 // field the user went into is not robbed on a later tick.

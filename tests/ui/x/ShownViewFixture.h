@@ -1,0 +1,81 @@
+#pragma once
+
+// The main view shown in a real window on the display: the focus as the window
+// system gives it, keys through the window's peer (to the focused component,
+// then up through its parents), clicks through the peer so every mouse
+// listener sees them as on the screen.
+#include "support/HeaderFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace rv::test {
+
+class ShownViewTest : public HeaderViewTest
+{
+protected:
+    void SetUp() override
+    {
+        HeaderViewTest::SetUp();
+        engine().followHost = false;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages();
+        if (view != nullptr && view->isOnDesktop())
+            view->removeFromDesktop();
+        HeaderViewTest::TearDown();
+    }
+
+    bool show()
+    {
+        view->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        view->setVisible(true);
+        view->toFront(true);
+        // Up to the view's own first tick, which takes the focus once: a
+        // test that moves the focus afterwards keeps it.
+        return pumpUntil([this] { return view->isShowing() && view->getPeer() != nullptr; })
+               && pumpUntil([this] { return view->focusGrabbed; });
+    }
+
+    // The key as the window system delivers it: to the focused component,
+    // then up through its parents until one takes it.
+    bool type(const juce::KeyPress& key) { return view->getPeer()->handleKeyPress(key); }
+
+    void typeText(const juce::String& text)
+    {
+        for (const auto c : text)
+            type(juce::KeyPress(static_cast<int>(c), {}, c));
+    }
+
+    // A press and release of the left button at a point of the view, through
+    // the window, so every mouse listener sees it as on the screen.
+    void clickAt(juce::Point<int> where)
+    {
+        auto* peer = view->getPeer();
+        const auto position = where.toFloat();
+        const auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
+                               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                               juce::MouseInputSource::defaultPressure, 0.0f, time);
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                               juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
+        pumpMessages();
+    }
+
+    juce::Point<int> centreOf(juce::Component& c) { return view->getLocalArea(&c, c.getLocalBounds()).getCentre(); }
+
+    // Asked again until it holds: JUCE asks the X server for the focus only
+    // once the window is viewable.
+    bool focusOn(juce::Component& c)
+    {
+        return pumpUntil([&c] {
+            if (!c.hasKeyboardFocus(true))
+                c.grabKeyboardFocus();
+            return c.hasKeyboardFocus(true);
+        });
+    }
+};
+
+} // namespace rv::test
