@@ -202,6 +202,7 @@ TEST(StripGestures, WithoutASongNothingButSelectMinusOne)
 {
     Strip s;
     s.view.setSong({});
+    rv::test::snapshot(s.view); // as shown: no block, no pill
     EXPECT_EQ(s.click({50.0f, 30.0f}), (Log{"select -1"}));
     EXPECT_EQ(s.click({50.0f, 30.0f}, true), (Log{"select -1"}));
     EXPECT_EQ(s.view.tooltipAt({50.0f, 30.0f}), "");

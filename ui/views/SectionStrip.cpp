@@ -32,16 +32,29 @@ bool inBand(const BlockRect& block, juce::Point<float> point, float above, float
     return block.x <= point.x && point.x < block.x + block.w && block.y - above <= point.y && point.y < block.y + below;
 }
 
+// Everything a model says. The song object itself is compared by address: the
+// session renders again in place, and the Song tab repaints after every change.
+bool sameModel(const SongView& a, const SongView& b)
+{
+    return a.rendered == b.rendered && a.selected == b.selected && a.varied == b.varied && a.edited == b.edited
+           && a.playhead == b.playhead && a.cursor == b.cursor && a.range == b.range && a.colours == b.colours
+           && a.meterNumerator == b.meterNumerator && a.meterDenominator == b.meterDenominator
+           && a.liveDraw == b.liveDraw && a.motifCount == b.motifCount;
+}
+
 } // namespace
 
 SectionStrip::SectionStrip() = default;
 
 void SectionStrip::setSong(const SongView& song)
 {
+    // The Song tab hands the model over on every tick: an unchanged one costs
+    // nothing. The pills stay those of the last paint, the ones on the screen,
+    // until the next paint replaces them, so a click between a refresh and
+    // that paint still opens its popup.
+    if (sameModel(song, model))
+        return;
     model = song;
-    // Areas of the last paint belong to the song it showed: until the next
-    // paint, no pill of a song that is gone may open a popup.
-    pills.clear();
     repaint();
 }
 
@@ -120,8 +133,7 @@ void SectionStrip::mouseDown(const juce::MouseEvent& event)
 {
     callOwner(onMessage, [&] {
         const std::optional<int> hit = blockAt(event.position);
-        // Looked up before selecting: the owner may refresh the strip on the
-        // selection, which forgets the pills until the next paint.
+        // Looked up before selecting: the areas the user saw and clicked.
         const auto pill = pillAt(event.position);
         if (onSelect)
             onSelect(hit.value_or(-1));

@@ -104,6 +104,7 @@ void SongTab::refresh()
     guarded([this, &model] {
         model = buildSongView();
         strip.setSong(model);
+        strip.repaint(); // the song may have changed in place behind an equal model
         strip.setSize(strip.preferredWidth(stripViewport.getWidth()), strip.rows * 86 - 6);
         roll.setSong(model);
         laneNames.setSize(120, roll.getHeight());
