@@ -245,8 +245,8 @@ public:
     // slot with notes is drawn again and the notes added and removed reported.
     void commitControl(const std::string& key);
     void followControls();
-    // The Complexity knob being dragged: the controls move, nothing renders
-    // until commitComplexity.
+    // The Complexity knob being dragged: the controls move and the song renders
+    // again; commitComplexity records the gesture's step, the motifs follow.
     void setComplexity(int percent);
     void commitComplexity();
     void applyStyleDefaults();

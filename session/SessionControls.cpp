@@ -122,7 +122,9 @@ void Session::setComplexity(int percent)
             pendingComplexityStep = makeSnapshot(tr("Complexity"));
         complexity = value;
         setControlValues(values);
-        notifyChange();
+        // Heard while the knob turns, as with the other controls: the motif
+        // keeps its notes until the knob is let go.
+        publishSong();
     });
 }
 
@@ -135,11 +137,7 @@ void Session::commitComplexity()
         if (!pending)
             return;
         if (!motif)
-        {
-            // The controls moved while the knob was dragged: the song follows them.
-            publishSong();
-            return;
-        }
+            return; // the drag rendered the song already: nothing to follow
 
         // The step holds the state from before the gesture: it is put back for
         // a moment so that the usual recording (time, limit, redo) applies.

@@ -1,7 +1,8 @@
 // The commands behind a knob let go and a lane's dice on the example song.
 // Goals (a UI frame is 16.7 ms): releasing the Density knob after a drag, with
 // three motif slots to follow, median under 5 ms; another rhythm for one lane
-// under 10 ms.
+// under 10 ms; a step of the Complexity knob while it turns, which renders the
+// song again, within one frame.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "session/Engine.h"
@@ -49,6 +50,24 @@ void releaseDensityKnob(benchmark::State& state)
     benchmark::DoNotOptimize(s.motif);
 }
 
+void turnComplexityKnob(benchmark::State& state)
+{
+    ExampleSession example;
+    auto& s = *example.session;
+    int percent = 60;
+    for (auto _ : state)
+    {
+        percent = percent == 60 ? 61 : 60;
+        example.now += 20;
+        s.setComplexity(percent);
+        state.PauseTiming();
+        example.engine.collectGarbage();
+        state.ResumeTiming();
+    }
+    s.commitComplexity();
+    benchmark::DoNotOptimize(s.motif);
+}
+
 void anotherKickRhythm(benchmark::State& state)
 {
     ExampleSession example;
@@ -66,5 +85,6 @@ void anotherKickRhythm(benchmark::State& state)
 } // namespace
 
 BENCHMARK(releaseDensityKnob)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(turnComplexityKnob)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(anotherKickRhythm)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

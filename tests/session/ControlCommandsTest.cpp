@@ -112,28 +112,33 @@ TEST(ControlCommands, ReleasesThatChangeNothingMore)
     EXPECT_FALSE(s.controlsTouched);
 }
 
-// Guards: a Complexity drag renders nothing until released, then makes one
-// step "Complexity"; without a motif the release still renders what the
-// controls now say.
-TEST(ControlCommands, ComplexityDragRendersOnRelease)
+// Guards: a Complexity drag is heard as the knob turns (each change renders
+// the song and hands the player a new clip) yet makes one step "Complexity",
+// recorded at the release, whose undo puts the controls of before the drag
+// back; without a motif the release records nothing and renders nothing more.
+TEST(ControlCommands, ComplexityDragRendersAsItTurns)
 {
     CommandFixture f;
     auto& s = f.s();
-    const auto clip = songClip(f.engine);
     const int density = s.controlPercent("density");
+    auto clip = songClip(f.engine);
     for (int percent = 55; percent <= 80; percent += 5)
     {
+        SCOPED_TRACE(percent);
         f.now += 100;
         s.setComplexity(percent);
+        const auto heard = songClip(f.engine);
+        EXPECT_NE(heard, clip);
+        clip = heard;
     }
     EXPECT_EQ(s.complexity, 80);
     EXPECT_GT(s.controlPercent("density"), density);
-    EXPECT_EQ(songClip(f.engine), clip);
     EXPECT_TRUE(s.undoSteps.empty());
+    const auto motif = s.motif;
 
     s.commitComplexity();
     EXPECT_EQ(s.undoNames(), std::vector<juce::String>{"Complexity"});
-    EXPECT_NE(songClip(f.engine), clip);
+    EXPECT_NE(s.motif, motif) << "the motif follows on release";
     EXPECT_FALSE(s.pendingComplexityStep.has_value());
     s.undo(1);
     EXPECT_EQ(s.controlPercent("density"), density);
@@ -142,10 +147,12 @@ TEST(ControlCommands, ComplexityDragRendersOnRelease)
     auto& b = bare.s();
     b.motif.reset();
     b.generatedMotif.reset();
-    b.setComplexity(90);
     const auto heldClip = songClip(bare.engine);
+    b.setComplexity(90);
+    const auto dragged = songClip(bare.engine);
+    EXPECT_NE(dragged, heldClip);
     b.commitComplexity();
-    EXPECT_NE(songClip(bare.engine), heldClip);
+    EXPECT_EQ(songClip(bare.engine), dragged);
     EXPECT_TRUE(b.undoSteps.empty());
     const auto project = b.makeProject();
     EXPECT_EQ(rv::controlValue(project.params, "density"), b.controlPercent("density") / 100.0);
