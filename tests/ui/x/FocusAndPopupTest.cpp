@@ -53,10 +53,16 @@ public:
     juce::TextButton elsewhere{"Elsewhere"};
 };
 
+// JUCE asks the X server for the focus only once the window is viewable,
+// which a window just opened may not be yet (the previous test's window
+// closing keeps the server busy): asked again until it has it.
 bool focus(juce::Component& component)
 {
-    component.grabKeyboardFocus();
-    return rv::test::pumpUntil([&] { return component.hasKeyboardFocus(true); });
+    return rv::test::pumpUntil([&] {
+        if (!component.hasKeyboardFocus(true))
+            component.grabKeyboardFocus();
+        return component.hasKeyboardFocus(true);
+    });
 }
 
 TEST(FocusOutlines, ShowOnlyOnTheFocusedFieldLcdOnlyWhileFocused)
