@@ -1,6 +1,7 @@
 // The note-map window in every built-in theme, for a person to look at:
 // <build>/review/notemap-<theme>-<state>.png, at opening, with a lane armed,
 // while finding by ear and with the black-key warning.
+#include "support/PictureChecks.h"
 #include "ui/NoteMapFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,10 @@ TEST_F(NoteMapTest, OnePicturePerThemeAndState)
             behind.addAndMakeVisible(*panel);
             reach();
             test::pumpMessages();
-            EXPECT_TRUE(test::writeReviewPng(test::snapshot(behind), "notemap-" + theme + "-" + state).existsAsFile());
+            const auto image = test::snapshot(behind);
+            EXPECT_TRUE(test::showsContent(image, panel->getBoundsInParent(), theme + " " + state));
+            EXPECT_TRUE(test::groundFromTheme(image, theme + " " + state));
+            EXPECT_TRUE(test::writeReviewPng(image, "notemap-" + theme + "-" + state).existsAsFile());
             behind.removeChildComponent(panel.get());
         }
     }

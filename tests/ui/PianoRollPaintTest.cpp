@@ -5,6 +5,7 @@
 // alternatives filled, bands, ruler, range, cursor or playhead missing, lane
 // names bright for lanes that play nothing. Pictures of every built-in theme
 // are written for review.
+#include "support/PictureChecks.h"
 #include "tests/ui/SongViewFixtures.h"
 #include "ui/views/LaneNames.h"
 #include "ui/views/PianoRoll.h"
@@ -318,6 +319,9 @@ TEST(RollPaint, ReviewPicturesOfEveryTheme)
             g.drawImageAt(rv::test::snapshot(names), 0, 0);
             g.drawImageAt(rv::test::snapshot(roll), 120, 0);
         }
+        EXPECT_TRUE(rv::test::showsContent(picture, {0, 0, 120, roll.getHeight()}, name + " lane names"));
+        EXPECT_TRUE(rv::test::showsContent(picture, {120, 0, roll.getWidth(), roll.getHeight()}, name + " roll"));
+        EXPECT_TRUE(rv::test::groundFromTheme(picture, name));
         EXPECT_TRUE(rv::test::writeReviewPng(picture, "roll-" + name).existsAsFile());
     }
 }

@@ -1,11 +1,13 @@
 // Pictures of the whole Song tab for a person to look at, in every built-in
 // theme, both views, at the sizes the main view gives it by default and at its
-// smallest; and of the grid panel's states. Pixel probes of the panels, a
+// smallest (each with its song view and grid drawn, on a ground of the theme);
+// and of the grid panel's states. Pixel probes of the panels, a
 // toggled target and the dimmed letters use the test theme.
 #include "SongTabFixture.h"
 #include "StepGridFixture.h"
 
 #include "model/BuiltinDocuments.h"
+#include "support/PictureChecks.h"
 #include "ui/shell/Theme.h"
 
 namespace songtab {
@@ -50,7 +52,14 @@ TEST_F(SongTabReview, EveryThemeBothViewsBothSizes)
                 tab->setView(view, false);
                 tab->setSize(width, height);
                 tab->refresh();
-                rv::test::writeReviewPng(picture(*tab), "song-tab-" + name + "-" + label + "-" + view);
+                const auto image = picture(*tab);
+                const std::string what = name + " " + label + " " + view;
+                auto& song = std::string_view(view) == "sections" ? tab->stripViewport : tab->rollViewport;
+                EXPECT_TRUE(rv::test::showsContent(image, tab->getLocalArea(&song, song.getLocalBounds()), what + " song"));
+                EXPECT_TRUE(rv::test::showsContent(image, tab->getLocalArea(&tab->gridViewport, tab->gridViewport.getLocalBounds()),
+                                                   what + " grid"));
+                EXPECT_TRUE(rv::test::groundFromTheme(image, what));
+                rv::test::writeReviewPng(image, "song-tab-" + name + "-" + label + "-" + view);
             }
     }
 }

@@ -1,6 +1,7 @@
 // One picture per built-in theme of every small widget in each of its
 // states, for a person to look at: <build>/review/widgets-<theme>.png.
 #include "model/BuiltinDocuments.h"
+#include "support/PictureChecks.h"
 #include "support/UiTestSupport.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/DragZone.h"
@@ -29,12 +30,14 @@ struct Sheet {
     int x = gap;
     int y = gap;
     int rowHeight = 0;
+    std::vector<std::pair<juce::Rectangle<int>, std::string>> placed; // where each widget went
 
     void place(juce::Component& component)
     {
         if (x + component.getWidth() > width - gap)
             newRow();
         g.drawImageAt(test::snapshot(component), x, y);
+        placed.push_back({{x, y, component.getWidth(), component.getHeight()}, component.getName().toStdString()});
         x += component.getWidth() + gap;
         rowHeight = std::max(rowHeight, component.getHeight());
     }
@@ -201,6 +204,9 @@ TEST(WidgetGalleryTest, OnePicturePerTheme)
         logos(sheet);
         dragZones(sheet);
         EXPECT_LE(sheet.y, height) << name;
+        for (const auto& [area, widget] : sheet.placed)
+            EXPECT_TRUE(test::showsContent(sheet.image, area, name + " " + widget));
+        EXPECT_TRUE(test::groundFromTheme(sheet.image, name));
         EXPECT_TRUE(test::writeReviewPng(sheet.image, "widgets-" + name).existsAsFile()) << name;
     }
     test::useTheme();
