@@ -3,6 +3,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/DocumentLimits.h"
 #include "session/PlaybackLog.h"
+#include "session/Standalone.h"
 #include "ui/shell/RhyvoEditor.h"
 #include "ui/shell/Translation.h"
 
@@ -134,6 +135,9 @@ RhyvoProcessor::RhyvoProcessor()
             logError("session not started", "unknown error");
         }
     }
+    // Without an audio device the standalone program never plays: the session
+    // says where to choose one rather than speak of a host.
+    rv::setStandaloneProgram(wrapperType == juce::AudioProcessor::wrapperType_Standalone);
 
     startTimer(1000);
 }

@@ -2,6 +2,7 @@
 #include "session/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
+#include "session/Standalone.h"
 #include "ui/shell/DisplayNames.h"
 #include "ui/shell/Translation.h"
 
@@ -522,8 +523,11 @@ void Session::pollHost()
             if (pending && !pendingWarned && elapsed > 1500)
             {
                 pendingWarned = true;
-                postMessage(tr("The host is not running Tembrio's audio: check that its track is active (not frozen, "
-                               "not disabled), or start the host's transport once"));
+                postMessage(standaloneProgram()
+                                ? tr("No audio device is running, so Tembrio cannot play: choose one in the window's "
+                                     "Options, Audio/MIDI Settings")
+                                : tr("The host is not running Tembrio's audio: check that its track is active (not "
+                                     "frozen, not disabled), or start the host's transport once"));
             }
             if (!pending && read(engine.playState) != 1)
             {
