@@ -4,9 +4,11 @@
 #include "model/Library.h"
 #include "session/Processor.h"
 #include "ui/main/MainView.h"
+#include "ui/main/MenuRules.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/HostWindow.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,14 +156,36 @@ void RhyvoEditor::rebuild()
 
 void RhyvoEditor::applyZoom(float factor)
 {
-    const int width = mainView != nullptr ? mainView->getWidth() : defaultWidth;
-    const int height = mainView != nullptr ? mainView->getHeight() : defaultHeight;
+    int width = mainView != nullptr ? mainView->getWidth() : defaultWidth;
+    int height = mainView != nullptr ? mainView->getHeight() : defaultHeight;
     zoom = validZoom(factor);
+
+    // The standalone window stays on the screen it is on: at a zoom too large
+    // for it, the largest step that fits. Inside a host the host's window
+    // follows the editor's size.
+    auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
+    const juce::Displays::Display* display = nullptr;
+    if (window != nullptr && window->isOnDesktop() && !isFillScreen())
+        display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(window->getScreenBounds());
+    if (display != nullptr)
+    {
+        const juce::Point<int> frame(window->getWidth() - getWidth(), window->getHeight() - getHeight());
+        if (const auto fit = rv::ui::fitWindow(zoom, rv::ui::scaleSteps, {width, height}, {minimumWidth, minimumHeight},
+                                               frame, display->userArea))
+        {
+            zoom = fit->zoom;
+            width = fit->logicalWidth;
+            height = fit->logicalHeight;
+        }
+    }
+
     if (auto* stored = settings())
         stored->setValue("zoom", static_cast<double>(zoom));
     updateResizeLimits();
     setSize(juce::roundToInt(static_cast<float>(validLogicalSize(width, minimumWidth, zoom)) * zoom),
             juce::roundToInt(static_cast<float>(validLogicalSize(height, minimumHeight, zoom)) * zoom));
+    if (display != nullptr)
+        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), display->userArea));
 }
 
 void RhyvoEditor::updateResizeLimits()
