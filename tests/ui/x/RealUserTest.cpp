@@ -1,0 +1,200 @@
+// The editor in a real top-level window, driven as a user drives it: mouse and
+// keys synthesised at the X server (xdotool), so they reach the program
+// through the window system with its real timing, while the view's refresh
+// timer runs. Faults guarded: the keys going to the first field or button of
+// a tab just clicked; pill clicks lost to the refresh (a menu that never
+// opens, or one that closes at once); a Complexity drag that is silent until
+// the knob is let go.
+#include "session/Processor.h"
+#include "support/UiTestSupport.h"
+#include "ui/main/MainView.h"
+#include "ui/shell/RhyvoEditor.h"
+#include "ui/views/SectionStrip.h"
+#include "ui/views/SongTab.h"
+#include "ui/views/StructureTab.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RealUserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.session->selectSection(-1);
+        editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        // Small enough for the whole window to lie on the virtual screen.
+        editor->applyZoom(0.75f);
+        editor->addToDesktop(0);
+        editor->setTopLeftPosition(0, 0);
+        editor->setVisible(true);
+        editor->toFront(true);
+        ASSERT_TRUE(rv::test::pumpUntil([this] { return view().focusGrabbed && view().hasKeyboardFocus(false); }, 5000));
+        // The keys go where the window system sends them: to the window with its focus.
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", juce::String(windowId())}));
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        rv::test::pumpMessages();
+        if (processor.session != nullptr)
+            processor.session->stop();
+        editor.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel(&rv::test::testLook());
+    }
+
+    rv::ui::MainView& view() { return *editor->mainView; }
+    rv::Session& session() { return *processor.session; }
+
+    juce::uint64 windowId() { return static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(editor->getPeer()->getNativeHandle())); }
+
+    // Runs xdotool with these arguments, the program's messages delivered
+    // meanwhile, and a little longer so that what the events caused is done.
+    bool xdotool(const juce::StringArray& arguments, int settleMs = 60)
+    {
+        juce::ChildProcess tool;
+        juce::StringArray command{"xdotool"};
+        command.addArray(arguments);
+        if (!tool.start(command, 0))
+            return false;
+        const bool ended = rv::test::pumpUntil([&tool] { return !tool.isRunning(); }, 10000);
+        const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(settleMs);
+        rv::test::pumpUntil([until] { return juce::Time::getMillisecondCounter() >= until; }, settleMs + 50);
+        return ended && tool.getExitCode() == 0;
+    }
+
+    // Where a point of a component is on the screen.
+    static juce::Point<int> onScreen(juce::Component& component, juce::Point<float> point)
+    {
+        return component.localPointToGlobal(point).roundToInt();
+    }
+
+    static juce::StringArray moveTo(juce::Point<int> at)
+    {
+        return {"mousemove", "--sync", juce::String(at.x), juce::String(at.y)};
+    }
+
+    // A press of a human's length at a point.
+    bool clickAt(juce::Point<int> at, int delayMs = 0, int pressMs = 100)
+    {
+        auto arguments = moveTo(at);
+        arguments.addArray({"sleep", juce::String(delayMs / 1000.0, 3), "mousedown", "1", "sleep",
+                            juce::String(pressMs / 1000.0, 3), "mouseup", "1"});
+        return xdotool(arguments);
+    }
+
+    bool clickTab(int index)
+    {
+        auto& button = *view().tabs.getTabbedButtonBar().getTabButton(index);
+        return clickAt(onScreen(button, button.getLocalBounds().getCentre().toFloat()))
+               && rv::test::pumpUntil([this, index] { return view().tabs.getCurrentTabIndex() == index; });
+    }
+
+    static bool menuOpen()
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        return modal != nullptr && modal->getName() == "menu" && modal->isShowing();
+    }
+
+    RhyvoProcessor processor;
+    std::unique_ptr<RhyvoEditor> editor;
+};
+
+TEST_F(RealUserTest, ClickATabThenTypeAShortcut)
+{
+    const auto name = session().song.title;
+    ASSERT_TRUE(clickTab(1));
+    ASSERT_TRUE(xdotool({"key", "BackSpace", "BackSpace", "space"}));
+    EXPECT_EQ(session().playTarget, "song") << "Space plays";
+    // A click elsewhere would commit a renamed song.
+    const auto panel = view().knobPanel;
+    ASSERT_TRUE(clickAt(onScreen(view(), {static_cast<float>(panel.getX() + 4), static_cast<float>(panel.getBottom() - 4)})));
+    EXPECT_EQ(session().song.title, name);
+    session().stop();
+
+    session().selectSection(2);
+    ASSERT_TRUE(clickTab(0));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(session().selectedSection.has_value());
+    EXPECT_EQ(*session().selectedSection, 2) << "Return stepped the section back";
+}
+
+TEST_F(RealUserTest, EveryPillOfEverySectionOpensItsMenu)
+{
+    session().addMotif(false); // every block shows its motif chip too
+    rv::ui::SectionStrip& strip = view().songTab->strip;
+    ASSERT_TRUE(rv::test::pumpUntil([&strip] { return !strip.pillMap().empty(); }));
+    const auto visible = [&strip](juce::Rectangle<float> area) {
+        auto* viewport = strip.findParentComponentOfClass<juce::Viewport>();
+        const auto inView = viewport->getLocalArea(&strip, area);
+        return viewport->getLocalBounds().toFloat().contains(inView)
+               && juce::Desktop::getInstance().getDisplays().getTotalBounds(true).toFloat().contains(
+                   strip.localAreaToGlobal(area));
+    };
+
+    // Counts the presses that reach the window's components.
+    struct Presses : juce::MouseListener
+    {
+        int downs = 0;
+        void mouseDown(const juce::MouseEvent&) override { ++downs; }
+    } presses;
+    editor->addMouseListener(&presses, true);
+    juce::Random random(36);
+    int clicks = 0;
+    juce::StringArray missed;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [section, areas] : std::map(strip.pillMap()))
+            for (int pill = 0; pill < 3; ++pill)
+            {
+                // Looked up again, as painted: a selection may scroll the strip.
+                rv::test::pumpUntil([&strip, section] { return strip.pillMap().contains(section); }, 500);
+                const auto found = strip.pillMap().find(section);
+                if (found == strip.pillMap().end())
+                    continue;
+                const auto area = found->second[static_cast<std::size_t>(pill)];
+                if (area.isEmpty() || !visible(area))
+                    continue;
+                const int downs = presses.downs;
+                ASSERT_TRUE(clickAt(onScreen(strip, area.getCentre()), random.nextInt(34)));
+                // The window system may hand the press over late on a busy machine.
+                if (!rv::test::pumpUntil([&presses, downs] { return presses.downs > downs; }, 3000))
+                    continue;
+                ++clicks;
+                const juce::String which = juce::String(section) + "/" + juce::String(pill);
+                if (!rv::test::pumpUntil(menuOpen, 1000))
+                    missed.add(which + " opened nothing");
+                else if (rv::test::pumpUntil([] { return !menuOpen(); }, 300))
+                    missed.add(which + " closed at once");
+                juce::PopupMenu::dismissAllActiveMenus();
+                rv::test::pumpUntil([] { return !menuOpen(); });
+            }
+    editor->removeMouseListener(&presses);
+    EXPECT_GE(clicks, 30);
+    EXPECT_TRUE(missed.isEmpty()) << missed.size() << " of " << clicks << " clicks: " << missed.joinIntoString(", ");
+}
+
+TEST_F(RealUserTest, ComplexityIsHeardWhileTheKnobTurns)
+{
+    auto& knob = view().complexityKnob;
+    const auto before = processor.engine.songClip;
+    const int complexity = session().complexity;
+    ASSERT_TRUE(xdotool(moveTo(onScreen(knob, knob.getLocalBounds().getCentre().toFloat()))));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    bool heard = false;
+    for (int step = 0; step < 5 && !heard; ++step)
+    {
+        ASSERT_TRUE(xdotool({"mousemove_relative", "--sync", "--", "0", "-12"}, 100));
+        heard = processor.engine.songClip != before;
+    }
+    const int turned = session().complexity;
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    EXPECT_GT(turned, complexity) << "the knob did not turn";
+    EXPECT_TRUE(heard) << "the song did not change while the knob turned";
+    EXPECT_EQ(session().undoNames(), std::vector<juce::String>{"Complexity"});
+}
+
+} // namespace
