@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -32,9 +33,15 @@ protected:
         editor->setTopLeftPosition(0, 0);
         editor->setVisible(true);
         editor->toFront(true);
-        ASSERT_TRUE(rv::test::pumpUntil([this] { return view().focusGrabbed && view().hasKeyboardFocus(false); }, 5000));
-        // The keys go where the window system sends them: to the window with its focus.
+        ASSERT_TRUE(rv::test::pumpUntil([this] { return editor->isShowing() && view().focusGrabbed; }, 5000));
+        // The keys go where the window system sends them: to the window with its
+        // focus, then inside it to the view, asked again until the window is viewable.
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", juce::String(windowId())}));
+        ASSERT_TRUE(rv::test::pumpUntil([this] {
+            if (!view().hasKeyboardFocus(false))
+                view().grabKeyboardFocus();
+            return view().hasKeyboardFocus(false);
+        }, 5000));
     }
 
     void TearDown() override
@@ -50,7 +57,10 @@ protected:
     rv::ui::MainView& view() { return *editor->mainView; }
     rv::Session& session() { return *processor.session; }
 
-    juce::uint64 windowId() { return static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(editor->getPeer()->getNativeHandle())); }
+    juce::uint64 windowId()
+    {
+        return static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(editor->getPeer()->getNativeHandle()));
+    }
 
     // Runs xdotool with these arguments, the program's messages delivered
     // meanwhile, and a little longer so that what the events caused is done.
@@ -91,7 +101,7 @@ protected:
     {
         auto& button = *view().tabs.getTabbedButtonBar().getTabButton(index);
         return clickAt(onScreen(button, button.getLocalBounds().getCentre().toFloat()))
-               && rv::test::pumpUntil([this, index] { return view().tabs.getCurrentTabIndex() == index; });
+               && rv::test::pumpUntil([this, index] { return view().tabs.getCurrentTabIndex() == index; }, 5000);
     }
 
     static bool menuOpen()
@@ -109,7 +119,8 @@ TEST_F(RealUserTest, ClickATabThenTypeAShortcut)
     const auto name = session().song.title;
     ASSERT_TRUE(clickTab(1));
     ASSERT_TRUE(xdotool({"key", "BackSpace", "BackSpace", "space"}));
-    EXPECT_EQ(session().playTarget, "song") << "Space plays";
+    // The window system may hand the keys over late on a busy machine.
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return session().playTarget == "song"; }, 5000)) << "Space plays";
     // A click elsewhere would commit a renamed song.
     const auto panel = view().knobPanel;
     ASSERT_TRUE(clickAt(onScreen(view(), {static_cast<float>(panel.getX() + 4), static_cast<float>(panel.getBottom() - 4)})));
@@ -118,7 +129,7 @@ TEST_F(RealUserTest, ClickATabThenTypeAShortcut)
 
     session().selectSection(2);
     ASSERT_TRUE(clickTab(0));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}, 500));
     ASSERT_TRUE(session().selectedSection.has_value());
     EXPECT_EQ(*session().selectedSection, 2) << "Return stepped the section back";
 }
@@ -184,17 +195,14 @@ TEST_F(RealUserTest, ComplexityIsHeardWhileTheKnobTurns)
     const int complexity = session().complexity;
     ASSERT_TRUE(xdotool(moveTo(onScreen(knob, knob.getLocalBounds().getCentre().toFloat()))));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    bool heard = false;
-    for (int step = 0; step < 5 && !heard; ++step)
-    {
-        ASSERT_TRUE(xdotool({"mousemove_relative", "--sync", "--", "0", "-12"}, 100));
-        heard = processor.engine.songClip != before;
-    }
-    const int turned = session().complexity;
+    ASSERT_TRUE(xdotool({"mousemove_relative", "--sync", "--", "0", "-30"}));
+    // The knob turns with the mouse while the button is held (the window
+    // system may hand the moves over late on a busy machine).
+    ASSERT_TRUE(rv::test::pumpUntil([this, complexity] { return session().complexity > complexity; }, 3000));
+    const bool heard = processor.engine.songClip != before;
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
-    EXPECT_GT(turned, complexity) << "the knob did not turn";
     EXPECT_TRUE(heard) << "the song did not change while the knob turned";
-    EXPECT_EQ(session().undoNames(), std::vector<juce::String>{"Complexity"});
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return session().undoNames() == std::vector<juce::String>{"Complexity"}; }));
 }
 
 } // namespace
