@@ -93,10 +93,12 @@ bool Session::freezeWithMidi(int index, juce::String path)
         song.sections[static_cast<std::size_t>(index)] = frozen;
         selectedSection = index;
         publishSong();
-        postMessage(trArgs("Section {name} frozen with {file}: {count} notes, {length}",
+        const auto notes = static_cast<int>(import->events.size());
+        postMessage(trArgs(notes == 1 ? "Section {name} frozen with {file}: {count} note, {length}"
+                                      : "Section {name} frozen with {file}: {count} notes, {length}",
                            {{"name", name},
                             {"file", file.getFileName()},
-                            {"count", juce::String(static_cast<int>(import->events.size()))},
+                            {"count", juce::String(notes)},
                             {"length", ui::barsText(frozen.bars)}})
                     + ignoredNotesMessage(*import));
         done = true;
@@ -123,8 +125,10 @@ bool Session::importMotifMidi(juce::String path)
         pushUndo(tr("Import motif"), false);
         setMotifPattern(pattern);
         publishSong();
-        postMessage(trArgs("Motif imported from {file}: {count} notes",
-                           {{"file", file.getFileName()}, {"count", juce::String(static_cast<int>(hits.size()))}})
+        const auto notes = static_cast<int>(hits.size());
+        postMessage(trArgs(notes == 1 ? "Motif imported from {file}: {count} note"
+                                      : "Motif imported from {file}: {count} notes",
+                           {{"file", file.getFileName()}, {"count", juce::String(notes)}})
                     + ignoredNotesMessage(*import));
         done = true;
     });

@@ -175,12 +175,14 @@ juce::String Session::takeLabel(int index) const
         return {};
     const Take& take = takes[static_cast<std::size_t>(index)];
     const Song& takeSong = take.project.song;
-    auto label = trArgs("{n} · {time} · {style} · seed {seed} · {sections} sections",
+    const int sections = static_cast<int>(takeSong.sections.size());
+    auto label = trArgs(sections == 1 ? "{n} · {time} · {style} · seed {seed} · {sections} section"
+                                      : "{n} · {time} · {style} · seed {seed} · {sections} sections",
                         {{"n", juce::String(index + 1)},
                          {"time", take.time},
                          {"style", juce::String::fromUTF8(take.project.style.c_str())},
                          {"seed", juce::String(static_cast<juce::int64>(takeSong.seed))},
-                         {"sections", juce::String(static_cast<int>(takeSong.sections.size()))}});
+                         {"sections", juce::String(sections)}});
     if (take.automatic)
         label << tr(" · kept before going back");
     return label;

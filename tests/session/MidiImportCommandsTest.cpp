@@ -151,4 +151,15 @@ TEST_F(SongEdit, MotifFromAFile)
     EXPECT_EQ(lastMessage(), "Motif imported from groove.mid: 5 notes");
 }
 
+// Guards: a file of one note is counted as "1 note", not "1 notes", in both
+// imports.
+TEST_F(SongEdit, OneNoteIsCountedInTheSingular)
+{
+    const auto file = written("one.mid", handWritten({{0, 36, 110}}));
+    EXPECT_TRUE(s().importMotifMidi(file.getFullPathName()));
+    EXPECT_EQ(lastMessage(), "Motif imported from one.mid: 1 note");
+    EXPECT_TRUE(s().freezeWithMidi(4, file.getFullPathName()));
+    EXPECT_EQ(lastMessage(), "Section bridge frozen with one.mid: 1 note, 1 bar");
+}
+
 } // namespace

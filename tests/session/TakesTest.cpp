@@ -42,6 +42,17 @@ TEST(Takes, LabelNamesNumberTimeStyleSeedAndSections)
     EXPECT_EQ(s.takeLabel(-1), "");
 }
 
+// Guards: a take of a one-section song counts "1 section".
+TEST(Takes, LabelOfOneSectionIsSingular)
+{
+    TakesFixture f;
+    Session& s = *f.session;
+    s.song.sections.resize(1);
+    s.publishSong();
+    EXPECT_EQ(s.keepTake(false), 0);
+    EXPECT_TRUE(s.takeLabel(0).endsWith(juce::String::fromUTF8(" \xc2\xb7 1 section"))) << s.takeLabel(0);
+}
+
 // Guards: a state is kept once; the note map does not make another take.
 TEST(Takes, KeepingTheSameStateNamesTheExistingTake)
 {

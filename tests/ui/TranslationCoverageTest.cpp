@@ -10,6 +10,7 @@
 #include "model/Library.h"
 #include "model/NoteMap.h"
 #include "ui/shell/DisplayNames.h"
+#include "ui/shell/JuceTexts.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/StructureTab.h"
@@ -62,7 +63,7 @@ const std::vector<CallSite>& callSites()
 }
 
 // Every text the code hands to rv::tr: the literals of the calls, the name
-// tables, the Structure table's column heads, and the labels of the built-in
+// tables, the Structure table's column heads, JUCE's own texts, and the labels of the built-in
 // themes and listed note maps.
 const std::set<std::string>& codeKeys()
 {
@@ -71,6 +72,8 @@ const std::set<std::string>& codeKeys()
         for (const auto& call : callSites())
             all.insert(call.keys.begin(), call.keys.end());
         for (const auto& text : rv::ui::displayNameTexts())
+            all.insert(text);
+        for (const char* text : rv::juceOwnTexts())
             all.insert(text);
         for (const auto& column : rv::ui::StructureTab::columns())
             if (*column.header != '\0')

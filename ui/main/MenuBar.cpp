@@ -13,9 +13,15 @@
 namespace rv::ui {
 namespace {
 
-juce::String withShortcut(const juce::String& label, const char* keys)
+juce::String withShortcut(const juce::String& label, const juce::String& keys)
 {
     return label + "\t" + keys;
+}
+
+// A Ctrl shortcut as the user's language writes it ("Strg+Z" in German).
+juce::String ctrlKey(const char* key)
+{
+    return trArgs("Ctrl+{key}", {{"key", key}});
 }
 
 // Runs the hook when the editor set one.
@@ -90,7 +96,7 @@ juce::PopupMenu windowSizeMenu(const MenuBarHooks& hooks)
     menu.addSeparator();
     menu.addItem(tr("Larger"), scaleTo(largerScale(scale)));
     menu.addItem(tr("Smaller"), scaleTo(smallerScale(scale)));
-    menu.addItem(withShortcut(tr("Normal size"), "Ctrl+0"), scaleTo(1.0f));
+    menu.addItem(withShortcut(tr("Normal size"), ctrlKey("0")), scaleTo(1.0f));
     menu.addSeparator();
     for (float step : scaleSteps)
         menu.addItem(scaleText(step), true, isCurrentScale(step, scale), scaleTo(step));
@@ -142,20 +148,20 @@ juce::PopupMenu editMenuFor(Session& session, StepGrid* songGrid, const MenuBarH
 
     juce::PopupMenu menu;
     menu.addItem(withShortcut(undo.empty() ? tr("Undo") : trArgs("Undo: {action}", {{"action", undo.front()}}),
-                              "Ctrl+Z"),
+                              ctrlKey("Z")),
                  !undo.empty(), false, wrap([&session] { session.undo(1); }));
     menu.addItem(withShortcut(redo.empty() ? tr("Redo") : trArgs("Redo: {action}", {{"action", redo.front()}}),
-                              "Ctrl+Y"),
+                              ctrlKey("Y")),
                  !redo.empty(), false, wrap([&session] { session.redo(1); }));
     menu.addSeparator();
-    menu.addItem(withShortcut(tr("Cut the note"), "Ctrl+X"), selectedHit && !frozen, false,
+    menu.addItem(withShortcut(tr("Cut the note"), ctrlKey("X")), selectedHit && !frozen, false,
                  wrap([songGrid] { songGrid->cutHit(); }));
-    menu.addItem(withShortcut(tr("Copy the note"), "Ctrl+C"), selectedHit, false,
+    menu.addItem(withShortcut(tr("Copy the note"), ctrlKey("C")), selectedHit, false,
                  wrap([copy = hooks.copyNote] {
                      if (copy)
                          copy();
                  }));
-    menu.addItem(withShortcut(tr("Paste the note"), "Ctrl+V"),
+    menu.addItem(withShortcut(tr("Paste the note"), ctrlKey("V")),
                  songGrid != nullptr && noteClipboard.has_value() && !frozen && selectedCell, false,
                  wrap([paste = hooks.pasteNote] {
                      if (paste)

@@ -8,6 +8,7 @@
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/HostWindow.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/Translation.h"
 #include "ui/shell/WindowPlacement.h"
 
 #include <algorithm>
@@ -140,6 +141,7 @@ void RhyvoEditor::rebuild()
             return;
         editor->look.applyThemeColours();
         editor->rebuild();
+        editor->dressWindow();
         editor->repaint();
     };
     mainView->onAbout = [this] { showAbout(); };
@@ -310,4 +312,24 @@ void RhyvoEditor::restoreTheme()
         }
     }
     look.applyThemeColours();
+}
+
+void RhyvoEditor::parentHierarchyChanged()
+{
+    dressWindow();
+}
+
+void RhyvoEditor::dressWindow()
+{
+    auto* window = dynamic_cast<juce::DocumentWindow*>(getTopLevelComponent());
+    if (window == nullptr)
+        return;
+    window->setBackgroundColour(rv::ui::themeColour("window"));
+    // JUCE names the standalone window's settings button by its English text
+    // and never translates it.
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && button->getName() == "Options")
+            button->setButtonText(rv::tr("Options"));
+    // The title bar is no component of its own: the window paints it.
+    window->repaint();
 }

@@ -40,6 +40,12 @@ public:
     void toggleFillScreen();
     void showAbout();
     void restoreTheme();
+
+    // The standalone program's window around the editor in the theme and the
+    // language in force: its frame's colours and its Options button. Nothing
+    // inside a host, whose window is the host's own.
+    void dressWindow();
+    void parentHierarchyChanged() override;
     // Whether the window fills the screen: the standalone window's full-screen
     // state, else the editor's own fill-screen mode inside a host.
     bool isFillScreen() const;

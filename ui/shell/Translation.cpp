@@ -2,6 +2,7 @@
 
 #include "model/Json.h"
 #include "model/Library.h"
+#include "ui/shell/JuceTexts.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ void publish(std::shared_ptr<const Translations> next)
     std::shared_ptr<const Translations> previous;
     {
         const std::lock_guard lock(publishing);
+        // JUCE's own texts change in the same step as the program's.
+        giveJuceTranslations(next->table);
         previous = std::exchange(published(), std::move(next));
     }
     // The old table is freed here, outside the lock, unless a reader still holds it.
@@ -120,6 +123,7 @@ void clearTranslations()
     auto next = std::make_shared<Translations>();
     next->language = published()->language;
     previous = std::exchange(published(), std::move(next));
+    giveJuceTranslations({});
 }
 
 std::vector<std::pair<std::string, std::string>> listLanguages(const Library& library)

@@ -78,7 +78,7 @@ NoteMapPanel::NoteMapPanel(const DrumMapping& map, Engine& engineToUse, juce::Fi
         addRow(lane, map.findNote(lane).value_or(0));
 
     addLabel(*this, earCaption, tr("Find by ear"), "strong");
-    explanation.setText(tr("For a plugin you cannot play from a controller: rhyvo plays each note from C0 to C5, you "
+    explanation.setText(tr("For a plugin you cannot play from a controller: Tembrio plays each note from C0 to C5, you "
                            "say what you hear."));
     start.onClick = [this] { guarded([this] { startEarNotes(); }); };
     again.setButtonText(tr("Again"));
