@@ -12,6 +12,9 @@ function(rv_add_font_data target)
       list(APPEND files ${RV_FONTSOURCE_DIR}/${family}/files/${family}-latin-${weight}-normal.woff2)
     endforeach()
   endforeach()
+  # The medium weight of the light theme's family: small texts on its light
+  # background need the heavier strokes.
+  list(APPEND files ${RV_FONTSOURCE_DIR}/ibm-plex-sans-condensed/files/ibm-plex-sans-condensed-latin-500-normal.woff2)
   foreach(family jetbrains-mono ibm-plex-mono)
     list(APPEND files ${RV_FONTSOURCE_DIR}/${family}/files/${family}-latin-400-normal.woff2)
   endforeach()

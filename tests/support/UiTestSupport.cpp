@@ -3,6 +3,8 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Json.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -84,6 +86,21 @@ bool sameColour(juce::Colour a, juce::Colour b, int tolerance)
     const auto near = [tolerance](int x, int y) { return std::abs(x - y) <= tolerance; };
     return near(a.getRed(), b.getRed()) && near(a.getGreen(), b.getGreen()) && near(a.getBlue(), b.getBlue())
            && near(a.getAlpha(), b.getAlpha());
+}
+
+double contrast(juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [](juce::Colour colour) {
+        const auto linear = [](juce::uint8 channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.getRed()) + 0.7152 * linear(colour.getGreen())
+               + 0.0722 * linear(colour.getBlue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 std::string hex(juce::Colour colour)

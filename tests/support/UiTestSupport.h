@@ -58,6 +58,10 @@ juce::Colour pixelAt(const juce::Image& image, int x, int y);
 // Whether two colours are the same up to `tolerance` per channel (alpha included).
 bool sameColour(juce::Colour a, juce::Colour b, int tolerance = 2);
 
+// Contrast of two opaque colours as the accessibility guidelines define it:
+// 1 for equal colours, 21 for black on white.
+double contrast(juce::Colour a, juce::Colour b);
+
 // Readable for test messages: "#AARRGGBB".
 std::string hex(juce::Colour colour);
 

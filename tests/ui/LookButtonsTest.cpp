@@ -11,6 +11,7 @@
 
 namespace {
 
+using rv::test::contrast;
 using rv::test::hex;
 using rv::test::pixelAt;
 using rv::ui::themeColour;
@@ -76,23 +77,6 @@ TEST_F(LookButtons, FillOutlineAndTextFollowTheStateTable)
         EXPECT_TRUE(rv::test::sameColour(pixelAt(image, 60, 15), themeColour(c.text)))
             << hex(pixelAt(image, 60, 15)) << " wanted " << c.text;
     }
-}
-
-// Contrast of two opaque colours as the accessibility guidelines define it:
-// 1 for equal colours, 21 for black on white.
-double contrast(juce::Colour a, juce::Colour b)
-{
-    const auto luminance = [](juce::Colour colour) {
-        const auto linear = [](juce::uint8 channel) {
-            const double c = channel / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.getRed()) + 0.7152 * linear(colour.getGreen())
-               + 0.0722 * linear(colour.getBlue());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Guards the readability of a button's text on its own fill, enabled and

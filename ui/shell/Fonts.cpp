@@ -292,6 +292,8 @@ const std::vector<EmbeddedFontFile>& embeddedFontFiles()
         {"Space Grotesk", true, "space-grotesk-latin-700-normal.woff2"},
         {"IBM Plex Sans Condensed", false, "ibm-plex-sans-condensed-latin-400-normal.woff2"},
         {"IBM Plex Sans Condensed", true, "ibm-plex-sans-condensed-latin-700-normal.woff2"},
+        {"IBM Plex Sans Condensed Medium", false, "ibm-plex-sans-condensed-latin-500-normal.woff2"},
+        {"IBM Plex Sans Condensed Medium", true, "ibm-plex-sans-condensed-latin-700-normal.woff2"},
         {"JetBrains Mono", false, "jetbrains-mono-latin-400-normal.woff2"},
         {"IBM Plex Mono", false, "ibm-plex-mono-latin-400-normal.woff2"},
         {"DejaVu Sans", false, "DejaVuSans.ttf"},

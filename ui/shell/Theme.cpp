@@ -37,7 +37,8 @@ juce::Colour Theme::colourWithAlpha(const std::string& colourName, juce::uint8 a
 
 juce::Font Theme::uiFont(float height, int styleFlags) const
 {
-    return makeFont(uiFamily, "Segoe UI", height, styleFlags);
+    const bool small = height < smallTextBelow && (styleFlags & juce::Font::bold) == 0;
+    return makeFont(small && !uiSmallFamily.empty() ? uiSmallFamily : uiFamily, "Segoe UI", height, styleFlags);
 }
 
 juce::Font Theme::monoFont(float height) const
@@ -97,11 +98,13 @@ Theme loadTheme(const Library& library, const std::string& id)
     for (const auto& colourName : requiredColourNames())
         if (theme.colours.count(colourName) == 0)
             throw std::runtime_error("theme " + theme.name + ": missing colour " + colourName);
-    static const std::pair<const char*, const char*> lcdFallbacks[] = {
-        {"lcd_bg", "display_bg"}, {"lcd_text", "display_text"}, {"lcd_muted", "display_muted"}, {"lcd_frame", "window"}};
-    for (const auto& [lcd, source] : lcdFallbacks)
-        if (theme.colours.count(lcd) == 0)
-            theme.colours[lcd] = theme.colours.at(source);
+    static const std::pair<const char*, const char*> copiedColours[] = {
+        {"lcd_bg", "display_bg"}, {"lcd_text", "display_text"}, {"lcd_muted", "display_muted"}, {"lcd_frame", "window"},
+        // An alert text on the dark display, where "changed" of a light theme cannot be read.
+        {"display_changed", "changed"}};
+    for (const auto& [copy, source] : copiedColours)
+        if (theme.colours.count(copy) == 0)
+            theme.colours[copy] = theme.colours.at(source);
 
     theme.controls = document.get("controls", "slider").asString();
     theme.cells = document.get("cells", "filled").asString();
@@ -109,6 +112,7 @@ Theme loadTheme(const Library& library, const std::string& id)
     fonts.asObject(); // a "fonts" that is no object is an error, not an empty one
     theme.uiFamily = fonts.get("ui", "").asString();
     theme.monoFamily = fonts.get("mono", "").asString();
+    theme.uiSmallFamily = fonts.get("ui_small", "").asString();
     theme.uppercaseLabels = fonts.get("uppercase_labels", false).asBool();
     theme.stepGroups = parseColourList(document, "step_groups");
     theme.sectionColours = parseColourList(document, "section_colors");

@@ -24,6 +24,9 @@ struct Theme
     std::string cells = "filled";    // "filled" or "led"
     std::string uiFamily;
     std::string monoFamily;
+    // The family of plain UI text smaller than smallTextBelow px, where the
+    // theme's background needs heavier strokes; empty: uiFamily.
+    std::string uiSmallFamily;
     bool uppercaseLabels = false;
     std::vector<juce::Colour> stepGroups;
     std::vector<juce::Colour> sectionColours;
@@ -32,6 +35,8 @@ struct Theme
     // screen instead of failing.
     juce::Colour colour(const std::string& name) const;
     juce::Colour colourWithAlpha(const std::string& name, juce::uint8 alpha) const;
+
+    static constexpr float smallTextBelow = 14.0f;
 
     juce::Font uiFont(float height, int styleFlags = juce::Font::plain) const;
     juce::Font monoFont(float height) const;

@@ -1,7 +1,6 @@
 #include "ui/views/EditFields.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/LcdField.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
@@ -146,7 +145,7 @@ void NumberField::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheel
 
 void applyFieldStyle(juce::TextEditor& field)
 {
-    const auto font = makeFont(currentTheme().uiFamily, "Segoe UI", 13.0f, juce::Font::plain);
+    const auto font = currentTheme().uiFont(13.0f, juce::Font::plain);
     field.setFont(font);
     field.applyFontToAllText(font);
     field.setJustification(juce::Justification::centredLeft);

@@ -258,7 +258,7 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
             label << tr("  ❄ frozen");
         else
             label << "  " << percentText(span.energy) << " %";
-        g.setColour(theme.colour(model.varied.contains(index) ? "changed" : "display_text"));
+        g.setColour(theme.colour(model.varied.contains(index) ? "display_changed" : "display_text"));
         g.drawText(fitToPlace(label, static_cast<float>(headLabelWidth), 12.0f), labelLeft, headTop, headLabelWidth, headHeight,
                    juce::Justification::centredLeft, true);
     }

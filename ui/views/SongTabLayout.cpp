@@ -1,7 +1,6 @@
 #include "ui/views/SongTab.h"
 
 #include "model/Pattern.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 
@@ -17,7 +16,7 @@ constexpr int blockPitch = 86; // a strip row, block and gap
 // The text's width in the theme's UI font at 13 px, rounded up.
 int textWidth(const juce::String& text, bool bold)
 {
-    const juce::Font font = makeFont(currentTheme().uiFamily, "Segoe UI", 13.0f, bold ? juce::Font::bold : juce::Font::plain);
+    const juce::Font font = currentTheme().uiFont(13.0f, bold ? juce::Font::bold : juce::Font::plain);
     return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
 }
 

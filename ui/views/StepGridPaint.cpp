@@ -1,7 +1,6 @@
 #include "ui/views/StepGrid.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
@@ -212,7 +211,7 @@ void StepGrid::paint(juce::Graphics& g)
 
         const bool motif = content.mode == "motif";
         const bool led = theme.cells == "led";
-        const juce::Font labelFont = makeFont(theme.uiFamily, "Segoe UI", 12.5f, juce::Font::plain);
+        const juce::Font labelFont = theme.uiFont(12.5f, juce::Font::plain);
         // At the physical scale of 1 every cell is a cached picture; a zoomed
         // editor draws them directly, so they stay sharp.
         const bool sprites = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;

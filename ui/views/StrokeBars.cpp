@@ -1,7 +1,6 @@
 #include "ui/views/StrokeBars.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/VelocityLane.h"
@@ -134,7 +133,7 @@ void StrokeBars::paint(juce::Graphics& g)
         {
             if (!(full > 0.0f) || !(barWidth(hit->repeat) > 0.0f))
                 return;
-            g.setFont(makeFont(theme.monoFamily, "Consolas", 10.5f, juce::Font::plain));
+            g.setFont(theme.monoFont(10.5f));
             const float bw = barWidth(hit->repeat);
             for (int k = 0; k < hit->repeat; ++k)
             {
@@ -151,7 +150,7 @@ void StrokeBars::paint(juce::Graphics& g)
             return;
         }
         g.setColour(theme.colour("muted"));
-        g.setFont(makeFont(theme.uiFamily, "Segoe UI", 11.5f, juce::Font::plain));
+        g.setFont(theme.uiFont(11.5f, juce::Font::plain));
         g.drawFittedText(tr("2 to 4 strokes: shape each one here"),
                          juce::Rectangle<int>(8, 2, std::max(getWidth() - 16, 0), std::max(getHeight() - 4, 0)),
                          juce::Justification::centredLeft, 2);

@@ -3,7 +3,6 @@
 #include "model/Rounding.h"
 #include "session/Session.h"
 #include "ui/shell/DisplayNames.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
@@ -227,7 +226,7 @@ std::vector<std::pair<juce::String, juce::Rectangle<int>>> StructureTab::headerC
 void StructureTab::paint(juce::Graphics& g)
 {
     fillRounded(g, headerBand().toFloat(), "raised", 5.0f);
-    g.setFont(makeFont(currentTheme().uiFamily, "Segoe UI", 11.0f, juce::Font::bold));
+    g.setFont(currentTheme().uiFont(11.0f, juce::Font::bold));
     g.setColour(themeColour("muted"));
     for (const auto& [text, cell] : headerCells())
         g.drawText(text, cell, juce::Justification::centredLeft, true);

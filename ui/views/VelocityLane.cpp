@@ -2,7 +2,6 @@
 
 #include "model/Rounding.h"
 #include "ui/shell/DisplayNames.h"
-#include "ui/shell/Fonts.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
@@ -191,11 +190,11 @@ void VelocityLane::paint(juce::Graphics& g)
         const float width = static_cast<float>(getWidth());
 
         g.setColour(theme.colour("muted"));
-        g.setFont(makeFont(theme.uiFamily, "Segoe UI", 11.0f, juce::Font::bold).withExtraKerningFactor(0.12f));
+        g.setFont(theme.uiFont(11.0f, juce::Font::bold).withExtraKerningFactor(0.12f));
         g.drawText(upperCase(tr("Velocity")), juce::Rectangle<float>(6.0f, 2.0f, width, 18.0f),
                    juce::Justification::centredLeft, true);
         g.setColour(theme.colour("accent"));
-        g.setFont(makeFont(theme.uiFamily, "Segoe UI", 13.0f, juce::Font::bold));
+        g.setFont(theme.uiFont(13.0f, juce::Font::bold));
         g.drawText(fitToPlace(laneDisplayName(grid.selectedLane), width, 13.0f), juce::Rectangle<float>(6.0f, 20.0f, width, 20.0f),
                    juce::Justification::centredLeft, true);
 
