@@ -49,6 +49,11 @@ void Look::applyThemeColours()
     const Theme& theme = currentTheme();
     if (theme.colours.empty())
         return;
+    // JUCE's own parts drawn from the scheme (the window's title-bar buttons,
+    // the file list) take the theme first; the ids below then override it.
+    setColourScheme({theme.colour("window"), theme.colour("panel"), theme.colour("panel"), theme.colour("border"),
+                     theme.colour("text"), theme.colour("accent"), theme.colour("on_accent"), theme.colour("accent"),
+                     theme.colour("text")});
     static const std::pair<int, const char*> mapping[] = {
         {juce::ResizableWindow::backgroundColourId, "window"},
         {juce::TextButton::buttonColourId, "raised"},

@@ -64,6 +64,10 @@ public:
                                           juce::Rectangle<int> parentArea) override;
     void drawTooltip(juce::Graphics&, const juce::String& text, int width, int height) override;
 
+    // The standalone window's title bar (LookDialogs.cpp).
+    void drawDocumentWindowTitleBar(juce::DocumentWindow&, juce::Graphics&, int width, int height, int titleSpaceX,
+                                    int titleSpaceW, const juce::Image* icon, bool drawTitleTextOnLeft) override;
+
     int getTabButtonBestWidth(juce::TabBarButton&, int tabDepth) override;
     void drawTabButton(juce::TabBarButton&, juce::Graphics&, bool mouseOver, bool mouseDown) override;
     void drawTabbedButtonBarBackground(juce::TabbedButtonBar&, juce::Graphics&) override;
