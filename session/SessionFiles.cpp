@@ -12,12 +12,25 @@ namespace rv {
 
 namespace {
 
+// A file the readers refused: what failed in the user's words first, the
+// reader's own text after it for whoever looks closer.
+juce::String unreadable(const std::string& kind, const juce::String& detail)
+{
+    const juce::String lead = kind == "project" ? tr("This file is not a Tembrio project")
+                              : kind == "motif" ? tr("This file is not a Tembrio motif")
+                                                : tr("This file is not a Tembrio structure");
+    return detail.isEmpty() ? lead : lead + "\n\n" + detail;
+}
+
 // The document of the expected kind, or the message why there is none.
 std::optional<Json> readDocument(const juce::File& file, const std::string& expected, juce::String& error)
 {
     auto document = readJsonFile(file, error);
     if (!document)
+    {
+        error = unreadable(expected, error);
         return std::nullopt;
+    }
     const auto kind = documentKind(*document);
     if (kind != std::optional<std::string>(expected))
     {
@@ -98,7 +111,7 @@ juce::String Session::loadStructure(const juce::File& file)
         publishSong();
     });
     if (error.isNotEmpty())
-        return error;
+        return unreadable("structure", error);
     postMessage(trArgs("Structure loaded: {file}", {{"file", file.getFileName()}}));
     return {};
 }
@@ -130,7 +143,7 @@ juce::String Session::loadMotif(const juce::File& file)
         publishSong();
     });
     if (error.isNotEmpty())
-        return error;
+        return unreadable("motif", error);
     postMessage(trArgs("Motif loaded: {file}", {{"file", file.getFileName()}}));
     return {};
 }
@@ -149,7 +162,7 @@ juce::String Session::openProject(const juce::File& file)
     }
     catch (const std::exception& failure)
     {
-        return juce::String::fromUTF8(failure.what());
+        return unreadable("project", juce::String::fromUTF8(failure.what()));
     }
     // A style the store has but that does not parse is as unknown as a missing one.
     if (!library.find("styles", project.style) || !styleUsable(project.style))
@@ -168,7 +181,7 @@ juce::String Session::openProject(const juce::File& file)
         }
     }
 
-    return runFileCommand([&] {
+    const juce::String failure = runFileCommand([&] {
         onFailure([this, whole = WholeSession::of(*this), versions = versionHistory, rhythms = rhythmHistory] {
             whole.putBack(*this);
             versionHistory = versions;
@@ -189,6 +202,7 @@ juce::String Session::openProject(const juce::File& file)
         selectedSection.reset();
         publishSong();
     });
+    return failure.isEmpty() ? failure : unreadable("project", failure);
 }
 
 juce::String Session::saveProject(const juce::File& file)

@@ -215,15 +215,18 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         juce::String (Session::*command)(const juce::File&);
         juce::String expected; // empty: any message
     } cases[] = {
-        {"broken.json", "{not json", &Session::openProject, "invalid JSON: expected a string"},
+        {"broken.json", "{not json", &Session::openProject,
+         "This file is not a Tembrio project\n\ninvalid JSON: expected a string"},
         {"empty.json", "{}", &Session::openProject, "empty.json is not a project file."},
         {"motif.json", rv::writePattern(*s.motif).dump(1), &Session::openProject,
          juce::String::fromUTF8("motif.json is a motif file: open it with File › Load motif.")},
         {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject, "Unknown style: no_such_style"},
         {"broken.rhyvo.json", brokenStyle.dump(1), &Session::openProject, "Unknown style: broken_style"},
-        {"slow.rhyvo.json", slowSong.dump(1), &Session::openProject, "song: bpm must be positive"},
+        {"slow.rhyvo.json", slowSong.dump(1), &Session::openProject,
+         "This file is not a Tembrio project\n\nsong: bpm must be positive"},
         {"meter.rhyvo.json", unrenderableProject.dump(1), &Session::openProject, {}},
         {"pattern.motif.json", badPattern.dump(1), &Session::loadMotif, {}},
+        {"broken.motif.json", "[1, 2", &Session::loadMotif, "This file is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},
         {"meter.structure.json", rv::writeStructure(unrenderable).dump(1), &Session::loadStructure, {}},
         {"project.json", rv::writeProject(s.makeProject()).dump(1), &Session::loadStructure,
          juce::String::fromUTF8("project.json is a project file: open it with File › Open project.")},

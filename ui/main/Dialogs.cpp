@@ -41,6 +41,8 @@ void showTextDialog(juce::Component* owner, const juce::String& title, const juc
                             true);
     // Typed over at once, without a click into the field first.
     auto* field = dialog->getTextEditor("text");
+    // Room inside the field's rounded outline, so its first glyph is not cut.
+    field->setIndents(8, 5);
     field->grabKeyboardFocus();
     field->selectAll();
 }

@@ -41,6 +41,51 @@ juce::File firstDialogFolder()
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 
+namespace {
+
+// The name field of JUCE's own Save dialog (the one used where the desktop
+// offers none): the first text field of its file browser.
+juce::TextEditor* nameFieldOf(juce::Component& component)
+{
+    if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(&component))
+    {
+        for (auto* child : browser->getChildren())
+            if (auto* field = dynamic_cast<juce::TextEditor*>(child))
+                return field;
+        return nullptr;
+    }
+    for (auto* child : component.getChildren())
+        if (auto* field = nameFieldOf(*child))
+            return field;
+    return nullptr;
+}
+
+// Puts the keyboard focus into the name field of JUCE's open Save dialog, so
+// that a typed name and Return save under that name in the dialog's folder.
+// Nothing happens with a desktop's own dialog, which JUCE does not show as a
+// component.
+void focusSaveNameField()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
+            if (auto* field = nameFieldOf(*dialog))
+            {
+                // First in the focus order too: the window hands its focus to
+                // that component when the desktop activates it, which may
+                // come after this call.
+                field->setExplicitFocusOrder(1);
+                if (!field->hasKeyboardFocus(false))
+                {
+                    field->grabKeyboardFocus();
+                    field->selectAll();
+                }
+                return;
+            }
+}
+
+} // namespace
+
 void showFileChooser(std::unique_ptr<juce::FileChooser>& slot, const juce::String& title, const juce::String& patterns,
                      bool save, const juce::File& start, std::function<void(const juce::File&)> onChosen)
 {
@@ -55,6 +100,14 @@ void showFileChooser(std::unique_ptr<juce::FileChooser>& slot, const juce::Strin
         if (result.getFullPathName().isNotEmpty())
             onChosen(result);
     });
+    if (save)
+    {
+        focusSaveNameField();
+        // Again while the dialog's window is being shown and activated: the
+        // window manager may give the focus to the window only then.
+        for (const int delay : {0, 100, 300, 600})
+            juce::Timer::callAfterDelay(delay, focusSaveNameField);
+    }
 }
 
 } // namespace rv::ui

@@ -72,6 +72,9 @@ void Look::applyThemeColours()
         {juce::TextEditor::outlineColourId, "border"},
         {juce::TextEditor::focusedOutlineColourId, "accent"},
         {juce::TextEditor::highlightColourId, nullptr}, // "accent" at alpha 0x78, below
+        // Selected text stays in the text colour: on the translucent accent of a
+        // light theme the scheme's white would all but vanish.
+        {juce::TextEditor::highlightedTextColourId, "text"},
         {juce::CaretComponent::caretColourId, "text"},
         {juce::Label::textColourId, "text"},
         {juce::ScrollBar::thumbColourId, "border"},

@@ -98,6 +98,31 @@ TEST_F(FileDialogTest, SavesAProjectWhereTheUserChooses)
     EXPECT_TRUE(pumpUntil([] { return findDialog() == nullptr || !findDialog()->isShowing(); }));
 }
 
+// Guards: the Save dialog opens with the keyboard in its name field, so a
+// name typed at once and Return save under that name in the dialog's folder
+// (not under the home folder).
+TEST_F(FileDialogTest, SaveDialogTakesATypedNameAndReturn)
+{
+    auto& v = makeView();
+    v.lastFolder = folder;
+    v.saveProject("Night drive");
+    auto* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* browser = findChild<juce::FileBrowserComponent>(*dialog, [](auto&) { return true; });
+    ASSERT_NE(browser, nullptr);
+    auto* field = findChild<juce::TextEditor>(*browser, [](auto&) { return true; });
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(pumpUntil([field] { return field->hasKeyboardFocus(false); }));
+    EXPECT_EQ(field->getHighlightedText(), field->getText()); // typing replaces the start name
+
+    for (const char c : juce::String("Beat"))
+        pressKey(*field, c, {}, c);
+    pressKey(*field, juce::KeyPress::returnKey);
+    const juce::File saved = folder.getChildFile("Beat.rhyvo.json");
+    ASSERT_TRUE(pumpUntil([&] { return saved.existsAsFile(); }));
+    EXPECT_FALSE(juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Beat.rhyvo.json").exists());
+}
+
 // The editor may close while the dialog waits: the dialog goes with the view,
 // and no answer reaches it.
 TEST_F(FileDialogTest, ClosesWithTheView)
