@@ -88,6 +88,10 @@ Json projectKey(const Project& project);
 // parse.
 std::optional<Json> readJsonFile(const juce::File& file, juce::String& error);
 
+// The bytes of a file parsed as JSON text; on failure why it does not parse
+// goes to error and the result is empty.
+std::optional<Json> parseJsonBytes(const std::string& bytes, juce::String& error);
+
 // The file's name without ext when it ends with ext, else without its last
 // extension ("Groove.motif.json" with ".motif.json" gives "Groove").
 juce::String fileBaseName(const juce::File& file, const juce::String& ext);

@@ -3,6 +3,7 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "session/FileNames.h"
+#include "session/ReadFile.h"
 #include "session/Session.h"
 #include "session/SessionCommand.h"
 #include "session/SessionRollback.h"
@@ -25,7 +26,12 @@ juce::String unreadable(const std::string& kind, const juce::String& detail)
 // The document of the expected kind, or the message why there is none.
 std::optional<Json> readDocument(const juce::File& file, const std::string& expected, juce::String& error)
 {
-    auto document = readJsonFile(file, error);
+    // A file that cannot be read says why on its own; one that was read but
+    // holds no document of ours leads with what it is not.
+    const auto bytes = readRegularFile(file, error);
+    if (!bytes)
+        return std::nullopt;
+    auto document = parseJsonBytes(*bytes, error);
     if (!document)
     {
         error = unreadable(expected, error);

@@ -29,11 +29,16 @@ std::optional<Json> readJsonFile(const juce::File& file, juce::String& error)
     const auto bytes = readRegularFile(file, error);
     if (!bytes)
         return std::nullopt;
+    return parseJsonBytes(*bytes, error);
+}
+
+std::optional<Json> parseJsonBytes(const std::string& bytes, juce::String& error)
+{
     try
     {
         // Read as JUCE reads a text file: a UTF-16 file with its byte order
         // mark is converted, a UTF-8 one taken as it is.
-        return parseJson(juce::String::createStringFromData(bytes->data(), static_cast<int>(bytes->size())).toStdString());
+        return parseJson(juce::String::createStringFromData(bytes.data(), static_cast<int>(bytes.size())).toStdString());
     }
     catch (const std::exception& failure)
     {

@@ -5,6 +5,7 @@
 #include "model/Json.h"
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
+#include "support/ProcessorState.h"
 #include "support/WorkedState.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,10 @@
 #include <memory>
 #include <string>
 
+using rv::test::setState;
+using rv::test::stateOf;
+
 namespace {
-
-std::string stateOf(RhyvoProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation(block);
-    return std::string(static_cast<const char*>(block.getData()), block.getSize());
-}
-
-void setState(RhyvoProcessor& processor, const std::string& bytes)
-{
-    processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
-}
 
 // The worked session's state with one project member naming what this
 // machine does not have.

@@ -4,6 +4,7 @@
 #include "model/ProjectDocument.h"
 #include "session/PlaybackLog.h"
 #include "session/Processor.h"
+#include "support/ProcessorState.h"
 #include "support/SessionFixtures.h"
 #include "support/WorkedState.h"
 
@@ -15,19 +16,10 @@
 #include <string>
 #include <vector>
 
+using rv::test::setState;
+using rv::test::stateOf;
+
 namespace {
-
-std::string stateOf(RhyvoProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation(block);
-    return std::string(static_cast<const char*>(block.getData()), block.getSize());
-}
-
-void setState(RhyvoProcessor& processor, const std::string& bytes)
-{
-    processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
-}
 
 std::vector<std::string> keysOf(const rv::Json& object)
 {

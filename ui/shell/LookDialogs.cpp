@@ -14,7 +14,7 @@ namespace {
 // JUCE lays an alert's text out to the right of an 80 px column when the box
 // has an icon.
 constexpr int iconColumn = 80;
-constexpr float iconSize = 40.0f;
+constexpr float alertIconSize = 40.0f;
 
 // The box's icon, drawn whole inside its column: a triangle with "!" for a
 // warning, a disc with "i" or "?" otherwise.
@@ -73,7 +73,7 @@ void Look::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, const juce:
     // centred across the box.
     const bool icon = alert.getAlertType() != juce::MessageBoxIconType::NoIcon;
     if (icon)
-        drawAlertIcon(g, alert.getAlertType(), {20.0f, 26.0f, iconSize, iconSize});
+        drawAlertIcon(g, alert.getAlertType(), {20.0f, 26.0f, alertIconSize, alertIconSize});
     const float left = icon ? static_cast<float>(iconColumn) : 1.0f;
     const float right = icon ? 16.0f : 1.0f;
     const juce::Rectangle<float> textBounds(left, 28.0f, std::max(0.0f, bounds.getWidth() - left - right),

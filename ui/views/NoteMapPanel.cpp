@@ -17,7 +17,7 @@ namespace {
 // The panel's rectangle, centred in the component, and the geometry inside it.
 constexpr int panelWidth = 980;
 constexpr int panelHeight = 780;
-constexpr int margin = 20;
+constexpr int panelMargin = 20;
 constexpr int rowsTop = 106;
 constexpr int rowsHeight = 658; // what the rows may take together
 constexpr int rowHeight = 30;
@@ -215,7 +215,7 @@ void NoteMapPanel::resized()
 {
     panel = juce::Rectangle<int>(panelWidth, panelHeight)
                 .withPosition((getWidth() - panelWidth) / 2, (getHeight() - panelHeight) / 2);
-    auto area = panel.reduced(margin, 0);
+    auto area = panel.reduced(panelMargin, 0);
 
     auto header = area.removeFromTop(rowsTop);
     header.removeFromTop(16);

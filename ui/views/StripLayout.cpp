@@ -1,5 +1,7 @@
 #include "ui/views/StripLayout.h"
 
+#include "model/TimeSignature.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,6 @@
 namespace rv::ui::strip {
 
 namespace {
-constexpr double ticksPerQuarter = 480.0;
 constexpr double tolerance = 0.5;
 constexpr double searchStep = 0.97;
 constexpr double minimumPixels = 3.0;
@@ -15,7 +16,7 @@ constexpr double comfortablePixels = 6.0;
 
 double sectionQuarters(const SectionSpan& span)
 {
-    return std::max(1, span.endTick - span.startTick) / ticksPerQuarter;
+    return std::max(1, span.endTick - span.startTick) / static_cast<double>(ticksPerQuarter);
 }
 } // namespace
 

@@ -10,7 +10,7 @@
 namespace rv::ui {
 namespace {
 
-constexpr float barTop = 16.0f; // velocity 127 reaches up to here
+constexpr float strokeBarTop = 16.0f; // velocity 127 reaches up to here
 
 // Whether two hits play alike: default levels and levels giving the same
 // stroke velocities count as the same.
@@ -53,7 +53,7 @@ void StrokeBars::setStrokeFromMouse(const juce::MouseEvent& e)
     if (!dragHit || dragHit->repeat < 2 || !(g > 0.0f) || !(barWidth(dragHit->repeat) > 0.0f))
         return;
     const int k = strokeAtX(e.position.x, dragHit->repeat);
-    const int velocity = velocityFromDouble((g + barTop - e.position.y) / g * 127.0);
+    const int velocity = velocityFromDouble((g + strokeBarTop - e.position.y) / g * 127.0);
     dragHit = withStrokeVelocity(*dragHit, k, velocity);
     repaint();
 }
@@ -140,7 +140,7 @@ void StrokeBars::paint(juce::Graphics& g)
                 const int velocity = hit->strokeVelocity(k);
                 const float height = static_cast<float>(velocity) * full / 127.0f;
                 const float x = 4.0f + static_cast<float>(k) * (bw + 6.0f);
-                const float top = barTop + full - height;
+                const float top = strokeBarTop + full - height;
                 g.setColour(strokeColour(velocityColour(velocity), k));
                 g.fillRect(juce::Rectangle<float>(x, top, bw, height));
                 g.setColour(theme.colour("text"));

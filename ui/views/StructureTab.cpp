@@ -14,7 +14,7 @@
 namespace rv::ui {
 namespace {
 
-constexpr int margin = 6;
+constexpr int tableMargin = 6;
 constexpr int songRowHeight = 34;
 constexpr int headerGap = 6;
 constexpr int headerHeight = 26;
@@ -202,10 +202,10 @@ void StructureTab::commitSongSettings()
 
 juce::Rectangle<int> StructureTab::headerBand() const
 {
-    const int w = std::max(0, getWidth() - 2 * margin);
-    const int h = std::max(0, getHeight() - 2 * margin);
+    const int w = std::max(0, getWidth() - 2 * tableMargin);
+    const int h = std::max(0, getHeight() - 2 * tableMargin);
     const int top = std::min(songRowHeight + headerGap, h);
-    return {margin, margin + top, w, std::min(headerHeight, h - top)};
+    return {tableMargin, tableMargin + top, w, std::min(headerHeight, h - top)};
 }
 
 std::vector<std::pair<juce::String, juce::Rectangle<int>>> StructureTab::headerCells() const
@@ -234,13 +234,13 @@ void StructureTab::paint(juce::Graphics& g)
 
 void StructureTab::resized()
 {
-    const int width = std::max(0, getWidth() - 2 * margin);
-    const int height = std::max(0, getHeight() - 2 * margin);
+    const int width = std::max(0, getWidth() - 2 * tableMargin);
+    const int height = std::max(0, getHeight() - 2 * tableMargin);
 
     // The song row, left to right; each item takes at most what is left.
     const int h1 = std::min(songRowHeight, height);
     const int fieldHeight = std::max(0, h1 - 6);
-    int x = margin;
+    int x = tableMargin;
     int rest = width;
     const auto take = [&](int wanted) {
         const int w = std::max(0, std::min(wanted, rest));
@@ -251,7 +251,7 @@ void StructureTab::resized()
     };
     const auto place = [&](juce::Component& c, int wanted, bool field) {
         const auto [at, w] = take(wanted);
-        c.setBounds(at, field ? margin + 3 : margin, w, field ? fieldHeight : h1);
+        c.setBounds(at, field ? tableMargin + 3 : tableMargin, w, field ? fieldHeight : h1);
     };
     const int textWidth = songNameLabel.getFont().getStringWidth(songNameLabel.getText());
     place(songNameLabel, std::min(std::max(labelMinWidth, textWidth + 12), width), false);
@@ -268,18 +268,18 @@ void StructureTab::resized()
     below -= std::min(headerGap, below);
     const int band = std::min(headerHeight, below);
     below = std::max(0, below - band);
-    const int y0 = margin + height - below;
+    const int y0 = tableMargin + height - below;
 
     const int rowCount = static_cast<int>(rows.size());
     const int helpHeight = std::min(below, std::max(std::min(helpMinHeight, below / 2),
                                                     below - rowHeight * rowCount - helpRowsAllowance));
-    help.setBounds(margin, y0 + below - helpHeight + margin, width, std::max(0, helpHeight - 2 * margin));
+    help.setBounds(tableMargin, y0 + below - helpHeight + tableMargin, width, std::max(0, helpHeight - 2 * tableMargin));
     const int buttons = std::min(buttonBand, below - helpHeight);
     const int viewportHeight = below - helpHeight - buttons;
-    viewport.setBounds(margin, y0, width, viewportHeight);
+    viewport.setBounds(tableMargin, y0, width, viewportHeight);
     int i = 0;
     for (auto* button : {&addButton, &duplicateButton, &deleteButton, &moveUpButton, &moveDownButton})
-        button->setBounds(margin + buttonPitch * i++, y0 + viewportHeight + 4, buttonWidth, buttonHeight);
+        button->setBounds(tableMargin + buttonPitch * i++, y0 + viewportHeight + 4, buttonWidth, buttonHeight);
 }
 
 } // namespace rv::ui

@@ -1,5 +1,6 @@
 #include "ui/views/Timeline.h"
 
+#include "model/TimeSignature.h"
 #include "ui/shell/Theme.h"
 
 #include <map>
@@ -8,19 +9,18 @@
 namespace rv::ui {
 
 namespace {
-constexpr float ticksPerQuarter = 480.0f;
 constexpr float pixelsPerQuarter = 22.0f;
-constexpr float margin = 6.0f;
+constexpr float rulerMargin = 6.0f;
 } // namespace
 
 float timelineX(int ticks)
 {
-    return margin + static_cast<float>(ticks) / ticksPerQuarter * pixelsPerQuarter;
+    return rulerMargin + static_cast<float>(ticks) / static_cast<float>(ticksPerQuarter) * pixelsPerQuarter;
 }
 
 float timelineTicks(float x)
 {
-    return (x - margin) / pixelsPerQuarter * ticksPerQuarter;
+    return (x - rulerMargin) / pixelsPerQuarter * static_cast<float>(ticksPerQuarter);
 }
 
 std::vector<juce::Colour> sectionColours(const std::vector<Section>& sections)
