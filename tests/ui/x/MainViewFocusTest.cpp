@@ -123,13 +123,7 @@ TEST(EditorAbout, ClickOnTheAboutLabelOpensThePanel)
     ASSERT_TRUE(editor.about == nullptr || !editor.about->isVisible());
 
     const auto where = editor.getLocalArea(&label, label.getLocalBounds()).getCentre().toFloat();
-    auto* peer = editor.getPeer();
-    const auto time = juce::Time::currentTimeMillis();
-    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where,
-                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                           juce::MouseInputSource::defaultPressure, 0.0f, time);
-    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys(),
-                           juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
+    rv::test::clickThroughPeer(*editor.getPeer(), where);
     rv::test::pumpMessages();
     ASSERT_NE(editor.about, nullptr);
     EXPECT_TRUE(editor.about->isVisible());

@@ -10,6 +10,18 @@
 
 namespace rv::test {
 
+// A press and release of the left button at a point of the window, handed
+// to its peer as the windowing system would.
+inline void clickThroughPeer(juce::ComponentPeer& peer, juce::Point<float> position)
+{
+    const auto time = juce::Time::currentTimeMillis();
+    peer.handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
+                          juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                          juce::MouseInputSource::defaultPressure, 0.0f, time);
+    peer.handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                          juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
+}
+
 class ShownViewTest : public HeaderViewTest
 {
 protected:
@@ -53,14 +65,7 @@ protected:
     // the window, so every mouse listener sees it as on the screen.
     void clickAt(juce::Point<int> where)
     {
-        auto* peer = view->getPeer();
-        const auto position = where.toFloat();
-        const auto time = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
-                               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                               juce::MouseInputSource::defaultPressure, 0.0f, time);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
+        clickThroughPeer(*view->getPeer(), where.toFloat());
         pumpMessages();
     }
 
