@@ -19,6 +19,11 @@ option(RV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 # 12 files): each file's share of the headers and of the templates they
 # instantiate is then parsed and optimised once per batch, not once per file.
 # A name private to one file must therefore not be reused in another.
+# An optional second argument gives another batch size.
 function(rv_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set(size 12)
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()

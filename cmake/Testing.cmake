@@ -23,11 +23,16 @@ endfunction()
 
 # The headers nearly every test file includes, parsed once per test program:
 # GoogleTest and, where the program links the plug-in library, JUCE. A
-# program of one file gains nothing from it.
+# program of one file gains nothing from it. The files of a program are also
+# compiled a batch at a time, like the plug-in library's own (see
+# rv_unity_build): the templates GoogleTest, JUCE and our headers instantiate
+# are then compiled once per batch, not once per file, so a test file's
+# private names (fixtures, helpers) must be unique in its folder.
 function(rv_test_headers target)
   if(NOT RV_TEST_PROGRAM_PER_FOLDER)
     return()
   endif()
+  rv_unity_build(${target} 8)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   get_target_property(libraries ${target} LINK_LIBRARIES)
   if("Tembrio" IN_LIST libraries OR "rv_ui_test_support" IN_LIST libraries)

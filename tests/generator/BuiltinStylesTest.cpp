@@ -1,3 +1,4 @@
+#include "RendererTestSupport.h"
 #include "StyleFigures.h"
 
 #include "generator/MotifGenerator.h"
@@ -18,12 +19,7 @@
 
 namespace {
 
-rv::Library builtinLibrary()
-{
-    rv::Library library;
-    rv::addBuiltinDocuments(library);
-    return library;
-}
+using rv::test::builtinLibrary;
 
 rv::Json builtinDocument(const std::string& name)
 {

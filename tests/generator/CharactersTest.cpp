@@ -42,7 +42,7 @@ const rv::Character& character(const std::string& name)
     throw std::logic_error("no character " + name);
 }
 
-rv::Controls controlsWith(const std::string& name, double value)
+rv::Controls controlsSetting(const std::string& name, double value)
 {
     rv::Controls controls = rv::controlDefaults;
     rv::setControl(controls, name, value);
@@ -257,7 +257,7 @@ TEST(Characters, KeepDrawsThinAddedHits)
                                {"hat_closed", 5, 60},
                                {"hat_closed", 8, 88},
                                {"hat_closed", 11, 60}});
-    const rv::Controls sparse = controlsWith("density", 0.2);
+    const rv::Controls sparse = controlsSetting("density", 0.2);
     int restored = 0;
     int thinned = 0;
     for (std::int64_t seed = 1; seed <= 400; ++seed)
@@ -284,19 +284,19 @@ TEST(Characters, KeepDrawsThinAddedHits)
 
     // No thinning: controls at 0.5 or more, no controls, or a character whose
     // hits always stay.
-    const rv::Controls full = controlsWith("density", 0.5);
-    const rv::Controls none = controlsWith("density", 0.0);
+    const rv::Controls full = controlsSetting("density", 0.5);
+    const rv::Controls none = controlsSetting("density", 0.0);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("hats_16"), &full, 7), after);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("hats_16"), nullptr, 7), after);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("hats_8"), &none, 7), after);
     // The control each character answers to: with syncopation 0 and density
     // 0.5 the kick push loses its added hits, the sixteenth hats keep theirs.
-    rv::Controls straight = controlsWith("syncopation", 0.0);
+    rv::Controls straight = controlsSetting("syncopation", 0.0);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("kick_push"), &straight, 7), before);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("hats_16"), &straight, 7), after);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("ghosts"), &sparse, 7), after);
     EXPECT_EQ(rv::keepCharacterHits(before, after, character("ghosts"), &straight, 7), after);
-    EXPECT_EQ(rv::keepCharacterHits(before, after, character("ghosts"), &(straight = controlsWith("ghosts", 0.0)), 7),
+    EXPECT_EQ(rv::keepCharacterHits(before, after, character("ghosts"), &(straight = controlsSetting("ghosts", 0.0)), 7),
               before);
     // Nothing added: nothing to draw, the change stays.
     const Pattern louder = before.withHit("hat_closed", 0, Hit(100));
@@ -320,7 +320,7 @@ TEST(Characters, CharacterCountsWhenNothingStays)
 {
     const Pattern evenHats = bar({{"kick", 0, 110}, {"hat_closed", 0, 80}, {"hat_closed", 2, 80}});
     const auto weights = only({{"hats_16", 1.0}, {"hats_8", 1.0}});
-    const rv::Controls none = controlsWith("density", 0.0);
+    const rv::Controls none = controlsSetting("density", 0.0);
     for (std::int64_t seed = 1; seed <= 40; ++seed)
     {
         Pcg32 stream = streamFor(static_cast<std::uint64_t>(seed));

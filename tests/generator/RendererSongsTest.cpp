@@ -21,21 +21,9 @@ namespace {
 using namespace rv;
 using namespace rv::test;
 
-Song exampleSong()
+Song builtinExampleSong()
 {
     return readSong(parseJson(*builtinLibrary().find("songs", "example_song")), "example_song");
-}
-
-StepEdit cellEdit(const std::string& lane, int step, int velocity, double chance = 1.0, int every = 1, int on = 1)
-{
-    StepEdit edit;
-    edit.lane = lane;
-    edit.step = step;
-    edit.vel = velocity;
-    edit.chance = chance;
-    edit.every = every;
-    edit.on = on;
-    return edit;
 }
 
 // Every fill type, the meters 3/4, 6/8 and 7/8, a section tempo, a frozen
@@ -101,7 +89,7 @@ RenderedSong renderEverything(const Style& style)
 
 RenderedSong renderExample(const Style& style)
 {
-    return renderSong(exampleSong(), style, nullptr, nullptr, nullptr, nullptr);
+    return renderSong(builtinExampleSong(), style, nullptr, nullptr, nullptr, nullptr);
 }
 
 // The records of a render must describe one gapless timeline: bars, section
@@ -224,7 +212,7 @@ TEST(RenderBuiltinStyles, ExampleSongRendersWithEveryStyle)
 {
     const std::vector<std::string> names = builtinStyleNames();
     ASSERT_EQ(names.size(), 40u);
-    const Song song = exampleSong();
+    const Song song = builtinExampleSong();
     for (const std::string& name : names)
     {
         const Style style = loadStyle(builtinLibrary(), name);
@@ -284,7 +272,7 @@ TEST(RenderBuiltinStyles, SecondSectionSeedsLeaveTheFirstSectionAlone)
     for (const char* name : {"synthwave_drive", "funk_16ths", "jazz_waltz", "trap"})
     {
         const Style style = loadStyle(builtinLibrary(), name);
-        const Song song = exampleSong();
+        const Song song = builtinExampleSong();
         Song reseeded = song;
         reseeded.sections[1].variationSeed = 123456;
         reseeded.sections[1].fillSeed = 654321;

@@ -28,15 +28,6 @@ using namespace rv::test;
 const Pattern backbeat = motif({{"kick", 0, Hit(100)}, {"kick", 8, Hit(100)}, {"snare", 4, Hit(100)},
                                 {"snare", 12, Hit(100)}, {"hat_closed", 2, Hit(80)}, {"hat_closed", 6, Hit(80)}});
 
-StepEdit cellEdit(const std::string& lane, int step, int velocity)
-{
-    StepEdit edit;
-    edit.lane = lane;
-    edit.step = step;
-    edit.vel = velocity;
-    return edit;
-}
-
 bool crashOnDownbeat(const Pattern& bar)
 {
     return bar.hit("crash", 0).has_value();

@@ -30,6 +30,21 @@ inline Style plainStyle()
         "energy": {"density_swing": 0, "intensity_swing": 0}})"));
 }
 
+// One cell of a grid edit: the lane, the step, its velocity (0 clears it) and
+// its chance and every/on condition.
+inline StepEdit cellEdit(const std::string& lane, int step, int velocity, double chance = 1.0, int every = 1,
+                         int on = 1)
+{
+    StepEdit edit;
+    edit.lane = lane;
+    edit.step = step;
+    edit.vel = velocity;
+    edit.chance = chance;
+    edit.every = every;
+    edit.on = on;
+    return edit;
+}
+
 inline const Library& builtinLibrary()
 {
     static const Library library = [] {

@@ -1,5 +1,7 @@
 #include "generator/StyleCatalogue.h"
 
+#include "RendererTestSupport.h"
+
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 
@@ -14,12 +16,7 @@ namespace {
 
 using Styles = std::vector<std::pair<std::string, std::string>>;
 
-rv::Library builtinLibrary()
-{
-    rv::Library library;
-    rv::addBuiltinDocuments(library);
-    return library;
-}
+using rv::test::builtinLibrary;
 
 std::vector<std::string> categoryNames(const std::vector<rv::StyleCategory>& catalogue)
 {

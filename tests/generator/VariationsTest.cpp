@@ -28,7 +28,7 @@ using rv::test::bar;
 using rv::test::Note;
 using rv::test::velocities;
 
-Pcg32 streamFor(std::uint64_t seed)
+Pcg32 variationStream(std::uint64_t seed)
 {
     return Pcg32(seed, {"variations test"});
 }
@@ -252,17 +252,17 @@ TEST(Variations, NothingToApplyStillDrawsOnce)
     };
     for (std::uint64_t seed = 1; seed <= 20; ++seed)
     {
-        Pcg32 stream = streamFor(seed);
+        Pcg32 stream = variationStream(seed);
         const rv::TransformResult none = rv::applyVariations(richGroove(), stream, 0.0, richLanes(), nullptr);
         EXPECT_EQ(none.pattern, richGroove());
         EXPECT_TRUE(none.names.empty());
-        EXPECT_EQ(stream, advanced(streamFor(seed), 1));
+        EXPECT_EQ(stream, advanced(variationStream(seed), 1));
 
-        Pcg32 zeroed = streamFor(seed);
+        Pcg32 zeroed = variationStream(seed);
         const rv::TransformResult off = rv::applyVariations(richGroove(), zeroed, 1.0, richLanes(), &allZero);
         EXPECT_EQ(off.pattern, richGroove());
         EXPECT_TRUE(off.names.empty());
-        EXPECT_EQ(zeroed, advanced(streamFor(seed), 1));
+        EXPECT_EQ(zeroed, advanced(variationStream(seed), 1));
     }
 }
 
@@ -272,8 +272,8 @@ TEST(Variations, CountFollowsAmount)
     for (double amount : {0.5, 0.3, 0.35, 0.6})
         for (std::uint64_t seed = 1; seed <= 40; ++seed)
         {
-            Pcg32 stream = streamFor(seed);
-            const double u = streamFor(seed).uniform();
+            Pcg32 stream = variationStream(seed);
+            const double u = variationStream(seed).uniform();
             const auto result = rv::applyVariations(richGroove(), stream, amount, richLanes(), nullptr);
             EXPECT_EQ(result.names.size(), static_cast<std::size_t>(u + 3.0 * amount)) << amount << " " << seed;
         }
@@ -302,11 +302,11 @@ TEST(Variations, StyleWeightsScaleTableWeights)
         for (std::uint64_t seed = 1; seed <= 60; ++seed)
         {
             // Amount 0.34 with u < 0.98 gives exactly one variation.
-            Pcg32 reference = streamFor(seed);
+            Pcg32 reference = variationStream(seed);
             if (reference.uniform() + 3.0 * 0.34 >= 2.0)
                 continue;
             const std::string expected = c.names[reference.weightedIndex(c.weights)];
-            Pcg32 stream = streamFor(seed);
+            Pcg32 stream = variationStream(seed);
             const auto result = rv::applyVariations(richGroove(), stream, 0.34, richLanes(), &c.styleWeights);
             ASSERT_EQ(result.names.size(), 1u);
             EXPECT_EQ(result.names[0], expected) << seed;
@@ -325,7 +325,7 @@ TEST(Variations, EachTransformDrawsRightAfterItsPick)
     for (double amount : {0.5, 0.9})
         for (std::uint64_t seed = 1; seed <= 40; ++seed)
         {
-            Pcg32 reference = streamFor(seed);
+            Pcg32 reference = variationStream(seed);
             const int count = static_cast<int>(reference.uniform() + 3.0 * amount);
             rv::TransformResult expected{richGroove(), {}};
             for (int n = 0; n < count; ++n)
@@ -335,7 +335,7 @@ TEST(Variations, EachTransformDrawsRightAfterItsPick)
                 expected.names.push_back(row.name);
             }
             repeated += count > 1 ? 1 : 0;
-            Pcg32 stream = streamFor(seed);
+            Pcg32 stream = variationStream(seed);
             EXPECT_EQ(rv::applyVariations(richGroove(), stream, amount, richLanes(), nullptr), expected) << seed;
             EXPECT_EQ(stream, reference) << seed;
         }
@@ -375,11 +375,11 @@ TEST(Variations, TransformsDrawAFixedNumberOfOutputs)
     for (const Case& c : cases)
         for (std::uint64_t seed = 1; seed <= 30; ++seed)
         {
-            Pcg32 stream = streamFor(seed);
+            Pcg32 stream = variationStream(seed);
             c.transform(c.pattern, stream, c.lanes);
             bool matched = false;
             for (int draws : c.allowedDraws)
-                matched = matched || stream == advanced(streamFor(seed), draws);
+                matched = matched || stream == advanced(variationStream(seed), draws);
             EXPECT_TRUE(matched) << c.what << " seed " << seed;
         }
 }
@@ -395,7 +395,7 @@ TEST(Variations, MoveKickRespectsTheStyle)
     std::vector<int> landed(16, 0);
     for (std::uint64_t seed = 1; seed <= 300; ++seed)
     {
-        Pcg32 stream = streamFor(seed);
+        Pcg32 stream = variationStream(seed);
         const Pattern moved = rv::varMoveKick(groove, stream, lanes);
         ASSERT_EQ(moved.hit("kick", 0), Hit(110));
         ASSERT_EQ(moved.hit("kick", 12), Hit(100));
@@ -450,7 +450,7 @@ TEST(Variations, AddNeighbourHitPicksTheFreeSide)
         EXPECT_EQ(doubled.hit("kick", *c.expectedStep), Hit(c.expectedVelocity, source.offset)) << c.step;
     }
 
-    Pcg32 stream = streamFor(3);
+    Pcg32 stream = variationStream(3);
     EXPECT_EQ(rv::varDoubleKick(bar({{"kick", 15, 100}}), stream, {}), bar({{"kick", 15, 100}, {"kick", 14, 80}}));
 }
 
@@ -487,7 +487,7 @@ TEST(Variations, ShiftStaysInTheBarAndOffOtherHits)
         bar({{"kick", 0, 100}, {"kick", 15, 100}, {"snare", 0, 90}, {"snare", 1, 90}, {"perc", 15, 70}});
     for (std::uint64_t seed = 1; seed <= 100; ++seed)
     {
-        Pcg32 stream = streamFor(seed);
+        Pcg32 stream = variationStream(seed);
         const Pattern shifted = rv::varShift(edges, stream, {});
         for (const std::string lane : {"kick", "snare", "perc"})
             EXPECT_EQ(rv::laneHitSteps(shifted, lane).size(), rv::laneHitSteps(edges, lane).size()) << seed;
@@ -510,7 +510,7 @@ TEST(Variations, MovableStepsSkipSureHits)
     const Pattern hats = bar({{"hat_closed", 2, 80}, {"kick", 0, 100}, {"perc", 5, 60}});
     for (std::uint64_t seed = 1; seed <= 60; ++seed)
     {
-        Pcg32 stream = streamFor(seed);
+        Pcg32 stream = variationStream(seed);
         const Pattern removed = rv::varRemove(hats, stream, sureHats);
         EXPECT_TRUE(removed == hats || removed == hats.withHit("perc", 5, std::nullopt)) << seed;
     }
@@ -525,9 +525,9 @@ TEST(Variations, OpenHatOpensAHalfBeat)
     const std::vector<int> candidates{2, 10, 14};
     for (std::uint64_t seed = 1; seed <= 60; ++seed)
     {
-        Pcg32 reference = streamFor(seed);
+        Pcg32 reference = variationStream(seed);
         const int expected = reference.uniform() < 0.6 ? 14 : candidates[static_cast<std::size_t>(reference.uniformInt(0, 2))];
-        Pcg32 stream = streamFor(seed);
+        Pcg32 stream = variationStream(seed);
         const Pattern opened = rv::varOpenHat(groove, stream, {});
         EXPECT_EQ(stream, reference);
         const Hit closed = *groove.hit("hat_closed", expected);
@@ -550,8 +550,8 @@ TEST(Variations, GhostNotesFollowTheirRules)
     for (double amount : {0.5, 1.0})
         for (std::uint64_t seed = 1; seed <= 200; ++seed)
         {
-            Pcg32 reference = streamFor(seed);
-            Pcg32 stream = streamFor(seed);
+            Pcg32 reference = variationStream(seed);
+            Pcg32 stream = variationStream(seed);
             const Pattern ghosts = rv::addGhostNotes(groove, stream, amount, 60.0, 6.0, "snare");
             for (int step = 0; step < 16; ++step)
             {

@@ -23,7 +23,7 @@ juce::String utf8(const std::string& text)
 
 // A German document translating one entry of every table and one help text,
 // with a fill name that keeps the " ·" separator and one that drops it.
-const char* const german = R"({"code": "de", "language": "Deutsch", "strings": {
+const char* const germanDocument = R"({"code": "de", "language": "Deutsch", "strings": {
     "Open hi-hat": "Offene Hi-Hat",
     "Density": "Dichte",
     "Swing": "",
@@ -43,7 +43,7 @@ protected:
 
     void SetUp() override
     {
-        library.add("i18n", "de", german);
+        library.add("i18n", "de", germanDocument);
         rv::setLanguage(library, "en");
     }
     void TearDown() override { rv::setLanguage(library, "en"); }

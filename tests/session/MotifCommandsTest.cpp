@@ -38,7 +38,7 @@ std::vector<bool> rhythmOf(const rv::Pattern& pattern, const std::string& lane)
 }
 
 // A cell of the pattern turned over: a hit where there was none, else none.
-rv::Pattern flipped(const rv::Pattern& pattern, const std::string& lane, int step)
+rv::Pattern flippedLoud(const rv::Pattern& pattern, const std::string& lane, int step)
 {
     auto steps = pattern.laneSteps(lane);
     steps.resize(static_cast<std::size_t>(pattern.meter.stepsPerBar()));
@@ -84,7 +84,7 @@ TEST(MotifCommands, CopyFromAnEditedGrooveKeepsTheSectionsSound)
     s.selectSection(1);
     s.showGroove();
     ASSERT_EQ(s.gridPattern().mode, "section");
-    s.applyGridEdit(flipped(flipped(s.gridPattern().pattern, "kick", 3), "snare", 4));
+    s.applyGridEdit(flippedLoud(flippedLoud(s.gridPattern().pattern, "kick", 3), "snare", 4));
     ASSERT_FALSE(s.song.sections[1].edits.empty());
     EXPECT_EQ(s.undoNames().front(), "Groove edit · verse1");
     const auto before = sectionEvents(s, 1);
@@ -124,9 +124,9 @@ TEST(MotifCommands, FillBarEditReplacesOnlyItsBar)
     s.publishSong();
 
     const auto shown = s.gridPattern().pattern;
-    s.applyGridEdit(flipped(shown, "kick", 2));
+    s.applyGridEdit(flippedLoud(shown, "kick", 2));
     f.now += 5000;
-    s.applyGridEdit(flipped(shown, "snare", 6));
+    s.applyGridEdit(flippedLoud(shown, "snare", 6));
     const auto& edits = s.song.sections[1].fillEdits;
     ASSERT_EQ(edits.size(), 2u);
     EXPECT_EQ(edits[0], otherBar);
@@ -144,12 +144,12 @@ TEST(MotifCommands, MotifEditsMerge)
     auto& s = f.s();
     s.showMotifGrid();
     const auto generated = s.generatedMotif;
-    s.applyGridEdit(flipped(*s.motif, "kick", 1));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 1));
     f.now += 1400;
-    s.applyGridEdit(flipped(*s.motif, "kick", 5));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 5));
     EXPECT_EQ(s.undoNames(), std::vector<juce::String>{"Motif edit"});
     f.now += 1500;
-    s.applyGridEdit(flipped(*s.motif, "kick", 7));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 7));
     EXPECT_EQ(s.undoNames(), (std::vector<juce::String>{"Motif edit", "Motif edit"}));
     EXPECT_EQ(s.generatedMotif, generated);
     EXPECT_NE(s.motif, generated);
@@ -262,7 +262,7 @@ TEST(MotifCommands, OutOfRangeChangesNothing)
     const auto sections = s.song.sections;
     s.selectedSection = 7;
     s.gridOnMotif = false;
-    s.applyGridEdit(flipped(*s.motif, "kick", 3));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 3));
     EXPECT_EQ(s.song.sections, sections);
     EXPECT_EQ(s.undoNames().front(), "Motif edit");
 
@@ -297,7 +297,7 @@ TEST(MotifCommands, CommandFailingMidwayChangesNothing)
         {"styleDefaults", [&] { s.applyStyleDefaults(); }},
         {"tempo", [&] { s.setTempo(140); }},
         {"seed", [&] { s.setSongSeed(5); }},
-        {"groove", [&] { s.applyGridEdit(flipped(s.gridPattern().pattern, "kick", 3)); }},
+        {"groove", [&] { s.applyGridEdit(flippedLoud(s.gridPattern().pattern, "kick", 3)); }},
         {"rhythm", [&] { s.anotherLaneRhythm("kick"); }},
         {"removeMotif", [&] { s.removeMotif(1); }},
         {"sectionMotif", [&] { s.setSectionMotif(2, 1); }},

@@ -56,16 +56,16 @@ private:
     bool restore = false;
 };
 
-struct Command
+struct OddFileCommand
 {
     const char* name;
     // The refusal the command gives: its result or its status line.
     std::function<juce::String(rv::Session&, const juce::File&)> run;
 };
 
-const std::vector<Command>& commands()
+const std::vector<OddFileCommand>& commands()
 {
-    static const std::vector<Command> all{
+    static const std::vector<OddFileCommand> all{
         {"open project", [](rv::Session& s, const juce::File& f) { return s.openProject(f); }},
         {"load structure", [](rv::Session& s, const juce::File& f) { return s.loadStructure(f); }},
         {"load motif", [](rv::Session& s, const juce::File& f) { return s.loadMotif(f); }},
@@ -87,7 +87,7 @@ const std::vector<Command>& commands()
 
 // What a command reports for a refusal: the import commands put theirs after
 // "Import failed: ".
-juce::String reported(const Command& command, const juce::String& refusal)
+juce::String reported(const OddFileCommand& command, const juce::String& refusal)
 {
     const bool import = juce::String(command.name).contains("MIDI");
     return import ? "Import failed: " + refusal : refusal;
@@ -95,7 +95,7 @@ juce::String reported(const Command& command, const juce::String& refusal)
 
 void expectRefused(SongEdit& t, const juce::File& file, const juce::String& refusal)
 {
-    for (const Command& command : commands())
+    for (const OddFileCommand& command : commands())
     {
         t.restart();
         const auto before = songEdit::footprintOf(t.s());

@@ -20,7 +20,7 @@ namespace {
 
 using rv::Session;
 
-rv::Library builtins()
+rv::Library builtinsOnly()
 {
     rv::Library library;
     for (const auto& document : rv::builtinDocuments())
@@ -28,14 +28,14 @@ rv::Library builtins()
     return library;
 }
 
-struct Fixture
+struct FilesFixture
 {
-    rv::Library library = builtins();
+    rv::Library library = builtinsOnly();
     rv::Engine engine;
     std::unique_ptr<Session> session;
     std::vector<juce::String> messages;
 
-    Fixture()
+    FilesFixture()
     {
         session = std::make_unique<Session>(library, engine, rv::test::freshFolder("files/user"));
         session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
@@ -124,14 +124,14 @@ TEST(FileNames, SafeChildStaysInItsFolder)
 TEST(SessionFiles, SaveAndOpenRoundTrip)
 {
     const juce::File folder = rv::test::freshFolder("files/round");
-    Fixture a;
+    FilesFixture a;
     a.session->pushUndo("Something", false);
     ASSERT_EQ(a.session->saveProject(folder.getChildFile("mine")), juce::String());
     const juce::File saved = folder.getChildFile("mine.rhyvo.json");
     ASSERT_TRUE(saved.existsAsFile());
     EXPECT_EQ(a.messages.back(), "Project saved: " + saved.getFullPathName());
 
-    Fixture b;
+    FilesFixture b;
     b.session->pushUndo("Before", false);
     b.session->controlsTouched = true;
     ASSERT_EQ(b.session->openProject(saved), juce::String());
@@ -146,7 +146,7 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
     ASSERT_EQ(a.session->saveStructure(folder.getChildFile("my song")), juce::String());
     const juce::File structure = folder.getChildFile("my song.structure.json");
     ASSERT_TRUE(structure.existsAsFile());
-    Fixture c;
+    FilesFixture c;
     c.session->song.sections.pop_back();
     c.session->song.bpm = 99.0;
     const std::size_t steps = c.session->undoSteps.size();
@@ -162,7 +162,7 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
     ASSERT_EQ(a.session->saveMotif(folder.getChildFile("beat")), juce::String());
     const juce::File motifFile = folder.getChildFile("beat.motif.json");
     ASSERT_TRUE(motifFile.existsAsFile());
-    Fixture d;
+    FilesFixture d;
     d.session->motif = rv::Pattern{};
     ASSERT_EQ(d.session->loadMotif(motifFile), juce::String());
     EXPECT_EQ(rv::writePattern(*d.session->motif), rv::writePattern(*a.session->motif));
@@ -174,12 +174,12 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
 TEST(SessionFiles, UntitledProjectTakesTheFileName)
 {
     const juce::File folder = rv::test::freshFolder("files/untitled");
-    Fixture a;
+    FilesFixture a;
     rv::Json document = rv::writeProject(a.session->makeProject());
     document["song"].erase("title");
     const juce::File file = folder.getChildFile("demo.rhyvo.json");
     writeText(file, document.dump(1));
-    Fixture b;
+    FilesFixture b;
     ASSERT_EQ(b.session->openProject(file), juce::String());
     EXPECT_EQ(b.session->song.title, "demo");
 }
@@ -189,7 +189,7 @@ TEST(SessionFiles, UntitledProjectTakesTheFileName)
 TEST(SessionFiles, FailedLoadsChangeNothing)
 {
     const juce::File folder = rv::test::freshFolder("files/failed");
-    Fixture f;
+    FilesFixture f;
     Session& s = *f.session;
 
     // A section meter of 7/0 reads back but never renders.
@@ -259,7 +259,7 @@ TEST(SessionFiles, FailedSaveNamesThePath)
     const juce::File folder = rv::test::freshFolder("files/blocked");
     writeText(folder.getChildFile("file"), "x");
     const juce::File blocked = folder.getChildFile("file"); // a file where a folder should be
-    Fixture f;
+    FilesFixture f;
     const rv::Project project = f.session->makeProject();
     const std::size_t steps = f.session->undoSteps.size();
     const struct
@@ -285,7 +285,7 @@ TEST(SessionFiles, FailedSaveNamesThePath)
 // song and its sections, and the sections folder holds only the last export.
 TEST(SessionExport, SongAndSections)
 {
-    Fixture f;
+    FilesFixture f;
     Session& s = *f.session;
     const juce::File song = s.exportSongMidi();
     ASSERT_EQ(song.getFileName(), "example_song_synthwave_drive_42.mid");

@@ -12,7 +12,7 @@ namespace {
 
 using rv::Session;
 
-juce::File userFolder()
+juce::File transportFolder()
 {
     auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                       .getChildFile("tembrio-transport-test-" + juce::String(::getpid()));
@@ -40,7 +40,7 @@ struct Transport : ::testing::Test
     {
         rv::addBuiltinDocuments(library);
         engine.prepare(48000.0);
-        session = std::make_unique<Session>(library, engine, userFolder());
+        session = std::make_unique<Session>(library, engine, transportFolder());
         session->onMessage = [this](const juce::String& text) { messages.push_back(text); };
         session->milliseconds = [this] { return now; };
         logFile().deleteFile();

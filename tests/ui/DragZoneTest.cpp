@@ -21,11 +21,6 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-juce::Colour themed(const char* name)
-{
-    return currentTheme().colour(name);
-}
-
 // Press at (20, 20), then one drag event per given distance to the right.
 void pressAndMove(DragZone& zone, std::initializer_list<float> distances)
 {
@@ -42,7 +37,7 @@ void pressAndMove(DragZone& zone, std::initializer_list<float> distances)
     zone.mouseUp(test::mouseEvent(zone, from, {}));
 }
 
-struct Fixture {
+struct DragFixture {
     DragZone zone{"Drag the song"};
     int asked = 0;
     juce::StringArray files{"/music/a.mid", "/music/b.mid"};
@@ -51,7 +46,7 @@ struct Fixture {
 
     // With platformDrag the zone keeps the platform's drag, which headless
     // has no window to start from and refuses.
-    explicit Fixture(bool platformDrag = false)
+    explicit DragFixture(bool platformDrag = false)
     {
         zone.setBounds(0, 0, 160, 40);
         zone.getFiles = [this] {
@@ -72,7 +67,7 @@ struct Fixture {
 
 TEST_F(DragZoneTest, ADisabledZoneShowsItsLabelAndNeverAsks)
 {
-    Fixture f;
+    DragFixture f;
     f.zone.setText("song.mid", false);
     EXPECT_EQ(f.zone.text, "Drag the song");
     EXPECT_FALSE(f.zone.enabled);
@@ -87,7 +82,7 @@ TEST_F(DragZoneTest, ADisabledZoneShowsItsLabelAndNeverAsks)
 
 TEST_F(DragZoneTest, MovingMoreThanThreePixelsDragsAllFilesTogetherOnce)
 {
-    Fixture f;
+    DragFixture f;
     pressAndMove(f.zone, {1.0f, 3.0f});
     EXPECT_EQ(f.asked, 0) << "3 px is still a click";
 
@@ -110,7 +105,7 @@ TEST_F(DragZoneTest, MovingMoreThanThreePixelsDragsAllFilesTogetherOnce)
 
 TEST_F(DragZoneTest, AnEmptyListIsAskedForOncePerPress)
 {
-    Fixture f;
+    DragFixture f;
     f.files.clear();
     pressAndMove(f.zone, {4.0f, 6.0f, 8.0f, 12.0f});
     EXPECT_EQ(f.asked, 1);
@@ -125,9 +120,9 @@ TEST_F(DragZoneTest, AnEmptyListIsAskedForOncePerPress)
 
 TEST_F(DragZoneTest, ARefusedDragLeavesTheZoneAsItWas)
 {
-    Fixture f(true);
+    DragFixture f(true);
     const auto before = pixelAt(test::snapshot(f.zone), 20, 20);
-    EXPECT_TRUE(sameColour(before, themed("panel")));
+    EXPECT_TRUE(sameColour(before, themeColour("panel")));
     pressAndMove(f.zone, {5.0f, 9.0f, 14.0f});
     EXPECT_EQ(f.asked, 1) << "asked once, not again at the next moves";
     EXPECT_FALSE(f.zone.dragging);
@@ -138,7 +133,7 @@ TEST_F(DragZoneTest, ARefusedDragLeavesTheZoneAsItWas)
 
 TEST_F(DragZoneTest, AFailingProviderIsReportedOnceAndTheZoneGoesOn)
 {
-    Fixture f;
+    DragFixture f;
     std::vector<juce::String> messages;
     f.zone.onMessage = [&messages](const juce::String& m) { messages.push_back(m); };
     f.zone.getFiles = []() -> juce::StringArray { throw std::runtime_error("cannot write /tmp/x.mid"); };
@@ -154,8 +149,8 @@ TEST_F(DragZoneTest, AFailingProviderIsReportedOnceAndTheZoneGoesOn)
 TEST_F(DragZoneTest, HoverAndDragTintTheZoneAndTurnItsDashesToAccent)
 {
     // Top edge: a dash from x 7 to 13, a gap from 13 to 17.
-    const auto panel = themed("panel");
-    const auto tint = [&](float alpha) { return panel.overlaidWith(themed("accent").withAlpha(alpha)); };
+    const auto panel = themeColour("panel");
+    const auto tint = [&](float alpha) { return panel.overlaidWith(themeColour("accent").withAlpha(alpha)); };
     struct Case {
         const char* name;
         bool enabled, hovered, dragging;
@@ -180,7 +175,7 @@ TEST_F(DragZoneTest, HoverAndDragTintTheZoneAndTurnItsDashesToAccent)
         zone.dragging = c.dragging;
         const auto image = test::snapshot(zone);
         EXPECT_TRUE(sameColour(pixelAt(image, 20, 20), c.fill)) << c.name << " " << test::hex(pixelAt(image, 20, 20));
-        EXPECT_TRUE(sameColour(pixelAt(image, 9, 1), themed(c.dash))) << c.name;
+        EXPECT_TRUE(sameColour(pixelAt(image, 9, 1), themeColour(c.dash))) << c.name;
         EXPECT_TRUE(sameColour(pixelAt(image, 15, 1), c.fill)) << c.name << ": a gap";
         EXPECT_EQ(pixelAt(image, 0, 0).getAlpha(), 0) << c.name << ": outside the rounded field";
     }

@@ -19,11 +19,6 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-juce::Colour themed(const char* name)
-{
-    return currentTheme().colour(name);
-}
-
 // The colour of the opaque-most pixel of an image painted on transparency:
 // its colour without the coverage, so thin strokes can be named.
 juce::Colour strongestPixel(const juce::Image& image)
@@ -71,13 +66,13 @@ TEST_F(IconButtonTest, EachIconIsDrawnInsideItsBox)
         EXPECT_EQ(button.getName(), c.icon);
         const auto image = test::snapshot(button);
         const auto at = [&](int x, int y) { return pixelAt(image, 5 + x, 5 + y); };
-        EXPECT_TRUE(sameColour(at(c.x, c.y), themed("text"))) << c.icon << " " << test::hex(at(c.x, c.y));
+        EXPECT_TRUE(sameColour(at(c.x, c.y), themeColour("text"))) << c.icon << " " << test::hex(at(c.x, c.y));
         // The mirror point lies outside every figure but the symmetric ones.
-        EXPECT_TRUE(sameColour(pixelAt(image, 2, 12), themed("raised"))) << c.icon;
-        EXPECT_TRUE(sameColour(pixelAt(image, 0, 12), themed("border"))) << c.icon;
+        EXPECT_TRUE(sameColour(pixelAt(image, 2, 12), themeColour("raised"))) << c.icon;
+        EXPECT_TRUE(sameColour(pixelAt(image, 0, 12), themeColour("border"))) << c.icon;
 
         button.setEnabled(false);
-        EXPECT_TRUE(sameColour(pixelAt(test::snapshot(button), 5 + c.x, 5 + c.y), themed("muted"))) << c.icon;
+        EXPECT_TRUE(sameColour(pixelAt(test::snapshot(button), 5 + c.x, 5 + c.y), themeColour("muted"))) << c.icon;
     }
 }
 
@@ -88,7 +83,7 @@ TEST_F(IconButtonTest, AnUnknownIconDrawsOnlyItsFrame)
     const auto image = test::snapshot(button);
     for (int y = 4; y < 20; ++y)
         for (int x = 4; x < 20; ++x)
-            ASSERT_TRUE(sameColour(pixelAt(image, x, y), themed("raised"))) << x << "," << y;
+            ASSERT_TRUE(sameColour(pixelAt(image, x, y), themeColour("raised"))) << x << "," << y;
 }
 
 TEST_F(IconButtonTest, StatesChooseBackgroundOutlineAndIconColours)
@@ -119,9 +114,9 @@ TEST_F(IconButtonTest, StatesChooseBackgroundOutlineAndIconColours)
         button.setEnabled(c.enabled);
         button.setState(c.state);
         const auto image = test::snapshot(button);
-        EXPECT_TRUE(sameColour(pixelAt(image, 2, 12), themed(c.background))) << c.name;
-        EXPECT_TRUE(sameColour(pixelAt(image, 0, 12), themed(c.outline))) << c.name;
-        EXPECT_TRUE(sameColour(pixelAt(image, 12, 12), themed(c.icon))) << c.name;
+        EXPECT_TRUE(sameColour(pixelAt(image, 2, 12), themeColour(c.background))) << c.name;
+        EXPECT_TRUE(sameColour(pixelAt(image, 0, 12), themeColour(c.outline))) << c.name;
+        EXPECT_TRUE(sameColour(pixelAt(image, 12, 12), themeColour(c.icon))) << c.name;
     }
 }
 
@@ -132,7 +127,7 @@ TEST_F(IconButtonTest, AButtonInADisabledParentShowsAMutedIcon)
     parent.addAndMakeVisible(button);
     button.setBounds(0, 0, 24, 24);
     parent.setEnabled(false);
-    EXPECT_TRUE(sameColour(pixelAt(test::snapshot(button), 10, 11), themed("muted")));
+    EXPECT_TRUE(sameColour(pixelAt(test::snapshot(button), 10, 11), themeColour("muted")));
 }
 
 TEST_F(IconButtonTest, StarHasFivePointsWithOneAtTheTop)
@@ -162,14 +157,14 @@ TEST_F(IconButtonTest, StarIsFilledWhenOnAndOutlinedOtherwise)
     star.setBounds(0, 0, 40, 40);
     const auto off = test::snapshot(star);
     EXPECT_EQ(pixelAt(off, 20, 20).getAlpha(), 0);
-    EXPECT_TRUE(sameColour(strongestPixel(off), themed("lcd_muted")));
+    EXPECT_TRUE(sameColour(strongestPixel(off), themeColour("lcd_muted")));
 
     star.setState(juce::Button::buttonOver);
-    EXPECT_TRUE(sameColour(strongestPixel(test::snapshot(star)), themed("lcd_text")));
+    EXPECT_TRUE(sameColour(strongestPixel(test::snapshot(star)), themeColour("lcd_text")));
 
     star.setToggleState(true, juce::dontSendNotification);
     star.setState(juce::Button::buttonNormal);
-    EXPECT_TRUE(sameColour(pixelAt(test::snapshot(star), 20, 20), themed("lcd_text")));
+    EXPECT_TRUE(sameColour(pixelAt(test::snapshot(star), 20, 20), themeColour("lcd_text")));
 }
 
 TEST_F(IconButtonTest, DiceShowsFivePipsOnACentredDie)
@@ -211,11 +206,11 @@ TEST_F(IconButtonTest, DiceColoursFollowToggleAndHover)
         dice.setState(c.hovered ? juce::Button::buttonOver : juce::Button::buttonNormal);
         const auto image = test::snapshot(dice);
         for (const auto& pip : {juce::Point<int>(19, 19), {11, 11}, {27, 27}, {27, 11}, {11, 27}})
-            EXPECT_TRUE(sameColour(pixelAt(image, pip.x, pip.y), themed(c.pip))) << c.name << " " << pip.toString();
+            EXPECT_TRUE(sameColour(pixelAt(image, pip.x, pip.y), themeColour(c.pip))) << c.name << " " << pip.toString();
         if (c.face == nullptr)
             EXPECT_EQ(pixelAt(image, 12, 20).getAlpha(), 0) << c.name;
         else
-            EXPECT_TRUE(sameColour(pixelAt(image, 12, 20), themed(c.face))) << c.name;
+            EXPECT_TRUE(sameColour(pixelAt(image, 12, 20), themeColour(c.face))) << c.name;
     }
 }
 

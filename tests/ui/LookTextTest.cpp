@@ -10,7 +10,7 @@ using rv::test::hex;
 using rv::test::pixelAt;
 using rv::ui::themeColour;
 
-const juce::String block = rv::test::blockText();
+const juce::String blockOfText = rv::test::blockText();
 
 using LookText = rv::test::ThemedTest;
 
@@ -51,7 +51,7 @@ TEST_F(LookText, LabelColourFollowsThePropertyPrecedence)
     };
     for (const auto& c : cases)
     {
-        juce::Label label({}, block);
+        juce::Label label({}, blockOfText);
         label.setBounds(0, 0, 160, 30);
         label.setJustificationType(juce::Justification::centred);
         for (const auto* property : c.properties)
@@ -69,7 +69,7 @@ TEST_F(LookText, LabelColourFollowsThePropertyPrecedence)
 // through behind the dialog's name field.
 TEST_F(LookText, TransparentLabelsDrawNothing)
 {
-    juce::Label label({}, block);
+    juce::Label label({}, blockOfText);
     label.setBounds(0, 0, 160, 30);
     label.setJustificationType(juce::Justification::centred);
     label.setColour(juce::Label::textColourId, juce::Colours::transparentBlack);
@@ -203,7 +203,7 @@ TEST_F(LookText, CombosDrawBoxArrowAndTextInTheirManner)
         SCOPED_TRACE(c.lcd ? "lcd" : "plain");
         juce::ComboBox box;
         box.getProperties().set("lcd", c.lcd);
-        box.addItem(block, 1);
+        box.addItem(blockOfText, 1);
         box.setSelectedId(1, juce::dontSendNotification);
         box.setBounds(0, 0, 140, 28);
         box.lookAndFeelChanged(); // reads the "lcd" property, as a view that sets it first gets

@@ -20,7 +20,7 @@ struct DialogRequest
     std::function<void(const juce::File&)> onChosen;
 };
 
-struct Question
+struct FileQuestion
 {
     juce::String title, text;
     juce::StringArray buttons;
@@ -46,7 +46,7 @@ class MainViewFiles : public MainViewTest
 protected:
     juce::File folder;
     std::vector<DialogRequest> dialogs;
-    std::vector<Question> questions;
+    std::vector<FileQuestion> questions;
     std::vector<Box> boxes;
 
     void SetUp() override

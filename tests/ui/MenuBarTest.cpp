@@ -22,7 +22,7 @@ using test::entryNamed;
 using test::menuTexts;
 using test::readMenu;
 
-const juce::String dash = juce::String::fromUTF8("—");
+const juce::String emDash = juce::String::fromUTF8("—");
 
 class MenuBarTest : public test::ThemedTest
 {
@@ -75,10 +75,10 @@ TEST_F(MenuBarTest, FileMenu)
     session.song.title = "Night drive";
     auto items = readMenu(fileMenuFor(session, hooks));
     EXPECT_EQ(menuTexts(items),
-              (std::vector<juce::String>{tr("New song"), dash, tr("Open project…"), tr("Save project…"), dash,
+              (std::vector<juce::String>{tr("New song"), emDash, tr("Open project…"), tr("Save project…"), emDash,
                                          tr("Load motif…"), tr("Save motif…"), tr("Save motif in the library…"),
-                                         tr("Import motif from MIDI…"), dash, tr("Load structure…"),
-                                         tr("Save structure…"), dash, tr("Save MIDI as…")}));
+                                         tr("Import motif from MIDI…"), emDash, tr("Load structure…"),
+                                         tr("Save structure…"), emDash, tr("Save MIDI as…")}));
     for (const auto& item : items)
         if (!item.separator && !item.isSubMenu)
             choose(item);

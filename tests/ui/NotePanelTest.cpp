@@ -19,12 +19,12 @@ protected:
 
 // A grid and its panel, the owner's part played by the fixture: each edit is
 // recorded, shown again and the panel refreshed, as the session would.
-struct Fixture {
+struct NotePanelFixture {
     StepGrid grid;
     test::GridRecorder recorder{grid};
     NotePanel panel{grid};
 
-    explicit Fixture(const Pattern& pattern, const std::string& mode = "section")
+    explicit NotePanelFixture(const Pattern& pattern, const std::string& mode = "section")
     {
         test::show(grid, pattern, mode);
         grid.onEdit = [this](const Pattern& p) {
@@ -113,7 +113,7 @@ TEST_F(NotePanelTest, RefreshShowsTheSelection)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Fixture f(pattern, c.mode);
+        NotePanelFixture f(pattern, c.mode);
         if (c.cell)
             f.select(c.cell->first, c.cell->second);
         f.panel.refresh();
@@ -158,7 +158,7 @@ TEST_F(NotePanelTest, ButtonsAndBoxesCommitTheExactHit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Fixture f(Pattern().withHit("snare", 6, c.before));
+        NotePanelFixture f(Pattern().withHit("snare", 6, c.before));
         f.select("snare", 6);
         c.act(f.panel);
         if (c.after)
@@ -174,7 +174,7 @@ TEST_F(NotePanelTest, ButtonsAndBoxesCommitTheExactHit)
 // Guards the cycle set in two steps as a user does it: every 4, then bar 2.
 TEST_F(NotePanelTest, CycleEveryThenOn)
 {
-    Fixture f(Pattern().withHit("hat_closed", 3, Hit(70)));
+    NotePanelFixture f(Pattern().withHit("hat_closed", 3, Hit(70)));
     f.select("hat_closed", 3);
     f.panel.everyBox.setSelectedId(4, juce::sendNotificationSync);
     EXPECT_EQ(f.hitAt("hat_closed", 3), Hit(70, 0.0, 1, 1.0, 4, 4));
@@ -202,7 +202,7 @@ TEST_F(NotePanelTest, ChanceWheel)
     };
     for (const auto& c : cases)
     {
-        Fixture f(Pattern().withHit("snare", 6, Hit(100, 0.0, 1, c.start)));
+        NotePanelFixture f(Pattern().withHit("snare", 6, Hit(100, 0.0, 1, c.start)));
         f.select("snare", 6);
         const auto value = f.panel.chanceValue.getBounds().toFloat();
         for (const double chance : c.expected)
@@ -265,7 +265,7 @@ TEST_F(NotePanelTest, StrokeBarsDrag)
 // Guards the panel's bars wired to the selected hit through the grid.
 TEST_F(NotePanelTest, StrokeBarsCommitThroughTheGrid)
 {
-    Fixture f(Pattern().withHit("snare", 6, Hit(100, 0.0, 3)));
+    NotePanelFixture f(Pattern().withHit("snare", 6, Hit(100, 0.0, 3)));
     f.select("snare", 6);
     auto& bars = f.panel.bars;
     ASSERT_GT(bars.getWidth(), 100);
@@ -274,7 +274,7 @@ TEST_F(NotePanelTest, StrokeBarsCommitThroughTheGrid)
     ASSERT_EQ(f.recorder.edits.size(), 1u);
     EXPECT_EQ(f.hitAt("snare", 6), Hit(100, 0.0, 3, 1.0, 1, 1, {127, 92}));
 
-    Fixture frozen(Pattern().withHit("snare", 6, Hit(100, 0.0, 3)), "frozen");
+    NotePanelFixture frozen(Pattern().withHit("snare", 6, Hit(100, 0.0, 3)), "frozen");
     frozen.select("snare", 6);
     test::drag(frozen.panel.bars, {x, 40.0f}, {x, 0.0f});
     EXPECT_TRUE(frozen.recorder.edits.empty());

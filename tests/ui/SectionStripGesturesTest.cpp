@@ -80,21 +80,21 @@ struct Strip
     }
 };
 
-using Log = std::vector<juce::String>;
+using GestureLog = std::vector<juce::String>;
 
 TEST(StripGestures, ClicksSelectAndRightClicksOpenTheMenuAfterwards)
 {
     Strip s;
     const auto centre = s.centreOf(3);
-    EXPECT_EQ(s.click(centre), (Log{"select 3"}));
-    EXPECT_EQ(s.click(centre, true), (Log{"select 3", "menu 3 at " + s.at(centre)}));
+    EXPECT_EQ(s.click(centre), (GestureLog{"select 3"}));
+    EXPECT_EQ(s.click(centre, true), (GestureLog{"select 3", "menu 3 at " + s.at(centre)}));
 
     const int ending = static_cast<int>(s.song.spans().size()) - 1;
     const auto endingBlock = s.block(ending);
     EXPECT_EQ(endingBlock.w, 28.0f);
-    EXPECT_EQ(s.click(s.centreOf(ending)), (Log{"select -1"}));
-    EXPECT_EQ(s.click(s.centreOf(ending), true), (Log{"select -1"}));
-    EXPECT_EQ(s.click({5.0f, 83.5f}), (Log{"select -1"})) << "below every block";
+    EXPECT_EQ(s.click(s.centreOf(ending)), (GestureLog{"select -1"}));
+    EXPECT_EQ(s.click(s.centreOf(ending), true), (GestureLog{"select -1"}));
+    EXPECT_EQ(s.click({5.0f, 83.5f}), (GestureLog{"select -1"})) << "below every block";
 }
 
 TEST(StripGestures, PillsOpenTheirPopups)
@@ -103,11 +103,11 @@ TEST(StripGestures, PillsOpenTheirPopups)
     const auto& pills = s.view.pillMap();
     ASSERT_TRUE(pills.contains(1));
     const auto& areas = pills.at(1);
-    EXPECT_EQ(s.click(areas[0].getCentre()), (Log{"select 1", "bars 1 at " + s.at(areas[0].getCentre())}));
-    EXPECT_EQ(s.click(areas[1].getCentre()), (Log{"select 1", "fill 1 at " + s.at(areas[1].getCentre())}));
-    EXPECT_EQ(s.click(areas[2].getCentre()), (Log{"select 1", "motif 1 at " + s.at(areas[2].getCentre())}));
+    EXPECT_EQ(s.click(areas[0].getCentre()), (GestureLog{"select 1", "bars 1 at " + s.at(areas[0].getCentre())}));
+    EXPECT_EQ(s.click(areas[1].getCentre()), (GestureLog{"select 1", "fill 1 at " + s.at(areas[1].getCentre())}));
+    EXPECT_EQ(s.click(areas[2].getCentre()), (GestureLog{"select 1", "motif 1 at " + s.at(areas[2].getCentre())}));
     // A right click on a pill is the block's menu.
-    EXPECT_EQ(s.click(areas[0].getCentre(), true), (Log{"select 1", "menu 1 at " + s.at(areas[0].getCentre())}));
+    EXPECT_EQ(s.click(areas[0].getCentre(), true), (GestureLog{"select 1", "menu 1 at " + s.at(areas[0].getCentre())}));
 }
 
 TEST(StripGestures, AFrozenSectionOnlySelects)
@@ -126,8 +126,8 @@ TEST(StripGestures, AFrozenSectionOnlySelects)
                                       + juce::Point<float>(frozen.x + frozen.w, 0.0f);
         const juce::Point<float> left = area.getCentre() - juce::Point<float>(liveBlock.x, 0.0f)
                                       + juce::Point<float>(frozen.x, 0.0f);
-        EXPECT_EQ(s.click(same), (Log{"select 2"}));
-        EXPECT_EQ(s.click(left), (Log{"select 2"}));
+        EXPECT_EQ(s.click(same), (GestureLog{"select 2"}));
+        EXPECT_EQ(s.click(left), (GestureLog{"select 2"}));
     }
 }
 
@@ -160,10 +160,10 @@ TEST(StripGestures, MidiFilesDroppedOnABlockFreezeIt)
         s.view.filesDropped(files, juce::roundToInt(at.x), juce::roundToInt(at.y));
         return s.log;
     };
-    EXPECT_EQ(drop({midi, wav}, centre), (Log{"freeze 4 groove.mid"}));
-    EXPECT_EQ(drop({wav, midi}, centre), Log{});
-    EXPECT_EQ(drop({exported}, centre), Log{});
-    EXPECT_EQ(drop({midi}, s.centreOf(static_cast<int>(s.song.spans().size()) - 1)), Log{}) << "the ending";
+    EXPECT_EQ(drop({midi, wav}, centre), (GestureLog{"freeze 4 groove.mid"}));
+    EXPECT_EQ(drop({wav, midi}, centre), GestureLog{});
+    EXPECT_EQ(drop({exported}, centre), GestureLog{});
+    EXPECT_EQ(drop({midi}, s.centreOf(static_cast<int>(s.song.spans().size()) - 1)), GestureLog{}) << "the ending";
 }
 
 TEST(StripGestures, TooltipLinesComeInOrder)
@@ -203,8 +203,8 @@ TEST(StripGestures, WithoutASongNothingButSelectMinusOne)
     Strip s;
     s.view.setSong({});
     rv::test::snapshot(s.view); // as shown: no block, no pill
-    EXPECT_EQ(s.click({50.0f, 30.0f}), (Log{"select -1"}));
-    EXPECT_EQ(s.click({50.0f, 30.0f}, true), (Log{"select -1"}));
+    EXPECT_EQ(s.click({50.0f, 30.0f}), (GestureLog{"select -1"}));
+    EXPECT_EQ(s.click({50.0f, 30.0f}, true), (GestureLog{"select -1"}));
     EXPECT_EQ(s.view.tooltipAt({50.0f, 30.0f}), "");
     const juce::String midi = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("a.mid").getFullPathName();
     s.log.clear();
@@ -223,7 +223,7 @@ TEST(StripGestures, OwnerErrorsGoToTheStatusLine)
     rv::test::click(s.view, s.centreOf(0));
     EXPECT_EQ(messages, (std::vector<juce::String>{"Error: boom"}));
     s.view.onSelect = [&](int i) { s.log.push_back("select " + juce::String(i)); };
-    EXPECT_EQ(s.click(s.centreOf(0)), (Log{"select 0"}));
+    EXPECT_EQ(s.click(s.centreOf(0)), (GestureLog{"select 0"}));
 }
 
 } // namespace

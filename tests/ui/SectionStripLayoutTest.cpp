@@ -31,12 +31,12 @@ std::vector<rv::Section> lopsidedSections()
     return sections;
 }
 
-struct Strip
+struct LaidOutStrip
 {
     SongSession song;
     rv::ui::SectionStrip view;
 
-    explicit Strip(const std::vector<rv::Section>* sections = nullptr)
+    explicit LaidOutStrip(const std::vector<rv::Section>* sections = nullptr)
     {
         if (sections != nullptr)
             song.setSections(*sections);
@@ -57,7 +57,7 @@ double quartersOf(const rv::SectionSpan& span)
 
 TEST(StripGeometry, FixedPartsAndQuartersOfTheRenderedSongs)
 {
-    Strip example;
+    LaidOutStrip example;
     const auto& spans = example.song.spans();
     ASSERT_EQ(spans.size(), 8u);
     EXPECT_EQ(spans.back().name, "ending");
@@ -67,7 +67,7 @@ TEST(StripGeometry, FixedPartsAndQuartersOfTheRenderedSongs)
     EXPECT_DOUBLE_EQ(strip::quarters(spans), 40 * 4 + 4 * 3.5);
 
     const std::vector<rv::Section> longSong = songviews::longSongSections();
-    Strip song(&longSong);
+    LaidOutStrip song(&longSong);
     const auto& longSpans = song.song.spans();
     ASSERT_EQ(longSpans.size(), 17u);
     EXPECT_DOUBLE_EQ(strip::fixedWidth(longSpans), 16 * 64 + 28 + 16 * 4);
@@ -76,7 +76,7 @@ TEST(StripGeometry, FixedPartsAndQuartersOfTheRenderedSongs)
 
 TEST(StripGeometry, OneRowFillsTheStripExactly)
 {
-    Strip example;
+    LaidOutStrip example;
     example.size(1600, 1);
     const auto& spans = example.song.spans();
     const double p = (1600.0 - 504.0) / 174.0;
@@ -119,7 +119,7 @@ TEST(StripGeometry, RowsGrowToThreeThenFallBackToOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Strip s(c.longSong ? &longSong : nullptr);
+        LaidOutStrip s(c.longSong ? &longSong : nullptr);
         const auto& spans = s.song.spans();
         const int rows = s.view.rowsFor(c.width, 3);
         EXPECT_EQ(rows, c.expectedRows);
@@ -149,7 +149,7 @@ TEST(StripGeometry, RowsGrowToThreeThenFallBackToOne)
 TEST(StripGeometry, BelowThreePixelsTheLayoutTakesMoreRows)
 {
     const std::vector<rv::Section> longSong = songviews::longSongSections();
-    Strip s(&longSong);
+    LaidOutStrip s(&longSong);
     const auto& spans = s.song.spans();
     s.size(1200, 3);
     // (3 × 1200 − 1116) / 1024 quarters is under 3 px: used as it is.
@@ -159,9 +159,9 @@ TEST(StripGeometry, BelowThreePixelsTheLayoutTakesMoreRows)
 
 TEST(StripGeometry, PreferredWidthKeepsOneRowAtThreePixels)
 {
-    Strip example;
+    LaidOutStrip example;
     const std::vector<rv::Section> longSong = songviews::longSongSections();
-    Strip song(&longSong);
+    LaidOutStrip song(&longSong);
     example.view.rows = 1;
     EXPECT_EQ(example.view.preferredWidth(300), static_cast<int>(std::ceil(3 * 174.0 + 504.0)));
     EXPECT_EQ(example.view.preferredWidth(2000), 2000);
@@ -182,7 +182,7 @@ TEST(StripGeometry, ANarrowStripNeverGetsNegativeWidths)
     for (const std::vector<rv::Section>* sections : {static_cast<const std::vector<rv::Section>*>(nullptr), &longSong, &lopsided})
         for (const int rows : {2, 3})
         {
-            Strip s(sections);
+            LaidOutStrip s(sections);
             s.size(200, rows);
             const auto blocks = s.view.blockRects();
             ASSERT_FALSE(blocks.empty());
@@ -193,7 +193,7 @@ TEST(StripGeometry, ANarrowStripNeverGetsNegativeWidths)
 
 TEST(StripGeometry, BlocksAreHitWithinTheirBand)
 {
-    Strip example;
+    LaidOutStrip example;
     example.size(900, 2);
     for (const rv::ui::BlockRect& block : example.view.blockRects())
     {
@@ -222,7 +222,7 @@ TEST(StripGeometry, BlocksAreHitWithinTheirBand)
 
 TEST(StripGeometry, TicksFallInsideTheirBlock)
 {
-    Strip example;
+    LaidOutStrip example;
     example.size(1600, 1);
     const auto& spans = example.song.spans();
     const auto blocks = example.view.blockRects();

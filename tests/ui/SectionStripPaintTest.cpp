@@ -19,7 +19,7 @@ using songviews::SongSession;
 
 // The example song with section 1 on motif B, section 2 frozen and section 3
 // without a fill.
-void arrange(rv::Session& session)
+void arrangeStrip(rv::Session& session)
 {
     session.motifs.push_back(session.motifState());
     session.song.sections[1].motif = 1;
@@ -40,20 +40,20 @@ rv::ui::SongView arrangedView(const SongSession& song)
     return model;
 }
 
-struct Painted
+struct PaintedStrip
 {
     SongSession song;
     rv::ui::SectionStrip view;
     juce::Image image;
 
-    Painted()
+    PaintedStrip()
     {
         rv::ui::Theme theme = rv::test::testTheme();
         // Palette entries far from every colour of the test theme.
         for (const juce::uint32 argb : {0xff0a5a32u, 0xff5a0a46u, 0xff465a0au, 0xff0a0a5au, 0xff5a320au, 0xff320a0au})
             theme.sectionColours.push_back(juce::Colour(argb));
         rv::test::useTheme(std::move(theme));
-        arrange(*song.session);
+        arrangeStrip(*song.session);
         view.setSong(arrangedView(song));
         view.setSize(1600, 80);
         image = rv::test::snapshot(view);
@@ -85,7 +85,7 @@ juce::Colour shaded(juce::Colour base, float alpha)
 
 TEST(StripPaint, BlocksTakeTheirSectionColours)
 {
-    Painted p;
+    PaintedStrip p;
     const auto& spans = p.song.spans();
     for (const rv::ui::BlockRect& b : p.view.blockRects())
     {
@@ -101,7 +101,7 @@ TEST(StripPaint, BlocksTakeTheirSectionColours)
 
 TEST(StripPaint, TheSelectedBlockIsOutlined)
 {
-    Painted p;
+    PaintedStrip p;
     const rv::ui::BlockRect selected = p.block(3);
     const rv::ui::BlockRect other = p.block(4);
     EXPECT_COLOUR(p.at(std::ceil(selected.x - 2.0f), selected.y + 40.0f), theme("selected"));
@@ -110,7 +110,7 @@ TEST(StripPaint, TheSelectedBlockIsOutlined)
 
 TEST(StripPaint, TheEnergyBarIsInProportion)
 {
-    Painted p;
+    PaintedStrip p;
     for (const int index : {1, 5})
     {
         const rv::ui::BlockRect b = p.block(index);
@@ -126,7 +126,9 @@ TEST(StripPaint, TheEnergyBarIsInProportion)
             if (sameColour(pixel, theme("hit_accent")))
                 lastAccent = x;
             else if (x > b.x + 8.0f + static_cast<float>(energy) * bw + 1.0f)
+            {
                 EXPECT_COLOUR(pixel, shaded(p.colourOf(index), 0.35f));
+            }
         }
         EXPECT_NEAR(lastAccent + 1.0f, b.x + 8.0f + static_cast<float>(energy) * bw, 1.5f) << index;
     }
@@ -134,7 +136,7 @@ TEST(StripPaint, TheEnergyBarIsInProportion)
 
 TEST(StripPaint, PillsAreShadedByKind)
 {
-    Painted p;
+    PaintedStrip p;
     const auto& pills = p.view.pillMap();
     const auto left = [&](const juce::Rectangle<float>& pill) { return p.at(std::ceil(pill.getX()) + 1.0f, pill.getCentreY()); };
     EXPECT_COLOUR(left(pills.at(1)[0]), shaded(p.colourOf(1), 0.24f)) << "length";
@@ -152,7 +154,7 @@ TEST(StripPaint, PillsAreShadedByKind)
 
 TEST(StripPaint, TheMarkerShowsThePlayheadElseTheCursor)
 {
-    Painted p;
+    PaintedStrip p;
     rv::ui::SongView model = arrangedView(p.song);
     const auto cursor = p.view.blockAtTick(model.cursor);
     ASSERT_TRUE(cursor.has_value());
@@ -174,7 +176,7 @@ TEST(StripPaint, TheMarkerShowsThePlayheadElseTheCursor)
 TEST(StripPaint, ReviewPicturesOfEveryTheme)
 {
     SongSession song;
-    arrange(*song.session);
+    arrangeStrip(*song.session);
     for (const std::string& name : rv::ui::listThemes(song.library))
     {
         rv::test::useTheme(rv::ui::loadTheme(song.library, name));

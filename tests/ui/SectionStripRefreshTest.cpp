@@ -23,13 +23,13 @@ struct RepaintCounter : juce::CachedComponentImage
     int& count;
 };
 
-struct Strip
+struct RefreshedStrip
 {
     songviews::SongSession song;
     rv::ui::SectionStrip view;
     std::vector<juce::String> opened;
 
-    Strip()
+    RefreshedStrip()
     {
         view.setSize(1600, 80);
         view.setVisible(true);
@@ -53,7 +53,7 @@ struct Strip
 
 TEST(StripRefresh, PillsOfTheLastPaintAnswerUntilTheNextPaint)
 {
-    Strip s;
+    RefreshedStrip s;
     ASSERT_TRUE(s.view.pillMap().contains(1));
     const auto pills = s.view.pillMap().at(1);
 
@@ -73,7 +73,7 @@ TEST(StripRefresh, PillsOfTheLastPaintAnswerUntilTheNextPaint)
 
 TEST(StripRefresh, AnUnchangedModelRepaintsNothing)
 {
-    Strip s;
+    RefreshedStrip s;
     const auto pills = s.view.pillMap();
     EXPECT_EQ(s.repaintsOf([&s] { s.view.setSong(s.song.view()); }), 0);
     EXPECT_EQ(s.view.pillMap(), pills);

@@ -50,7 +50,9 @@ TEST_F(SongTabPlayhead, PlayheadInTheViewModel)
         const auto model = tab->buildSongView();
         EXPECT_EQ(model.playhead.has_value(), c.shown);
         if (c.shown)
+        {
             EXPECT_EQ(*model.playhead, 1234);
+        }
     }
     setPlaying(2, -1.0);
     EXPECT_FALSE(tab->buildSongView().playhead.has_value()) << "no position yet";

@@ -18,8 +18,8 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-constexpr int alt = ModifierKeys::altModifier;
-constexpr int ctrl = ModifierKeys::ctrlModifier;
+constexpr int altKey = ModifierKeys::altModifier;
+constexpr int ctrlKey = ModifierKeys::ctrlModifier;
 constexpr int right = ModifierKeys::rightButtonModifier;
 constexpr int middle = ModifierKeys::middleButtonModifier;
 
@@ -48,20 +48,20 @@ TEST_F(StepGridGestures, EveryPressOnAHitAndOnAnEmptyCell)
         std::optional<Hit> after; // nothing sent when equal to before
     };
     const Case cases[] = {
-        {"alt 1", alt, chanceHit(1.0), chanceHit(0.75)},
-        {"alt 0.75", alt, chanceHit(0.75), chanceHit(0.5)},
-        {"alt 0.5", alt, chanceHit(0.5), chanceHit(0.25)},
-        {"alt 0.25", alt, chanceHit(0.25), chanceHit(1.0)},
-        {"alt 0.6", alt, chanceHit(0.6), chanceHit(0.5)},
-        {"alt 0.3", alt, chanceHit(0.3), chanceHit(0.25)},
-        {"alt 0.2", alt, chanceHit(0.2), chanceHit(1.0)},
-        {"alt before ctrl", alt | ctrl, chanceHit(1.0), chanceHit(0.75)},
-        {"alt empty", alt, std::nullopt, chanceHit(0.75)},
-        {"ctrl 1", ctrl, Hit(80), Hit(80, 0.0, 2)},
-        {"ctrl 2", ctrl, Hit(80, 0.0, 2), Hit(80, 0.0, 3)},
-        {"ctrl 3", ctrl, Hit(80, 0.0, 3, 1.0, 1, 1, {90, 70}), Hit(80, 0.0, 4, 1.0, 1, 1, {90, 70, 70})},
-        {"ctrl 4 drops levels", ctrl, Hit(80, 0.0, 4, 1.0, 1, 1, {90, 80, 70}), Hit(80)},
-        {"ctrl empty", ctrl, std::nullopt, Hit(96, 0.0, 2)},
+        {"altKey 1", altKey, chanceHit(1.0), chanceHit(0.75)},
+        {"altKey 0.75", altKey, chanceHit(0.75), chanceHit(0.5)},
+        {"altKey 0.5", altKey, chanceHit(0.5), chanceHit(0.25)},
+        {"altKey 0.25", altKey, chanceHit(0.25), chanceHit(1.0)},
+        {"altKey 0.6", altKey, chanceHit(0.6), chanceHit(0.5)},
+        {"altKey 0.3", altKey, chanceHit(0.3), chanceHit(0.25)},
+        {"altKey 0.2", altKey, chanceHit(0.2), chanceHit(1.0)},
+        {"altKey before ctrlKey", altKey | ctrlKey, chanceHit(1.0), chanceHit(0.75)},
+        {"altKey empty", altKey, std::nullopt, chanceHit(0.75)},
+        {"ctrlKey 1", ctrlKey, Hit(80), Hit(80, 0.0, 2)},
+        {"ctrlKey 2", ctrlKey, Hit(80, 0.0, 2), Hit(80, 0.0, 3)},
+        {"ctrlKey 3", ctrlKey, Hit(80, 0.0, 3, 1.0, 1, 1, {90, 70}), Hit(80, 0.0, 4, 1.0, 1, 1, {90, 70, 70})},
+        {"ctrlKey 4 drops levels", ctrlKey, Hit(80, 0.0, 4, 1.0, 1, 1, {90, 80, 70}), Hit(80)},
+        {"ctrlKey empty", ctrlKey, std::nullopt, Hit(96, 0.0, 2)},
         {"right 38", right, Hit(38), Hit(96)},
         {"right 96", right, Hit(96), Hit(118)},
         {"right 118", right, Hit(118), Hit(38)},
@@ -70,7 +70,7 @@ TEST_F(StepGridGestures, EveryPressOnAHitAndOnAnEmptyCell)
         {"right 99", right, Hit(99), Hit(118)},
         {"right 100", right, Hit(100), Hit(38)},
         {"right keeps the rest", right, Hit(40, 0.1, 2, 0.5, 2, 1), Hit(96, 0.1, 2, 0.5, 2, 1)},
-        {"right with alt", right | alt, Hit(96), Hit(118)},
+        {"right with altKey", right | altKey, Hit(96), Hit(118)},
         {"right empty", right, std::nullopt, Hit(118)},
         {"left empty", 0, std::nullopt, Hit(96)},
         {"left on a hit only selects", 0, Hit(70), Hit(70)},
@@ -106,8 +106,8 @@ TEST_F(StepGridGestures, CyclesReturnToTheirStart)
         std::vector<Hit> steps;
     };
     const Case cases[] = {
-        {alt, chanceHit(1.0), {chanceHit(0.75), chanceHit(0.5), chanceHit(0.25), chanceHit(1.0)}},
-        {ctrl, Hit(90), {Hit(90, 0.0, 2), Hit(90, 0.0, 3), Hit(90, 0.0, 4), Hit(90)}},
+        {altKey, chanceHit(1.0), {chanceHit(0.75), chanceHit(0.5), chanceHit(0.25), chanceHit(1.0)}},
+        {ctrlKey, Hit(90), {Hit(90, 0.0, 2), Hit(90, 0.0, 3), Hit(90, 0.0, 4), Hit(90)}},
         {right, Hit(38), {Hit(96), Hit(118), Hit(38)}},
     };
     for (const auto& c : cases)
@@ -284,7 +284,7 @@ TEST_F(StepGridGestures, FrozenCommitsNothing)
     const Pattern pattern = Pattern().withHit("snare", 4, Hit(100));
     test::show(grid, pattern, "frozen");
     ASSERT_TRUE(grid.isFrozen());
-    for (const int flags : {0, alt, ctrl, right})
+    for (const int flags : {0, altKey, ctrlKey, right})
     {
         press(grid, "snare", 4, flags);
         press(grid, "kick", 2, flags);
@@ -361,7 +361,7 @@ TEST_F(StepGridGestures, PressesOutsideTheCellsChangeNothing)
     const float y = cellCentre(grid, "kick", 0).y;
     for (const auto at : {juce::Point<float>(210.0f, 10.0f), juce::Point<float>(305.0f, y),
                           juce::Point<float>(224.5f, y), juce::Point<float>(640.0f, y)})
-        for (const int flags : {0, alt, ctrl, right})
+        for (const int flags : {0, altKey, ctrlKey, right})
             test::click(grid, at, mods(flags));
     EXPECT_TRUE(recorder.edits.empty());
     EXPECT_EQ(recorder.laneChanges, 0);

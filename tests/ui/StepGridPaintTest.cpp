@@ -43,7 +43,7 @@ juce::Rectangle<int> box(const StepGrid& grid, const std::string& lane, int step
             grid.rowHeight - 5};
 }
 
-#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour(actual, expected)) << hex(actual) << " " << hex(expected)
+#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
 
 // Guards the filled style: cells by beat group, bars by velocity (or by
 // group colour when the theme has step groups), the ghost outline.

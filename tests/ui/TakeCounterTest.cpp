@@ -20,12 +20,7 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-juce::Colour themed(const char* name)
-{
-    return currentTheme().colour(name);
-}
-
-struct Recorder {
+struct TakeRecorder {
     std::vector<std::string> calls;
 
     void wire(TakeCounter& counter)
@@ -81,7 +76,7 @@ TEST_F(TakeCounterTest, PressesStepOrOpenEvenOnAFadedArrow)
 {
     TakeCounter counter;
     counter.setBounds(0, 0, 100, 24);
-    Recorder recorder;
+    TakeRecorder recorder;
     recorder.wire(counter);
 
     counter.setTakes(std::nullopt, 0);
@@ -103,7 +98,7 @@ TEST_F(TakeCounterTest, PressesStepOrOpenEvenOnAFadedArrow)
 
     TakeCounter narrow;
     narrow.setBounds(0, 0, 30, 24);
-    Recorder narrowRecorder;
+    TakeRecorder narrowRecorder;
     narrowRecorder.wire(narrow);
     narrow.setTakes(1, 3);
     test::click(narrow, {15.0f, 12.0f});
@@ -144,7 +139,7 @@ TEST_F(TakeCounterTest, ArrowsAreFadedWhenUnavailableAndBrightWhenHovered)
 {
     // 100 x 24: the left arrow's upper stroke crosses (9.5, 8.5), the right
     // arrow's (90.5, 8.5).
-    const auto faded = themed("lcd_muted").withAlpha(static_cast<juce::uint8>(102));
+    const auto faded = themeColour("lcd_muted").withAlpha(static_cast<juce::uint8>(102));
     struct Case {
         const char* name;
         std::optional<int> current;
@@ -154,10 +149,10 @@ TEST_F(TakeCounterTest, ArrowsAreFadedWhenUnavailableAndBrightWhenHovered)
     };
     const Case cases[] = {
         {"no takes", std::nullopt, 0, -1.0f, faded, faded},
-        {"first of five", 0, 5, -1.0f, faded, themed("lcd_muted")},
-        {"first of five, right hovered", 0, 5, 90.0f, faded, themed("lcd_text")},
-        {"none of five, left hovered", std::nullopt, 5, 5.0f, themed("lcd_text"), faded},
-        {"faded arrow hovered stays faded", std::nullopt, 5, 90.0f, themed("lcd_muted"), faded},
+        {"first of five", 0, 5, -1.0f, faded, themeColour("lcd_muted")},
+        {"first of five, right hovered", 0, 5, 90.0f, faded, themeColour("lcd_text")},
+        {"none of five, left hovered", std::nullopt, 5, 5.0f, themeColour("lcd_text"), faded},
+        {"faded arrow hovered stays faded", std::nullopt, 5, 90.0f, themeColour("lcd_muted"), faded},
     };
     for (const auto& c : cases)
     {
@@ -188,7 +183,7 @@ TEST_F(TakeCounterTest, TheMiddleIsUnderlinedOnlyWithTakes)
             continue;
         }
         for (const int x : {36, 37, 63})
-            EXPECT_TRUE(sameColour(pixelAt(image, x, 21), themed("lcd_muted"))) << x;
+            EXPECT_TRUE(sameColour(pixelAt(image, x, 21), themeColour("lcd_muted"))) << x;
         EXPECT_EQ(pixelAt(image, 35, 21).getAlpha(), 0);
         EXPECT_EQ(pixelAt(image, 64, 21).getAlpha(), 0);
         EXPECT_EQ(pixelAt(image, 37, 20).getAlpha(), 0);

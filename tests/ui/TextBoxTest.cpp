@@ -21,11 +21,6 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-juce::Colour themed(const char* name)
-{
-    return currentTheme().colour(name);
-}
-
 // "b:" for a bold run, "r:" for a regular one, each with its text and colour.
 std::vector<std::string> runs(const juce::AttributedString& text)
 {
@@ -34,7 +29,7 @@ std::vector<std::string> runs(const juce::AttributedString& text)
     {
         const auto& run = text.getAttribute(i);
         const auto piece = text.getText().substring(run.range.getStart(), run.range.getEnd());
-        std::string colour = run.colour == themed("text") ? "text" : run.colour == themed("muted") ? "muted" : "other";
+        std::string colour = run.colour == themeColour("text") ? "text" : run.colour == themeColour("muted") ? "muted" : "other";
         result.push_back(std::string(run.font.isBold() ? "b:" : "r:") + piece.toStdString() + ":" + colour);
     }
     return result;
@@ -134,18 +129,18 @@ TEST_F(TextBoxTest, AFramedBoxPaintsItsFrameAndTextInside)
     box.setText("**Bold** words");
     box.setBounds(0, 0, 200, 60);
     const auto image = test::snapshot(box);
-    EXPECT_TRUE(sameColour(pixelAt(image, 100, 45), themed("window")));
-    EXPECT_TRUE(sameColour(pixelAt(image, 100, 0), themed("border")));
-    EXPECT_TRUE(sameColour(pixelAt(image, 0, 30), themed("border")));
+    EXPECT_TRUE(sameColour(pixelAt(image, 100, 45), themeColour("window")));
+    EXPECT_TRUE(sameColour(pixelAt(image, 100, 0), themeColour("border")));
+    EXPECT_TRUE(sameColour(pixelAt(image, 0, 30), themeColour("border")));
 
     // Text starts at (10, 8): nothing drawn left of it but the window fill.
     bool textInside = false;
     for (int y = 8; y < 24; ++y)
         for (int x = 10; x < 60; ++x)
-            textInside = textInside || !sameColour(pixelAt(image, x, y), themed("window"), 8);
+            textInside = textInside || !sameColour(pixelAt(image, x, y), themeColour("window"), 8);
     EXPECT_TRUE(textInside);
     for (int y = 2; y < 58; ++y)
-        ASSERT_TRUE(sameColour(pixelAt(image, 5, y), themed("window"))) << y;
+        ASSERT_TRUE(sameColour(pixelAt(image, 5, y), themeColour("window"))) << y;
 
     TextBox plain;
     plain.setText("**Bold** words");
@@ -186,7 +181,7 @@ TEST_F(TextBoxTest, LogoMarkUsesTheStepColoursOrTheThemeFallback)
     auto twoGroups = test::testTheme();
     twoGroups.stepGroups.resize(2);
     test::useTheme(twoGroups);
-    probe({themed("accent"), themed("hit_accent"), themed("hit"), themed("text")});
+    probe({themeColour("accent"), themeColour("hit_accent"), themeColour("hit"), themeColour("text")});
 }
 
 TEST_F(TextBoxTest, LogoLeavesOutANameSmallerThanTenPixels)

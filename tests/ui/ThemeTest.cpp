@@ -14,7 +14,7 @@ namespace {
 
 using rv::ui::Theme;
 
-rv::Library builtins()
+rv::Library builtinThemes()
 {
     rv::Library library;
     rv::addBuiltinDocuments(library);
@@ -51,7 +51,7 @@ TEST(ThemeColourText, ParsesAsTheStoredThemesWriteIt)
 
 TEST(BuiltinThemes, LoadThroughTheStoreWithTheirSettings)
 {
-    const auto library = builtins();
+    const auto library = builtinThemes();
     const struct
     {
         const char* id;
@@ -128,7 +128,7 @@ TEST(BuiltinThemes, ColoursEqualTheirTables)
         {"lcd_frame", {"#0D0C0A", "#E7E3DA", "#0E0B1F", "#121316"}},
         {"display_changed", {"#F2C84B", "#FFB07A", "#FF4FA3", "#FF6B6B"}},
     };
-    const auto library = builtins();
+    const auto library = builtinThemes();
     const char* ids[] = {"console", "hardware", "night", "studio"};
     for (int t = 0; t < 4; ++t)
     {
@@ -217,7 +217,7 @@ TEST(ThemeDocument, UserConsoleWithoutLcdBackgroundCopiesTheDisplayBackground)
         "display_grid": "#131313", "display_text": "#141414", "display_muted": "#151515", "changed": "#161616",
         "frozen": "#171717", "selected": "#181818", "fill_zone": "#191919", "lock_on": "#1A1A1A", "regen": "#1B1B1B",
         "lcd_text": "#FEDCBA"}})";
-    auto library = builtins();
+    auto library = builtinThemes();
     library.scan(root);
     const Theme theme = rv::ui::loadTheme(library, "console");
     EXPECT_EQ(theme.colour("lcd_bg").getARGB(), 0xffabcdefu);
@@ -229,7 +229,7 @@ TEST(ThemeDocument, UserConsoleWithoutLcdBackgroundCopiesTheDisplayBackground)
 
 TEST(ThemeList, ConsoleFirstThenByteOrder)
 {
-    auto library = builtins();
+    auto library = builtinThemes();
     EXPECT_EQ(rv::ui::listThemes(library), (std::vector<std::string>{"console", "hardware", "night", "studio"}));
     library.add("themes", "aurora", themeDocument("aurora"));
     library.add("themes", "Zed", themeDocument("Zed"));
@@ -242,7 +242,7 @@ TEST(ThemeColours, MissingNamesPaintMagenta)
 {
     const Theme empty;
     EXPECT_EQ(empty.colour("window").getARGB(), 0xffff00ffu);
-    const Theme console = rv::ui::loadTheme(builtins(), "console");
+    const Theme console = rv::ui::loadTheme(builtinThemes(), "console");
     EXPECT_EQ(console.colour("no_such_colour").getARGB(), 0xffff00ffu);
     EXPECT_EQ(console.colour("").getARGB(), 0xffff00ffu);
     EXPECT_EQ(console.colourWithAlpha("accent", 0x78).getARGB(), 0x78ef8a2au);
@@ -253,7 +253,7 @@ TEST(CurrentTheme, StartsEmptyAndTakesEveryFieldOfALoadedTheme)
 {
     rv::ui::setCurrentTheme(Theme{});
     EXPECT_EQ(rv::ui::themeColour("window").getARGB(), 0xffff00ffu);
-    rv::ui::setCurrentTheme(rv::ui::loadTheme(builtins(), "hardware"));
+    rv::ui::setCurrentTheme(rv::ui::loadTheme(builtinThemes(), "hardware"));
     EXPECT_EQ(rv::ui::currentTheme().name, "hardware");
     EXPECT_TRUE(rv::ui::currentTheme().uppercaseLabels);
     EXPECT_EQ(rv::ui::themeColour("window").getARGB(), 0xffe7e3dau);

@@ -24,12 +24,12 @@ protected:
     void SetUp() override { test::useTheme(); }
 };
 
-struct Fixture {
+struct LaneFixture {
     StepGrid grid;
     test::GridRecorder recorder{grid};
     VelocityLane lane{grid};
 
-    Fixture(const Pattern& pattern, int width = 400, int height = 112, const std::string& mode = "section")
+    LaneFixture(const Pattern& pattern, int width = 400, int height = 112, const std::string& mode = "section")
     {
         test::show(grid, pattern, mode);
         grid.selectedLane = "snare";
@@ -47,19 +47,19 @@ TEST_F(VelocityLaneTest, PressHeightGivesVelocity)
     const Case cases[] = {{44.0f, 127}, {20.0f, 127}, {104.0f, 1}, {111.0f, 1}, {74.0f, 64}, {59.0f, 95}};
     for (const auto& c : cases)
     {
-        Fixture f(Pattern().withHit("snare", 0, Hit(50)));
+        LaneFixture f(Pattern().withHit("snare", 0, Hit(50)));
         EXPECT_EQ(f.lane.scale(), 60.0f);
         test::click(f.lane, {10.0f, c.y});
         ASSERT_EQ(f.recorder.edits.size(), 1u) << c.y;
         EXPECT_EQ(f.recorder.edits[0].hit("snare", 0)->velocity, c.velocity) << c.y;
     }
-    Fixture tall(Pattern(), 400, 300);
+    LaneFixture tall(Pattern(), 400, 300);
     EXPECT_EQ(tall.lane.scale(), 248.0f);
 }
 
 TEST_F(VelocityLaneTest, StepsAcrossTheWidth)
 {
-    Fixture f{Pattern()};
+    LaneFixture f{Pattern()};
     EXPECT_FLOAT_EQ(f.lane.stepWidth(), 24.25f);
     struct Case {
         float x;
@@ -112,7 +112,7 @@ TEST_F(VelocityLaneTest, ADragAcrossThreeHitsIsOneEdit)
     const Pattern pattern =
         Pattern().withHit("snare", 1, Hit(40)).withHit("snare", 2, Hit(50)).withHit("snare", 4, Hit(60)).withHit(
             "kick", 2, Hit(90));
-    Fixture f(pattern);
+    LaneFixture f(pattern);
     const float sw = f.lane.stepWidth();
     auto at = [&](int step) { return 6.0f + sw * static_cast<float>(step) + sw / 2.0f; };
     const auto held = juce::ModifierKeys(ModifierKeys::leftButtonModifier);
@@ -138,7 +138,7 @@ TEST_F(VelocityLaneTest, ADragAcrossThreeHitsIsOneEdit)
 // Guards a multi-stroke hit: the sub-bar under the mouse is the stroke set.
 TEST_F(VelocityLaneTest, DrawingIntoOneStroke)
 {
-    Fixture f(Pattern().withHit("snare", 0, Hit(100, 0.0, 3)));
+    LaneFixture f(Pattern().withHit("snare", 0, Hit(100, 0.0, 3)));
     const float sw = f.lane.stepWidth();
     test::click(f.lane, {6.0f + sw * 2.5f / 3.0f, 44.0f});
     ASSERT_EQ(f.recorder.edits.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(VelocityLaneTest, DrawingIntoOneStroke)
 TEST_F(VelocityLaneTest, TheWheel)
 {
     const Pattern pattern = Pattern().withHit("snare", 0, Hit(100)).withHit("snare", 1, Hit(100, 0.0, 2));
-    Fixture f(pattern);
+    LaneFixture f(pattern);
     const float sw = f.lane.stepWidth();
     test::wheel(f.lane, {6.0f + sw / 2.0f, 80.0f}, 1.0f);
     test::wheel(f.lane, {6.0f + sw * 1.75f, 80.0f}, -1.0f);
@@ -160,7 +160,7 @@ TEST_F(VelocityLaneTest, TheWheel)
     EXPECT_EQ(f.recorder.edits[0], pattern.withHit("snare", 0, Hit(104)));
     EXPECT_EQ(f.recorder.edits[1], pattern.withHit("snare", 1, Hit(100, 0.0, 2, 1.0, 1, 1, {88})));
 
-    Fixture frozen(pattern, 400, 112, "frozen");
+    LaneFixture frozen(pattern, 400, 112, "frozen");
     test::wheel(frozen.lane, {6.0f + sw / 2.0f, 80.0f}, 1.0f);
     test::click(frozen.lane, {6.0f + sw / 2.0f, 44.0f});
     EXPECT_TRUE(frozen.recorder.edits.empty());
@@ -173,7 +173,7 @@ TEST_F(VelocityLaneTest, TooNarrowForAnyStep)
 {
     for (const int width : {0, 5, 12})
     {
-        Fixture f(Pattern().withHit("snare", 0, Hit(100, 0.0, 3)), width, 112);
+        LaneFixture f(Pattern().withHit("snare", 0, Hit(100, 0.0, 3)), width, 112);
         EXPECT_EQ(f.lane.stepAtX(6.0f), std::nullopt);
         EXPECT_EQ(f.lane.stepAtX(0.0f), std::nullopt);
         test::click(f.lane, {6.0f, 50.0f});
@@ -194,7 +194,7 @@ TEST_F(VelocityLaneTest, BarColours)
     Theme plain = test::testTheme();
     plain.stepGroups.clear();
     test::useTheme(plain);
-    Fixture f(pattern, 400, 172); // c = 120, baseline 164
+    LaneFixture f(pattern, 400, 172); // c = 120, baseline 164
     const auto image = test::snapshot(f.lane);
     const float sw = f.lane.stepWidth();
     auto x = [&](float steps) { return juce::roundToInt(6.0f + sw * steps); };
@@ -236,7 +236,7 @@ TEST_F(VelocityLaneTest, HighNumbersStayOnTheirBars)
 
     for (const int height : {112, 136, 172, 220, 300})
     {
-        Fixture f(pattern, 600, height);
+        LaneFixture f(pattern, 600, height);
         const auto image = test::snapshot(f.lane);
         const float sw = f.lane.stepWidth();
         const float c = f.lane.scale();
@@ -302,9 +302,9 @@ TEST_F(VelocityLaneTest, ReviewPictureOfHighValues)
             test::useTheme(loadTheme(themes, name));
             g.setColour(themeColour("window"));
             g.fillRect(0, y - 4, sheet.getWidth(), 208);
-            Fixture narrow(pattern, 300, 140);
+            LaneFixture narrow(pattern, 300, 140);
             g.drawImageAt(test::snapshot(narrow.lane), 8, y);
-            Fixture wide(pattern, 640, 200);
+            LaneFixture wide(pattern, 640, 200);
             g.drawImageAt(test::snapshot(wide.lane), 316, y);
             y += 208;
         }

@@ -24,7 +24,7 @@ constexpr int height = 410;
 constexpr int gap = 10;
 
 // Draws components into the picture row by row, left to right.
-struct Sheet {
+struct GallerySheet {
     juce::Image image{juce::Image::ARGB, width, height, true};
     juce::Graphics g{image};
     int x = gap;
@@ -57,7 +57,7 @@ struct Sheet {
     }
 };
 
-void knobs(Sheet& sheet)
+void knobs(GallerySheet& sheet)
 {
     const auto controls = currentTheme().controls;
     for (const char* style : {"knob", "slider"})
@@ -78,7 +78,7 @@ void knobs(Sheet& sheet)
     currentTheme().controls = controls;
 }
 
-void icons(Sheet& sheet)
+void icons(GallerySheet& sheet)
 {
     const char* names[] = {"play", "stop", "prev", "next", "undo", "redo", "left", "right"};
     const std::function<void(IconButton&)> states[] = {
@@ -103,7 +103,7 @@ void icons(Sheet& sheet)
     sheet.newRow();
 }
 
-void lcdReadouts(Sheet& sheet)
+void lcdReadouts(GallerySheet& sheet)
 {
     sheet.lcdPanel(24);
     for (const int state : {0, 1, 2})
@@ -142,7 +142,7 @@ void lcdReadouts(Sheet& sheet)
     sheet.newRow();
 }
 
-void textBoxes(Sheet& sheet)
+void textBoxes(GallerySheet& sheet)
 {
     TextBox help;
     help.framed = true;
@@ -160,7 +160,7 @@ void textBoxes(Sheet& sheet)
     sheet.newRow();
 }
 
-void logos(Sheet& sheet)
+void logos(GallerySheet& sheet)
 {
     for (const int logoHeight : {40, 30, 12})
     {
@@ -171,7 +171,7 @@ void logos(Sheet& sheet)
     sheet.newRow();
 }
 
-void dragZones(Sheet& sheet)
+void dragZones(GallerySheet& sheet)
 {
     for (const int state : {0, 1, 2, 3})
     {
@@ -195,7 +195,7 @@ TEST(WidgetGalleryTest, OnePicturePerTheme)
     for (const auto& name : themes)
     {
         test::useTheme(loadTheme(library, name));
-        Sheet sheet;
+        GallerySheet sheet;
         sheet.g.fillAll(currentTheme().colour("window"));
         knobs(sheet);
         icons(sheet);

@@ -13,13 +13,13 @@ namespace {
 
 // Stands in for the main view: a parent that takes the keys its children
 // leave, with a second field to move the focus to.
-struct Window : juce::Component {
+struct LcdWindow : juce::Component {
     LcdField field;
     juce::TextEditor other;
     std::vector<juce::String> commits;
     std::vector<juce::KeyPress> keysReachingParent;
 
-    Window()
+    LcdWindow()
     {
         addAndMakeVisible(field);
         addAndMakeVisible(other);
@@ -32,7 +32,7 @@ struct Window : juce::Component {
         toFront(true);
     }
 
-    ~Window() override { removeFromDesktop(); }
+    ~LcdWindow() override { removeFromDesktop(); }
 
     bool keyPressed(const juce::KeyPress& key) override
     {
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(LcdFieldTest, ReturnCommitsTwiceAndGivesAwayTheFocus)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("120"));
     window.field.selectAll();
     window.typeText("98.5");
@@ -86,7 +86,7 @@ TEST_F(LcdFieldTest, ReturnCommitsTwiceAndGivesAwayTheFocus)
 
 TEST_F(LcdFieldTest, EscapeCommitsOnceAndKeepsTheTypedText)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("120"));
     window.field.selectAll();
     window.typeText("77");
@@ -100,7 +100,7 @@ TEST_F(LcdFieldTest, EscapeCommitsOnceAndKeepsTheTypedText)
 
 TEST_F(LcdFieldTest, LosingTheFocusCommitsOnce)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("A1"));
     window.other.grabKeyboardFocus();
     test::pumpMessages();
@@ -118,7 +118,7 @@ TEST_F(LcdFieldTest, UndoKeysOnAnUnchangedFieldReachTheParent)
     };
     for (const auto& key : keys)
     {
-        Window window;
+        LcdWindow window;
         ASSERT_TRUE(window.focusField("140"));
         window.type(key);
         test::pumpMessages();
@@ -131,7 +131,7 @@ TEST_F(LcdFieldTest, UndoKeysOnAnUnchangedFieldReachTheParent)
 
 TEST_F(LcdFieldTest, AfterTypingTheEditorUndoesItsOwnTyping)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("140"));
     window.field.moveCaretToEnd();
     window.typeText("5");
@@ -146,7 +146,7 @@ TEST_F(LcdFieldTest, AfterTypingTheEditorUndoesItsOwnTyping)
 
 TEST_F(LcdFieldTest, OtherKeysWithCtrlStayWithTheEditor)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("140"));
     window.type(juce::KeyPress('A', ctrl, 0));
     test::pumpMessages();
@@ -158,7 +158,7 @@ TEST_F(LcdFieldTest, OtherKeysWithCtrlStayWithTheEditor)
 
 TEST_F(LcdFieldTest, StyleAsLcdWaitsUntilTheUserHasLeftTheField)
 {
-    Window window;
+    LcdWindow window;
     ASSERT_TRUE(window.focusField("120"));
     window.field.selectAll();
     window.typeText("9");
@@ -179,7 +179,7 @@ TEST_F(LcdFieldTest, StyleAsLcdWaitsUntilTheUserHasLeftTheField)
 
 TEST_F(LcdFieldTest, WheelStepsGoToTheOwner)
 {
-    Window window;
+    LcdWindow window;
     window.field.setText("120", false);
     std::vector<std::pair<int, bool>> steps;
     window.field.onWheel = [&steps](int step, bool shift) { steps.emplace_back(step, shift); };
@@ -205,7 +205,7 @@ TEST_F(LcdFieldTest, ConstructionSetsTheLcdManner)
 
 TEST_F(LcdFieldTest, AFailingCommitIsReportedAndTheFieldGoesOn)
 {
-    Window window;
+    LcdWindow window;
     std::vector<juce::String> messages;
     window.field.onMessage = [&messages](const juce::String& m) { messages.push_back(m); };
     ASSERT_TRUE(window.focusField("x"));

@@ -13,11 +13,11 @@ namespace {
 
 // Stands in for the main view: the window holding the tab, taking Ctrl+Z
 // and Ctrl+Y that the fields leave for the song's undo and redo.
-struct Window : juce::Component {
+struct TabWindow : juce::Component {
     test::StructureTabFixture f;
     std::vector<juce::KeyPress> keysReachingParent;
 
-    Window()
+    TabWindow()
     {
         addAndMakeVisible(*f.tab);
         setSize(1300, 820);
@@ -28,7 +28,7 @@ struct Window : juce::Component {
         test::pumpMessages();
     }
 
-    ~Window() override { removeFromDesktop(); }
+    ~TabWindow() override { removeFromDesktop(); }
 
     bool keyPressed(const juce::KeyPress& key) override
     {
@@ -78,7 +78,7 @@ class StructureTabFocusTest : public test::ThemedTest {};
 
 TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
 {
-    Window window;
+    TabWindow window;
     auto& row = window.f.row(2);
     ASSERT_TRUE(window.focus(row.name));
     row.name.moveCaretToEnd();
@@ -110,7 +110,7 @@ TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
 
 TEST_F(StructureTabFocusTest, LeavingAFieldCommitsIt)
 {
-    Window window;
+    TabWindow window;
     auto& row = window.f.row(1);
     const auto steps = window.f.session.undoSteps.size();
     ASSERT_TRUE(window.focus(row.bars));
@@ -129,7 +129,7 @@ TEST_F(StructureTabFocusTest, LeavingAFieldCommitsIt)
 
 TEST_F(StructureTabFocusTest, CtrlZInAnUnchangedFieldUndoesTheSongAfterTypingTheTyping)
 {
-    Window window;
+    TabWindow window;
     auto& row = window.f.row(0);
     row.barButtons[3]->triggerClick();
     test::pumpMessages();
@@ -156,7 +156,7 @@ TEST_F(StructureTabFocusTest, CtrlZInAnUnchangedFieldUndoesTheSongAfterTypingThe
 
 TEST_F(StructureTabFocusTest, AClickOnAFieldOfARowSelectsTheRow)
 {
-    Window window;
+    TabWindow window;
     window.f.select(0);
     auto& row = window.f.row(4);
     window.click(row.energy, {20, 10});
