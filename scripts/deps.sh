@@ -12,8 +12,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   # The fallback faces compiled into the interface.
   fonts-dejavu-core
   # A display for the tests of the VST3 module, the standalone program and the interface,
-  # and the screen grabs of their windows for review (xwd, then ImageMagick to PNG).
-  xvfb xauth x11-apps imagemagick
+  # the screen grabs of their windows for review (xwd, then ImageMagick to PNG),
+  # and the mouse and keys a user gives, synthesised at the X server.
+  xvfb xauth x11-apps imagemagick xdotool
   # A real DAW for the plug-in's tests: Ardour's headless Lua session.
   ardour)
 # npm fetches the font packages; a machine that has it already (perhaps from
