@@ -1,11 +1,15 @@
 // The session renders the whole song after every change, on the message thread,
 // so a render must stay well below what a knob gesture can notice. Goals: the
 // example song under 2 ms with any built-in style, a 256-bar song under 10 ms.
+// The render and the clip built from it for the player grow in step with the
+// song: the time per bar at 2,048 bars within 1.2 times that at 128 bars.
 #include "generator/Renderer.h"
 #include "generator/Style.h"
 #include "model/BuiltinDocuments.h"
 #include "model/Json.h"
+#include "model/Clip.h"
 #include "model/Library.h"
+#include "model/NoteMap.h"
 #include "model/Song.h"
 #include "model/SongDocument.h"
 #include "tests/support/LongSong.h"
@@ -66,6 +70,47 @@ void BM_RenderLongSong(benchmark::State& state)
         benchmark::DoNotOptimize(rv::renderSong(song, style, nullptr, nullptr, nullptr, nullptr));
 }
 BENCHMARK(BM_RenderLongSong)->Unit(benchmark::kMicrosecond);
+
+// A song of the argument's bars, in sections of 16 bars as above.
+rv::Song songOfBars(int bars)
+{
+    rv::Song song;
+    song.seed = 42;
+    song.sections = songviews::longSongSections(bars / 16);
+    return song;
+}
+
+// Shown as per_bar: the time of one iteration divided by the bars.
+void countPerBar(benchmark::State& state)
+{
+    state.counters["per_bar"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
+}
+
+void BM_RenderSongOfBars(benchmark::State& state)
+{
+    const rv::Style style = rv::loadStyle(library(), "synthwave_drive");
+    const rv::Song song = songOfBars(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rv::renderSong(song, style, nullptr, nullptr, nullptr, nullptr));
+    countPerBar(state);
+}
+BENCHMARK(BM_RenderSongOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond);
+
+// The whole song's clip with the render's alternatives, as the session hands
+// it to the player after every change.
+void BM_BuildSongClipOfBars(benchmark::State& state)
+{
+    const rv::Style style = rv::loadStyle(library(), "synthwave_drive");
+    const rv::RenderedSong render =
+        rv::renderSong(songOfBars(static_cast<int>(state.range(0))), style, nullptr, nullptr, nullptr, nullptr);
+    const rv::DrumMapping mapping = rv::loadNoteMap(library(), "gm");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rv::buildSongClip(render, mapping, 0, render.lengthTicks, false, false, true));
+    countPerBar(state);
+}
+BENCHMARK(BM_BuildSongClipOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "model/NoteMap.h"
 #include "model/Pattern.h"
 #include "model/Rounding.h"
+#include "model/TickSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,25 +93,43 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
     return static_cast<int>(roundHalfEven(meter.ticksPerStep() * amount / 3.0));
 }
 
-std::vector<ClipEvent> buildClipEvents(const std::vector<Event>& events, const DrumMapping& mapping, int length)
+namespace {
+
+std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const DrumMapping& mapping, int length)
 {
     const std::uint8_t channel = channelNibble(mapping);
-    std::vector<ClipEvent> messages;
-    for (const Note& note : renderNotes(events, mapping))
+    std::vector<ClipEvent> ons;
+    std::vector<ClipEvent> offs;
+    ons.reserve(notes.size());
+    offs.reserve(notes.size());
+    for (const NoteInPlace& note : notes)
     {
         if (note.start >= length)
             continue;
+        const Event& event = *note.source->event;
+        const bool drawn = note.source->drawn;
         const auto pitch = static_cast<std::uint8_t>(note.note);
         const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + note.length, length));
-        messages.push_back({end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, note.drawKey, note.chance,
-                            note.drawn});
+        offs.push_back({end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, event.drawKey, event.chance, drawn});
         // A note-on of velocity 0 would be a note-off: velocities are always 1..127.
-        messages.push_back({note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
-                            static_cast<std::uint8_t>(std::clamp(note.velocity, 1, 127)), note.drawKey, note.chance,
-                            note.drawn});
+        ons.push_back({note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
+                       static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)), event.drawKey, event.chance,
+                       drawn});
     }
-    std::sort(messages.begin(), messages.end(), playsBefore);
+    // The note-ons come in the order they play; the note-offs nearly so.
+    const auto tickOf = [](const ClipEvent& event) { return event.tick; };
+    sortByTick(ons, tickOf, playsBefore);
+    sortByTick(offs, tickOf, playsBefore);
+    std::vector<ClipEvent> messages(ons.size() + offs.size());
+    std::merge(offs.begin(), offs.end(), ons.begin(), ons.end(), messages.begin(), playsBefore);
     return messages;
+}
+
+} // namespace
+
+std::vector<ClipEvent> buildClipEvents(const std::vector<Event>& events, const DrumMapping& mapping, int length)
+{
+    return clipEventsOf(notesInPlace(inPlace(events), mapping), mapping, length);
 }
 
 Clip buildPatternClip(const Pattern& pattern, const DrumMapping& mapping, double bpm, double swing)
@@ -177,22 +196,15 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
     // A range given backwards is an empty clip, never a negative length.
     to = std::max(to, from);
 
-    // The events of the range, shifted to it, in one copy. With the
+    // The events of the range, read in place and shifted to it. With the
     // alternatives they are sorted after the cut: a stable sort keeps the
     // order of equal events whether it runs before or after the cut.
     const bool withAlternatives = liveDraw || fixedDraw;
-    std::vector<Event> kept;
+    std::vector<EventInPlace> kept;
     kept.reserve(song.events.size() + (withAlternatives ? song.alternatives.size() : 0));
     const auto keep = [&](const Event& event, bool drawn) {
-        if (event.tick < from || event.tick >= to)
-            return;
-        Event& copy = kept.emplace_back(event);
-        copy.tick -= from;
-        if (copy.endTick)
-            *copy.endTick -= from;
-        copy.section = -1;
-        if (!drawn)
-            copy.drawn = false;
+        if (event.tick >= from && event.tick < to)
+            kept.push_back({&event, from, event.drawn && drawn});
     };
     for (const Event& event : song.events)
         keep(event, true);
@@ -200,9 +212,8 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
     {
         for (const Event& alternative : song.alternatives)
             keep(alternative, false);
-        std::stable_sort(kept.begin(), kept.end(), [](const Event& a, const Event& b) {
-            return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
-        });
+        sortByTick(kept, [](const EventInPlace& event) { return event.tick(); },
+                   [](const EventInPlace& a, const EventInPlace& b) { return a.event->lane < b.event->lane; });
     }
 
     std::vector<TempoPoint> points = song.tempoChanges();
@@ -219,7 +230,7 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
         if (point.tick > from && point.tick < to)
             clip.tempo.push_back({point.tick - from, point.bpm});
 
-    clip.events = buildClipEvents(kept, mapping, to - from);
+    clip.events = clipEventsOf(notesInPlace(kept, mapping), mapping, to - from);
     clip.lengthTicks = to - from;
     clip.loop = loop;
     clip.channel = channelNibble(mapping);

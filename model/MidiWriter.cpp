@@ -2,11 +2,13 @@
 
 #include "model/NoteMap.h"
 #include "model/Rounding.h"
+#include "model/TickSort.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace rv {
@@ -18,22 +20,13 @@ constexpr int openHatLength = 240;
 
 // A later event at the same tick and note replaces the kept one only when it
 // is better: drawn beats not drawn, then the higher chance, then the louder.
-bool better(const Event& candidate, const Event& kept)
+bool better(const EventInPlace& candidate, const EventInPlace& kept)
 {
     if (candidate.drawn != kept.drawn)
         return candidate.drawn;
-    if (candidate.chance != kept.chance)
-        return candidate.chance > kept.chance;
-    return candidate.velocity > kept.velocity;
-}
-
-// The first tick after t in an ascending list, if any.
-std::optional<int> firstAfter(const std::vector<int>& ticks, int t)
-{
-    auto it = std::upper_bound(ticks.begin(), ticks.end(), t);
-    if (it == ticks.end())
-        return std::nullopt;
-    return *it;
+    if (candidate.event->chance != kept.event->chance)
+        return candidate.event->chance > kept.event->chance;
+    return candidate.event->velocity > kept.event->velocity;
 }
 
 void appendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count)
@@ -75,60 +68,101 @@ std::uint8_t denominatorPower(int denominator)
 
 } // namespace
 
+std::vector<EventInPlace> inPlace(const std::vector<Event>& events)
+{
+    std::vector<EventInPlace> views;
+    views.reserve(events.size());
+    for (const Event& event : events)
+        views.push_back({&event, 0, event.drawn});
+    return views;
+}
+
 std::vector<Note> renderNotes(const std::vector<Event>& events, const DrumMapping& mapping)
 {
-    // One kept event per (tick, note), visited in key order below.
-    std::map<std::pair<int, int>, const Event*> kept;
-    for (const Event& event : events)
-    {
-        const std::pair<int, int> key{std::max(event.tick, 0), mapping.noteForLane(event.lane)};
-        auto [it, inserted] = kept.emplace(key, &event);
-        if (!inserted && better(event, *it->second))
-            it->second = &event;
-    }
-
-    std::map<int, std::vector<int>> onsetsByNote;
-    std::vector<int> closedHats;
-    std::vector<int> pedalHats;
-    for (const auto& [key, event] : kept)
-    {
-        onsetsByNote[key.second].push_back(key.first);
-        if (event->lane == "hat_closed")
-            closedHats.push_back(key.first);
-        else if (event->lane == "hat_pedal")
-            pedalHats.push_back(key.first);
-    }
-
+    const std::vector<EventInPlace> views = inPlace(events);
     std::vector<Note> notes;
-    notes.reserve(kept.size());
-    for (const auto& [key, event] : kept)
+    for (const NoteInPlace& made : notesInPlace(views, mapping))
     {
-        const auto [t, note] = key;
-        // 64-bit so that a note near the end of the int range cannot overflow.
-        std::int64_t end = std::int64_t{t} + defaultLength;
-        if (event->lane == "hat_open")
-        {
-            end = std::int64_t{t} + openHatLength;
-            if (auto closed = firstAfter(closedHats, t))
-                end = std::min<std::int64_t>(end, *closed);
-            if (auto pedal = firstAfter(pedalHats, t))
-                end = std::min<std::int64_t>(end, *pedal);
-        }
-        if (auto repeat = firstAfter(onsetsByNote[note], t))
-            end = std::min<std::int64_t>(end, *repeat);
-        if (event->endTick)
-            end = std::min<std::int64_t>(end, *event->endTick);
+        const Event& event = *made.source->event;
+        Note& note = notes.emplace_back();
+        note.start = made.start;
+        note.length = made.length;
+        note.note = made.note;
+        note.velocity = event.velocity;
+        note.lane = event.lane;
+        note.chance = event.chance;
+        note.drawKey = event.drawKey;
+        note.drawn = made.source->drawn;
+    }
+    return notes;
+}
 
-        Note made;
-        made.start = t;
-        made.length = static_cast<int>(std::max<std::int64_t>(end - t, 1));
-        made.note = note;
-        made.velocity = event->velocity;
-        made.lane = event->lane;
-        made.chance = event->chance;
-        made.drawKey = event->drawKey;
-        made.drawn = event->drawn;
-        notes.push_back(std::move(made));
+std::vector<NoteInPlace> notesInPlace(const std::vector<EventInPlace>& events, const DrumMapping& mapping)
+{
+    std::vector<NoteInPlace> notes;
+    notes.reserve(events.size());
+    for (const EventInPlace& event : events)
+        notes.push_back({std::max(event.tick(), 0), 1, mapping.noteForLane(event.event->lane), &event});
+    sortByTick(notes, [](const NoteInPlace& n) { return n.start; },
+               [](const NoteInPlace& a, const NoteInPlace& b) { return a.note < b.note; });
+
+    // One kept event per (tick, note): of the events with one key the first
+    // is kept, unless a later one is better.
+    std::size_t kept = 0;
+    for (const NoteInPlace& candidate : notes)
+    {
+        if (kept > 0 && notes[kept - 1].start == candidate.start && notes[kept - 1].note == candidate.note)
+        {
+            if (better(*candidate.source, *notes[kept - 1].source))
+                notes[kept - 1].source = candidate.source;
+            continue;
+        }
+        notes[kept++] = candidate;
+    }
+    notes.resize(kept);
+
+    // Where each note ends, walking back from the last: at the next onset of
+    // its note, and an open hat at the next closed or pedal hat after its tick.
+    std::map<int, int> nextOnset;
+    std::optional<int> nextClosed;
+    std::optional<int> nextPedal;
+    for (std::size_t groupEnd = notes.size(); groupEnd > 0;)
+    {
+        // The notes of one tick see only the hats of later ticks.
+        const int t = notes[groupEnd - 1].start;
+        std::size_t groupStart = groupEnd;
+        while (groupStart > 0 && notes[groupStart - 1].start == t)
+            --groupStart;
+        for (std::size_t i = groupStart; i < groupEnd; ++i)
+        {
+            const EventInPlace& source = *notes[i].source;
+            const Event& event = *source.event;
+            // 64-bit so that a note near the end of the int range cannot overflow.
+            std::int64_t end = std::int64_t{t} + defaultLength;
+            if (event.lane == "hat_open")
+            {
+                end = std::int64_t{t} + openHatLength;
+                if (nextClosed)
+                    end = std::min<std::int64_t>(end, *nextClosed);
+                if (nextPedal)
+                    end = std::min<std::int64_t>(end, *nextPedal);
+            }
+            if (const auto repeat = nextOnset.find(notes[i].note); repeat != nextOnset.end())
+                end = std::min<std::int64_t>(end, repeat->second);
+            if (event.endTick)
+                end = std::min<std::int64_t>(end, std::int64_t{*event.endTick} - source.offset);
+            notes[i].length = static_cast<int>(std::max<std::int64_t>(end - t, 1));
+        }
+        for (std::size_t i = groupStart; i < groupEnd; ++i)
+        {
+            nextOnset[notes[i].note] = t;
+            const std::string& lane = notes[i].source->event->lane;
+            if (lane == "hat_closed")
+                nextClosed = t;
+            else if (lane == "hat_pedal")
+                nextPedal = t;
+        }
+        groupEnd = groupStart;
     }
     return notes;
 }

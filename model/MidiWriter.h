@@ -45,6 +45,29 @@ struct SmfEvent
 // map's error for a lane the map has no note for.
 std::vector<Note> renderNotes(const std::vector<Event>& events, const DrumMapping& mapping);
 
+// An event as renderNotes reads it without copying it: `offset` ticks earlier
+// (its end tick too), and not drawn when `drawn` is false.
+struct EventInPlace
+{
+    const Event* event = nullptr;
+    int offset = 0;
+    bool drawn = true;
+
+    int tick() const { return event->tick - offset; }
+};
+// The events as they are.
+std::vector<EventInPlace> inPlace(const std::vector<Event>& events);
+
+// A note as renderNotes makes it, its other fields read from its event in place.
+struct NoteInPlace
+{
+    int start = 0;
+    int length = 1;
+    int note = 0;
+    const EventInPlace* source = nullptr;
+};
+std::vector<NoteInPlace> notesInPlace(const std::vector<EventInPlace>& events, const DrumMapping& mapping);
+
 // The song as a Standard MIDI File: format 1, 480 ticks per quarter, a
 // conductor track named after the song (tempo, meter, section markers) and the
 // track "Drums" on the map's channel. Alternatives are never written.

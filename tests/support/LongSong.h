@@ -7,13 +7,14 @@
 
 namespace songviews {
 
-// 256 bars in 16 sections of 16 bars, alternating verse and chorus, each with
-// its own seeds, phrase fills and an end fill, as a long arrangement would have.
-inline std::vector<rv::Section> longSongSections()
+// 256 bars (by default) in sections of 16 bars, alternating verse and chorus,
+// each with its own seeds, phrase fills and an end fill, as a long arrangement
+// would have.
+inline std::vector<rv::Section> longSongSections(int sectionCount = 16)
 {
     const std::vector<std::string> fills{"small", "medium", "large", "build", "stop", "drop"};
     std::vector<rv::Section> sections;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < sectionCount; ++i)
     {
         rv::Section section;
         section.name = (i % 2 == 0 ? "verse " : "chorus ") + std::to_string(i / 2 + 1);
