@@ -10,6 +10,7 @@
 #include "model/DocumentLimits.h"
 #include "model/Json.h"
 #include "model/MidiImport.h"
+#include "model/TickSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -693,14 +694,8 @@ void sortEvents(std::vector<Event>& events)
     for (Key& key : keys)
         key.rank = rank[key.rank];
 
-    // The index breaks ties, which keeps equal keys in insertion order.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.tick != b.tick)
-            return a.tick < b.tick;
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.index < b.index;
-    });
+    // A stable sort keeps equal keys in insertion order.
+    sortByTick(keys, [](const Key& key) { return key.tick; }, [](const Key& a, const Key& b) { return a.rank < b.rank; });
     std::vector<Event> sorted;
     sorted.reserve(events.size());
     for (const Key& key : keys)
