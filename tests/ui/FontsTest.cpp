@@ -81,6 +81,43 @@ TEST(Fonts, EveryEmbeddedFileLoadsWithOutlines)
     }
 }
 
+TEST(Fonts, EmbeddedFacesGiveJucesOwnGlyphsAndKerning)
+{
+    // The embedded files are read without JUCE's list of installed fonts, but
+    // must draw exactly as JUCE's face of the same file: the same outlines,
+    // advances, kerning and metrics.
+    juce::String text;
+    for (juce::juce_wchar c = 0x20; c < 0x17F; ++c)
+        text += juce::String::charToString(c);
+    text += "AVATAR To Wa Yo fi ff LT Ty " + juce::String::fromUTF8("€ → ❄ ") + juce::String::charToString(0x10FFFD);
+    for (const auto& file : rv::ui::embeddedFontFiles())
+    {
+        SCOPED_TRACE(file.fileName);
+        const auto data = rv::ui::embeddedFontData(file);
+        ASSERT_FALSE(data.empty());
+        const auto ours = rv::ui::loadEmbeddedFontFile(file);
+        const auto juces = juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
+        ASSERT_NE(ours, nullptr);
+        EXPECT_EQ(ours->getName(), juces->getName());
+        EXPECT_EQ(ours->getStyle(), juces->getStyle());
+        EXPECT_EQ(ours->getAscent(), juces->getAscent());
+        EXPECT_EQ(ours->getDescent(), juces->getDescent());
+        juce::Array<int> ourGlyphs, juceGlyphs;
+        juce::Array<float> ourOffsets, juceOffsets;
+        ours->getGlyphPositions(text, ourGlyphs, ourOffsets);
+        juces->getGlyphPositions(text, juceGlyphs, juceOffsets);
+        EXPECT_EQ(ourOffsets, juceOffsets);
+        ASSERT_EQ(ourGlyphs.size(), juceGlyphs.size());
+        for (int i = 0; i < ourGlyphs.size(); ++i)
+        {
+            juce::Path ourOutline, juceOutline;
+            ours->getOutlineForGlyph(ourGlyphs[i], ourOutline);
+            juces->getOutlineForGlyph(juceGlyphs[i], juceOutline);
+            EXPECT_TRUE(ourOutline == juceOutline) << "character " << i;
+        }
+    }
+}
+
 TEST(Fonts, ThemeFontsHaveDescentInEveryTheme)
 {
     // A family JUCE cannot find by name gets a face without descent, and

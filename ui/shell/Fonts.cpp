@@ -1,6 +1,7 @@
 #include "ui/shell/Fonts.h"
 
 #include "TembrioFonts.h"
+#include "ui/shell/EmbeddedTypeface.h"
 
 #include <cstring>
 #include <map>
@@ -303,6 +304,15 @@ const std::vector<EmbeddedFontFile>& embeddedFontFiles()
     return files;
 }
 
+std::string_view embeddedFontData(const EmbeddedFontFile& file)
+{
+    int size = 0;
+    const char* data = rv_fonts::getNamedResource(resourceName(file.fileName), size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return {data, static_cast<std::size_t>(size)};
+}
+
 juce::Typeface::Ptr loadEmbeddedFontFile(const EmbeddedFontFile& file)
 {
     static std::mutex mutex;
@@ -310,11 +320,10 @@ juce::Typeface::Ptr loadEmbeddedFontFile(const EmbeddedFontFile& file)
     auto& face = FaceCache::getInstance()->files[file.fileName];
     if (face == nullptr)
     {
-        int size = 0;
-        const char* data = rv_fonts::getNamedResource(resourceName(file.fileName), size);
-        if (data == nullptr || size <= 0)
+        const std::string_view data = embeddedFontData(file);
+        if (data.empty())
             return nullptr;
-        face = juce::Typeface::createSystemTypefaceFor(data, static_cast<std::size_t>(size));
+        face = makeEmbeddedTypeface(data.data(), data.size());
     }
     return face;
 }

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rv::ui {
@@ -25,8 +26,12 @@ struct EmbeddedFontFile
 };
 const std::vector<EmbeddedFontFile>& embeddedFontFiles();
 
+// The bytes of one embedded file, compiled into the program; empty when it
+// is not there.
+std::string_view embeddedFontData(const EmbeddedFontFile& file);
+
 // The plain face of one embedded file, without any fallback; null when the
-// file does not load.
+// file does not load. It is read without JUCE's list of installed fonts.
 juce::Typeface::Ptr loadEmbeddedFontFile(const EmbeddedFontFile& file);
 
 // The face with fallback that makeFont uses for a typeface name and style: an
