@@ -1,9 +1,12 @@
 // publishSong of the example song: render, clip and hand-off to the player,
-// the work behind every edit. Goal: a median under 3 ms.
+// the work behind every edit. Goal: a median under 3 ms. On songs of 128 to
+// 2,048 bars it grows in step with the bars: the time per bar at 2,048 within
+// 1.2 times that at 128.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "session/Engine.h"
 #include "session/Session.h"
+#include "tests/support/LongSong.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +28,29 @@ void publishExampleSong(benchmark::State& state)
     benchmark::DoNotOptimize(session.rendered);
 }
 
+// Sections of 16 bars, the argument's bars in all; shown per bar as per_bar.
+void publishSongOfBars(benchmark::State& state)
+{
+    rv::Library library;
+    rv::addBuiltinDocuments(library);
+    rv::Engine engine;
+    engine.prepare(48000.0);
+    rv::Session session(library, engine);
+    const auto bars = static_cast<int>(state.range(0));
+    session.song.sections = songviews::longSongSections(bars / 16);
+    session.publishSong();
+    for (auto _ : state)
+    {
+        session.publishSong();
+        engine.collectGarbage();
+    }
+    benchmark::DoNotOptimize(session.rendered);
+    state.counters["per_bar"] = benchmark::Counter(bars, benchmark::Counter::kIsIterationInvariantRate
+                                                             | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(publishExampleSong)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(publishSongOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
