@@ -98,10 +98,23 @@ namespace {
 std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const DrumMapping& mapping, int length)
 {
     const std::uint8_t channel = channelNibble(mapping);
-    std::vector<ClipEvent> ons;
-    std::vector<ClipEvent> offs;
-    ons.reserve(notes.size());
-    offs.reserve(notes.size());
+    std::vector<ClipEvent> messages;
+    messages.reserve(notes.size() * 2);
+    // The notes come by tick and note, so their note-ons come in the order
+    // they play. A note-off lies after its note-on, at most an open hat's
+    // length later: the note-offs still to come wait here in order, and each
+    // goes out before the first note-on it plays before.
+    std::vector<ClipEvent> waiting;
+    std::size_t next = 0;
+    const auto sendWaitingBefore = [&](const ClipEvent* on) {
+        while (next < waiting.size() && (on == nullptr || playsBefore(waiting[next], *on)))
+            messages.push_back(waiting[next++]);
+        if (next == waiting.size() || next > 64)
+        {
+            waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(next));
+            next = 0;
+        }
+    };
     for (const NoteInPlace& note : notes)
     {
         if (note.start >= length)
@@ -110,18 +123,19 @@ std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const
         const bool drawn = note.source->drawn;
         const auto pitch = static_cast<std::uint8_t>(note.note);
         const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + note.length, length));
-        offs.push_back({end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, event.drawKey, event.chance, drawn});
         // A note-on of velocity 0 would be a note-off: velocities are always 1..127.
-        ons.push_back({note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
-                       static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)), event.drawKey, event.chance,
-                       drawn});
+        const ClipEvent on{note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
+                           static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)), event.drawKey, event.chance,
+                           drawn};
+        sendWaitingBefore(&on);
+        messages.push_back(on);
+        const ClipEvent off{end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, event.drawKey, event.chance,
+                            drawn};
+        waiting.insert(std::upper_bound(waiting.begin() + static_cast<std::ptrdiff_t>(next), waiting.end(), off,
+                                        playsBefore),
+                       off);
     }
-    // The note-ons come in the order they play; the note-offs nearly so.
-    const auto tickOf = [](const ClipEvent& event) { return event.tick; };
-    sortByTick(ons, tickOf, playsBefore);
-    sortByTick(offs, tickOf, playsBefore);
-    std::vector<ClipEvent> messages(ons.size() + offs.size());
-    std::merge(offs.begin(), offs.end(), ons.begin(), ons.end(), messages.begin(), playsBefore);
+    sendWaitingBefore(nullptr);
     return messages;
 }
 
