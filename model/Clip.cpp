@@ -95,15 +95,15 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
 
 namespace {
 
-std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const DrumMapping& mapping, int length)
+std::vector<ClipEvent> clipEventsOf(std::vector<EventInPlace> events, const DrumMapping& mapping, int length)
 {
     const std::uint8_t channel = channelNibble(mapping);
     std::vector<ClipEvent> messages;
-    messages.reserve(notes.size() * 2);
-    // The notes come by tick and note, so their note-ons come in the order
-    // they play. A note-off lies after its note-on, at most an open hat's
-    // length later: the note-offs still to come wait here in order, and each
-    // goes out before the first note-on it plays before.
+    messages.reserve(events.size() * 2);
+    // The notes start by tick and note, so their note-ons come in the order
+    // they play. A note-off is known a few ticks after its note-on: the
+    // note-offs still to come wait here in order, and each goes out before
+    // the first note-on it plays before.
     std::vector<ClipEvent> waiting;
     std::size_t next = 0;
     const auto sendWaitingBefore = [&](const ClipEvent* on) {
@@ -115,26 +115,35 @@ std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const
             next = 0;
         }
     };
-    for (const NoteInPlace& note : notes)
-    {
-        if (note.start >= length)
-            continue;
+    const auto message = [&](const NoteStart& note, int tick, bool on) {
         const Event& event = *note.source->event;
-        const bool drawn = note.source->drawn;
-        const auto pitch = static_cast<std::uint8_t>(note.note);
-        const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + note.length, length));
         // A note-on of velocity 0 would be a note-off: velocities are always 1..127.
-        const ClipEvent on{note.start, static_cast<std::uint8_t>(0x90 + channel), pitch,
-                           static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)), event.drawKey, event.chance,
-                           drawn};
-        sendWaitingBefore(&on);
-        messages.push_back(on);
-        const ClipEvent off{end, static_cast<std::uint8_t>(0x80 + channel), pitch, 0, event.drawKey, event.chance,
-                            drawn};
-        waiting.insert(std::upper_bound(waiting.begin() + static_cast<std::ptrdiff_t>(next), waiting.end(), off,
-                                        playsBefore),
-                       off);
-    }
+        return ClipEvent{tick,
+                         static_cast<std::uint8_t>((on ? 0x90 : 0x80) + channel),
+                         static_cast<std::uint8_t>(note.note),
+                         on ? static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)) : std::uint8_t{0},
+                         event.drawKey,
+                         event.chance,
+                         note.source->drawn};
+    };
+    streamNotes(
+        std::move(events), mapping,
+        [&](const NoteStart& note) {
+            if (note.start >= length)
+                return;
+            const ClipEvent on = message(note, note.start, true);
+            sendWaitingBefore(&on);
+            messages.push_back(on);
+        },
+        [&](const NoteStart& note, int noteLength) {
+            if (note.start >= length)
+                return;
+            const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + noteLength, length));
+            const ClipEvent off = message(note, end, false);
+            waiting.insert(std::upper_bound(waiting.begin() + static_cast<std::ptrdiff_t>(next), waiting.end(), off,
+                                            playsBefore),
+                           off);
+        });
     sendWaitingBefore(nullptr);
     return messages;
 }
@@ -143,7 +152,7 @@ std::vector<ClipEvent> clipEventsOf(const std::vector<NoteInPlace>& notes, const
 
 std::vector<ClipEvent> buildClipEvents(const std::vector<Event>& events, const DrumMapping& mapping, int length)
 {
-    return clipEventsOf(notesInPlace(inPlace(events), mapping), mapping, length);
+    return clipEventsOf(inPlace(events), mapping, length);
 }
 
 Clip buildPatternClip(const Pattern& pattern, const DrumMapping& mapping, double bpm, double swing)
@@ -244,7 +253,7 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
         if (point.tick > from && point.tick < to)
             clip.tempo.push_back({point.tick - from, point.bpm});
 
-    clip.events = clipEventsOf(notesInPlace(kept, mapping), mapping, to - from);
+    clip.events = clipEventsOf(std::move(kept), mapping, to - from);
     clip.lengthTicks = to - from;
     clip.loop = loop;
     clip.channel = channelNibble(mapping);

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <optional>
+#include <functional>
 #include <utility>
 
 namespace rv {
@@ -79,92 +78,107 @@ std::vector<EventInPlace> inPlace(const std::vector<Event>& events)
 
 std::vector<Note> renderNotes(const std::vector<Event>& events, const DrumMapping& mapping)
 {
-    const std::vector<EventInPlace> views = inPlace(events);
     std::vector<Note> notes;
-    for (const NoteInPlace& made : notesInPlace(views, mapping))
-    {
-        const Event& event = *made.source->event;
-        Note& note = notes.emplace_back();
-        note.start = made.start;
-        note.length = made.length;
-        note.note = made.note;
-        note.velocity = event.velocity;
-        note.lane = event.lane;
-        note.chance = event.chance;
-        note.drawKey = event.drawKey;
-        note.drawn = made.source->drawn;
-    }
+    streamNotes(
+        inPlace(events), mapping,
+        [&](const NoteStart& made) {
+            const Event& event = *made.source->event;
+            Note& note = notes.emplace_back();
+            note.start = made.start;
+            note.note = made.note;
+            note.velocity = event.velocity;
+            note.lane = event.lane;
+            note.chance = event.chance;
+            note.drawKey = event.drawKey;
+            note.drawn = made.source->drawn;
+        },
+        [&](const NoteStart& made, int length) { notes[made.index].length = length; });
     return notes;
 }
 
-std::vector<NoteInPlace> notesInPlace(const std::vector<EventInPlace>& events, const DrumMapping& mapping)
+void streamNotes(std::vector<EventInPlace> events, const DrumMapping& mapping,
+                 const std::function<void(const NoteStart&)>& started,
+                 const std::function<void(const NoteStart&, int length)>& ended)
 {
-    std::vector<NoteInPlace> notes;
-    notes.reserve(events.size());
-    for (const EventInPlace& event : events)
-        notes.push_back({std::max(event.tick(), 0), 1, mapping.noteForLane(event.event->lane), &event});
-    sortByTick(notes, [](const NoteInPlace& n) { return n.start; },
-               [](const NoteInPlace& a, const NoteInPlace& b) { return a.note < b.note; });
+    // A note before the song's start starts at its start.
+    const auto keyTick = [](const EventInPlace& event) { return std::max(event.tick(), 0); };
+    sortByTick(events, keyTick, [](const EventInPlace&, const EventInPlace&) { return false; });
 
-    // One kept event per (tick, note): of the events with one key the first
-    // is kept, unless a later one is better.
-    std::size_t kept = 0;
-    for (const NoteInPlace& candidate : notes)
+    // A started note whose length is still open. It ends at its bound (48
+    // ticks on, 240 for an open hat, sooner at its event's end tick) unless
+    // the next onset of its note comes first, or for an open hat the next
+    // closed or pedal hat.
+    struct Open
     {
-        if (kept > 0 && notes[kept - 1].start == candidate.start && notes[kept - 1].note == candidate.note)
+        NoteStart note;
+        bool openHat;
+        std::int64_t bound;
+    };
+    std::vector<Open> open;
+    const auto end = [&](const Open& opened, std::int64_t at) {
+        // 64-bit so that a note near the end of the int range cannot overflow.
+        ended(opened.note, static_cast<int>(std::max<std::int64_t>(at - opened.note.start, 1)));
+    };
+
+    std::vector<NoteStart> group;
+    std::size_t index = 0;
+    for (std::size_t first = 0; first < events.size();)
+    {
+        // The events of one tick, one kept per note: of the events with one
+        // note the first is kept, unless a later one is better.
+        const int t = keyTick(events[first]);
+        group.clear();
+        std::size_t last = first;
+        for (; last < events.size() && keyTick(events[last]) == t; ++last)
         {
-            if (better(*candidate.source, *notes[kept - 1].source))
-                notes[kept - 1].source = candidate.source;
-            continue;
+            const NoteStart candidate{0, t, mapping.noteForLane(events[last].event->lane), &events[last]};
+            const auto same = std::find_if(group.begin(), group.end(),
+                                           [&](const NoteStart& kept) { return kept.note == candidate.note; });
+            if (same == group.end())
+                group.push_back(candidate);
+            else if (better(*candidate.source, *same->source))
+                same->source = candidate.source;
         }
-        notes[kept++] = candidate;
-    }
-    notes.resize(kept);
+        first = last;
+        std::sort(group.begin(), group.end(), [](const NoteStart& a, const NoteStart& b) { return a.note < b.note; });
 
-    // Where each note ends, walking back from the last: at the next onset of
-    // its note, and an open hat at the next closed or pedal hat after its tick.
-    std::map<int, int> nextOnset;
-    std::optional<int> nextClosed;
-    std::optional<int> nextPedal;
-    for (std::size_t groupEnd = notes.size(); groupEnd > 0;)
-    {
-        // The notes of one tick see only the hats of later ticks.
-        const int t = notes[groupEnd - 1].start;
-        std::size_t groupStart = groupEnd;
-        while (groupStart > 0 && notes[groupStart - 1].start == t)
-            --groupStart;
-        for (std::size_t i = groupStart; i < groupEnd; ++i)
+        // The notes this tick ends, before any of its own start.
+        bool closingHat = false;
+        for (const NoteStart& note : group)
+            closingHat = closingHat || note.source->event->lane == "hat_closed"
+                         || note.source->event->lane == "hat_pedal";
+        std::size_t stillOpen = 0;
+        for (const Open& opened : open)
         {
-            const EventInPlace& source = *notes[i].source;
-            const Event& event = *source.event;
-            // 64-bit so that a note near the end of the int range cannot overflow.
-            std::int64_t end = std::int64_t{t} + defaultLength;
-            if (event.lane == "hat_open")
-            {
-                end = std::int64_t{t} + openHatLength;
-                if (nextClosed)
-                    end = std::min<std::int64_t>(end, *nextClosed);
-                if (nextPedal)
-                    end = std::min<std::int64_t>(end, *nextPedal);
-            }
-            if (const auto repeat = nextOnset.find(notes[i].note); repeat != nextOnset.end())
-                end = std::min<std::int64_t>(end, repeat->second);
+            const bool repeated = std::any_of(group.begin(), group.end(),
+                                              [&](const NoteStart& next) { return next.note == opened.note.note; });
+            if (opened.bound <= t)
+                end(opened, opened.bound);
+            else if (repeated || (opened.openHat && closingHat))
+                end(opened, t);
+            else
+                open[stillOpen++] = opened;
+        }
+        open.resize(stillOpen);
+
+        for (NoteStart& note : group)
+        {
+            note.index = index++;
+            started(note);
+            const Event& event = *note.source->event;
+            const bool openHat = event.lane == "hat_open";
+            std::int64_t bound = std::int64_t{t} + (openHat ? openHatLength : defaultLength);
             if (event.endTick)
-                end = std::min<std::int64_t>(end, std::int64_t{*event.endTick} - source.offset);
-            notes[i].length = static_cast<int>(std::max<std::int64_t>(end - t, 1));
+                bound = std::min<std::int64_t>(bound, std::int64_t{*event.endTick} - note.source->offset);
+            const Open opened{note, openHat, bound};
+            if (bound <= t)
+                end(opened, bound);
+            else
+                open.push_back(opened);
         }
-        for (std::size_t i = groupStart; i < groupEnd; ++i)
-        {
-            nextOnset[notes[i].note] = t;
-            const std::string& lane = notes[i].source->event->lane;
-            if (lane == "hat_closed")
-                nextClosed = t;
-            else if (lane == "hat_pedal")
-                nextPedal = t;
-        }
-        groupEnd = groupStart;
     }
-    return notes;
+    for (const Open& opened : open)
+        end(opened, opened.bound);
 }
 
 std::vector<std::uint8_t> writeMidiFile(const RenderedSong& song, const DrumMapping& mapping)

@@ -2,7 +2,9 @@
 
 #include "model/RenderedSong.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,15 +60,21 @@ struct EventInPlace
 // The events as they are.
 std::vector<EventInPlace> inPlace(const std::vector<Event>& events);
 
-// A note as renderNotes makes it, its other fields read from its event in place.
-struct NoteInPlace
+// The notes of renderNotes, made in one walk through the events by tick: each
+// note is `started` in order of tick and note, with its index in that order,
+// and `ended` with its length as soon as the notes after it decide that
+// length (a few ticks later, in no set order). Nothing else of the song
+// is held meanwhile, so the time taken grows in step with the song.
+struct NoteStart
 {
+    std::size_t index = 0;
     int start = 0;
-    int length = 1;
     int note = 0;
     const EventInPlace* source = nullptr;
 };
-std::vector<NoteInPlace> notesInPlace(const std::vector<EventInPlace>& events, const DrumMapping& mapping);
+void streamNotes(std::vector<EventInPlace> events, const DrumMapping& mapping,
+                 const std::function<void(const NoteStart&)>& started,
+                 const std::function<void(const NoteStart&, int length)>& ended);
 
 // The song as a Standard MIDI File: format 1, 480 ticks per quarter, a
 // conductor track named after the song (tempo, meter, section markers) and the
