@@ -10,41 +10,50 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-void publishExampleSong(benchmark::State& state)
+// A session over the built-in documents, with its player.
+struct Publisher
 {
     rv::Library library;
-    rv::addBuiltinDocuments(library);
     rv::Engine engine;
-    engine.prepare(48000.0);
-    rv::Session session(library, engine);
-    for (auto _ : state)
+    std::unique_ptr<rv::Session> session;
+
+    Publisher()
     {
-        session.publishSong();
+        rv::addBuiltinDocuments(library);
+        engine.prepare(48000.0);
+        session = std::make_unique<rv::Session>(library, engine);
+    }
+
+    void publish()
+    {
+        session->publishSong();
         // The processor's timer lets go of the clips nobody plays any more.
         engine.collectGarbage();
     }
-    benchmark::DoNotOptimize(session.rendered);
+};
+
+void publishExampleSong(benchmark::State& state)
+{
+    Publisher publisher;
+    for (auto _ : state)
+        publisher.publish();
+    benchmark::DoNotOptimize(publisher.session->rendered);
 }
 
 // Sections of 16 bars, the argument's bars in all; shown per bar as per_bar.
 void publishSongOfBars(benchmark::State& state)
 {
-    rv::Library library;
-    rv::addBuiltinDocuments(library);
-    rv::Engine engine;
-    engine.prepare(48000.0);
-    rv::Session session(library, engine);
+    Publisher publisher;
     const auto bars = static_cast<int>(state.range(0));
-    session.song.sections = songviews::longSongSections(bars / 16);
-    session.publishSong();
+    publisher.session->song.sections = songviews::longSongSections(bars / 16);
+    publisher.publish();
     for (auto _ : state)
-    {
-        session.publishSong();
-        engine.collectGarbage();
-    }
-    benchmark::DoNotOptimize(session.rendered);
+        publisher.publish();
+    benchmark::DoNotOptimize(publisher.session->rendered);
     state.counters["per_bar"] = benchmark::Counter(bars, benchmark::Counter::kIsIterationInvariantRate
                                                              | benchmark::Counter::kInvert);
 }
