@@ -102,6 +102,11 @@ void streamNotes(std::vector<EventInPlace> events, const DrumMapping& mapping,
 {
     // A note before the song's start starts at its start.
     const auto keyTick = [](const EventInPlace& event) { return std::max(event.tick(), 0); };
+    // A lane the map has no note for fails on the first such event as given.
+    if (!std::is_sorted(events.begin(), events.end(),
+                        [&](const EventInPlace& a, const EventInPlace& b) { return keyTick(a) < keyTick(b); }))
+        for (const EventInPlace& event : events)
+            mapping.noteForLane(event.event->lane);
     sortByTick(events, keyTick, [](const EventInPlace&, const EventInPlace&) { return false; });
 
     // A started note whose length is still open. It ends at its bound (48

@@ -63,8 +63,8 @@ std::vector<EventInPlace> inPlace(const std::vector<Event>& events);
 // The notes of renderNotes, made in one walk through the events by tick: each
 // note is `started` in order of tick and note, with its index in that order,
 // and `ended` with its length as soon as the notes after it decide that
-// length (a few ticks later, in no set order). Nothing else of the song
-// is held meanwhile, so the time taken grows in step with the song.
+// length (a few ticks later, in no set order). Besides the events only the
+// notes still ringing are held, so the time taken grows in step with the song.
 struct NoteStart
 {
     std::size_t index = 0;

@@ -197,6 +197,11 @@ TEST(MidiWriter, MissingLaneFailsTheWholeExport)
     song.events = {eventAt(0, "kick", 100), eventAt(0, "cowbell", 100)};
     expectThrow<std::out_of_range>([&] { writeMidiFile(song, gmMapping()); },
                                    "mapping 'gm' has no note for lane 'cowbell'");
+    // The first missing lane as the events are given names the failure, also
+    // when a later one plays earlier.
+    song.events = {eventAt(960, "cowbell", 100), eventAt(0, "gong", 100)};
+    expectThrow<std::out_of_range>([&] { writeMidiFile(song, gmMapping()); },
+                                   "mapping 'gm' has no note for lane 'cowbell'");
 }
 
 // The building blocks: variable-length quantities and Latin-1 text.
