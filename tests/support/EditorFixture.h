@@ -21,9 +21,6 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        // The editor hands JUCE's default look back when it goes; the other
-        // tests of this process paint with the test look.
-        juce::LookAndFeel::setDefaultLookAndFeel(&testLook());
     }
 
     RhyvoEditor& open()

@@ -27,6 +27,31 @@ TEST_F(EditorTest, OpensAtTheDefaultSizeWithTheMainViewLaidOut)
     EXPECT_TRUE(log.contains("window opened | Undefined")) << log;
 }
 
+// Two instances of the plug-in open in one host share the process's default
+// look, which their popups and dialogs draw with: whichever editor closes
+// first, the other's popups keep the program's look, and once both are
+// closed the look from before is back. Fault guarded: closing one editor
+// handed JUCE's own look to the menus of the other.
+TEST_F(EditorTest, TheDefaultLookStaysOursWhileAnEditorIsOpen)
+{
+    juce::LookAndFeel& before = juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto defaultLook = [] { return &juce::LookAndFeel::getDefaultLookAndFeel(); };
+    for (const bool newestClosesFirst : {true, false})
+    {
+        SCOPED_TRACE(newestClosesFirst ? "the newest closes first" : "the oldest closes first");
+        RhyvoProcessor other;
+        auto& first = open();
+        std::unique_ptr<RhyvoEditor> second(static_cast<RhyvoEditor*>(other.createEditor()));
+        EXPECT_EQ(defaultLook(), &second->look);
+        const juce::LookAndFeel* staying = newestClosesFirst ? &first.look : &second->look;
+        (newestClosesFirst ? second : editor).reset();
+        EXPECT_EQ(defaultLook(), staying);
+        second.reset();
+        editor.reset();
+        EXPECT_EQ(defaultLook(), &before);
+    }
+}
+
 // Zoom as stored: out of range, not a number at all, or absurd sizes.
 TEST_F(EditorTest, StoredZoomAndSizeAreHeldToWhatAWindowCanBe)
 {

@@ -14,8 +14,44 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// Popup menus, alert windows and dialogs opened anywhere draw with JUCE's
+// default look, one for the whole process and so shared by every open editor
+// (two instances of the plug-in in one host). It is the look of the newest
+// editor still open; when the last one closes, the look from before the first
+// one opened is back, never JUCE's own while one of ours is still open.
+struct DefaultLooks
+{
+    std::vector<juce::LookAndFeel*> open;
+    juce::WeakReference<juce::LookAndFeel> before;
+};
+
+DefaultLooks& defaultLooks()
+{
+    static DefaultLooks looks;
+    return looks;
+}
+
+void lendDefaultLook(juce::LookAndFeel& look)
+{
+    auto& looks = defaultLooks();
+    if (looks.open.empty())
+        looks.before = &juce::LookAndFeel::getDefaultLookAndFeel();
+    looks.open.push_back(&look);
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+}
+
+void takeBackDefaultLook(juce::LookAndFeel& look)
+{
+    auto& looks = defaultLooks();
+    std::erase(looks.open, &look);
+    // A default set since by someone else stays theirs.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look)
+        juce::LookAndFeel::setDefaultLookAndFeel(looks.open.empty() ? looks.before.get() : looks.open.back());
+}
 
 // The built-in "console" theme alone, for when the store's own "console" (a
 // user's document that replaces it) cannot be read either.
@@ -53,8 +89,7 @@ RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor)
 
     if (&getLookAndFeel() != &look)
         setLookAndFeel(&look);
-    // Popup menus, alert windows and dialogs opened anywhere use it too.
-    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+    lendDefaultLook(look);
 
     rebuild();
     setResizable(true, true);
@@ -69,8 +104,7 @@ RhyvoEditor::~RhyvoEditor()
     juce::PopupMenu::dismissAllActiveMenus();
     about.reset();
     mainView.reset();
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look)
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    takeBackDefaultLook(look);
     setLookAndFeel(nullptr);
 }
 

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         MainViewTest::SetUp();
+        ASSERT_TRUE(parkPointer());
         // As the user sees them: in a built-in theme.
         useThemeNamed("console");
         makeView();
@@ -43,6 +44,18 @@ protected:
         if (view != nullptr && view->isOnDesktop())
             view->removeFromDesktop();
         MainViewTest::TearDown();
+    }
+
+    // These tests choose in the menus with the keys. A menu that opens under
+    // the resting pointer (the X server starts it in the middle of the screen,
+    // where the Song tab's popups open on a 1280 x 1024 screen) highlights the
+    // item under it on one of its timer ticks, and the keys then start from
+    // that item. So the pointer waits in a far corner, away from every menu.
+    static bool parkPointer()
+    {
+        const auto corner = desktop().getDisplays().getTotalBounds(true).getBottomRight() - juce::Point<int>(1, 1);
+        juce::Desktop::setMousePosition(corner);
+        return pumpUntil([corner] { return juce::Desktop::getMousePosition() == corner; });
     }
 
     bool show()

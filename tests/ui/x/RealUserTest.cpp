@@ -46,12 +46,23 @@ protected:
 
     void TearDown() override
     {
+        // A test stopped by a failure between its press and its release leaves
+        // the button held at the X server; a release lost on a busy machine
+        // leaves JUCE's press held. Either way the clicks of every later test
+        // of the process would be drags.
+        if (juce::ModifierKeys::getCurrentModifiersRealtime().isLeftButtonDown())
+            xdotool({"mouseup", "1"});
+        const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        auto* peer = editor != nullptr ? editor->getPeer() : nullptr;
+        if (peer != nullptr && mouse.getCurrentModifiers().isAnyMouseButtonDown())
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                   peer->globalToLocal(mouse.getScreenPosition()), juce::ModifierKeys(),
+                                   juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
         juce::PopupMenu::dismissAllActiveMenus();
         rv::test::pumpMessages();
         if (processor.session != nullptr)
             processor.session->stop();
         editor.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel(&rv::test::testLook());
     }
 
     rv::ui::MainView& view() { return *editor->mainView; }

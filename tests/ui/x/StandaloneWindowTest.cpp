@@ -53,7 +53,6 @@ TEST(StandaloneWindow, ALargerSizeKeepsTheWindowOnItsScreen)
         }
         window.removeFromDesktop();
     }
-    juce::LookAndFeel::setDefaultLookAndFeel(&rv::test::testLook());
 }
 
 } // namespace
