@@ -206,12 +206,20 @@ TEST_F(RealUserTest, ComplexityIsHeardWhileTheKnobTurns)
     const int complexity = session().complexity;
     ASSERT_TRUE(xdotool(moveTo(onScreen(knob, knob.getLocalBounds().getCentre().toFloat()))));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    ASSERT_TRUE(xdotool({"mousemove_relative", "--sync", "--", "0", "-30"}));
-    // The knob turns with the mouse while the button is held (the window
-    // system may hand the moves over late on a busy machine).
-    ASSERT_TRUE(rv::test::pumpUntil([this, complexity] { return session().complexity > complexity; }, 3000));
+    // The press reaches the knob before the hand moves, as a user's does; on
+    // a busy machine the window system may hand either over late.
+    ASSERT_TRUE(rv::test::pumpUntil([&knob] { return knob.isMouseButtonDown(true); }, 3000));
+    // The knob turns with the mouse while the button is held.
+    const auto turned = [this, complexity] { return session().complexity > complexity; };
+    for (int step = 0; step < 6 && !turned(); ++step)
+    {
+        ASSERT_TRUE(xdotool({"mousemove_relative", "--sync", "--", "0", "-10"}));
+        rv::test::pumpUntil(turned, 500);
+    }
+    ASSERT_TRUE(turned()) << "the knob did not follow the drag";
     const bool heard = processor.engine.songClip != before;
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(rv::test::pumpUntil([&knob] { return !knob.isMouseButtonDown(true); }, 3000));
     EXPECT_TRUE(heard) << "the song did not change while the knob turned";
     EXPECT_TRUE(rv::test::pumpUntil([this] { return session().undoNames() == std::vector<juce::String>{"Complexity"}; }));
 }
