@@ -39,7 +39,7 @@ void showMessageBox(juce::Component* owner, const juce::String& title, const juc
 //
 // The members are public so that the tests (and the editor) reach every
 // widget as a user would.
-class MainView : public juce::Component, public juce::MenuBarModel, public juce::Timer
+class MainView : public juce::Component, public juce::MenuBarModel, public juce::Timer, public juce::ComponentListener
 {
 public:
     MainView(RhyvoProcessor& processor, Look& look);
@@ -119,6 +119,11 @@ public:
     juce::File lastFolder;
     std::string transportSignature;
     bool focusGrabbed = false;
+    // What the last layout was made from (layoutInputs), and the tabs whose
+    // refresh waits until they are shown.
+    std::string laidOutFrom;
+    bool songTabStale = false;
+    bool structureTabStale = false;
 
     // --- juce::Component ----------------------------------------------------------
     void paint(juce::Graphics& g) override;
@@ -147,6 +152,10 @@ public:
     void layoutHeader(juce::Rectangle<int> header);
     void layoutControls();
     void layoutOutBar();
+    // Everything the layout depends on besides the children's bounds: the
+    // size, the measured texts, the knob style, the note-map window. A
+    // refresh lays out again only when it changed.
+    std::string layoutInputs() const;
     // The five LCD columns, left to right: caption and field of each.
     struct LcdColumn
     {
@@ -187,9 +196,12 @@ public:
     void refreshHeader();
     void refreshControls();
     void refreshOutBar();
+    // The shown tab at once; the hidden one when it is shown again.
     void refreshTabs();
-    // Every tick: the Song tab follows the session's playhead and scrolling.
+    // Every tick: the Song tab, when shown, follows the session's playhead and scrolling.
     void syncTabs();
+    // A tab shown again catches up on the refreshes it missed.
+    void componentVisibilityChanged(juce::Component& component) override;
     void updateTransport();
     // The transport's state in a few characters: a change runs the transport's refresh.
     std::string transportState() const;

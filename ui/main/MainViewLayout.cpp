@@ -62,6 +62,22 @@ void MainView::resized()
     layoutOutBar();
     if (noteMapPanel != nullptr)
         noteMapPanel->setBounds(getLocalBounds());
+    laidOutFrom = layoutInputs();
+}
+
+std::string MainView::layoutInputs() const
+{
+    juce::String inputs = getLocalBounds().toString();
+    inputs << "|" << (knobStyle() ? 1 : 0) << "|" << (noteMapPanel != nullptr ? 1 : 0) << "|"
+           << static_cast<int>(controlCells.size());
+    for (const juce::Button* button : {&historyButton, &newTakeButton, &keepTakeButton, &songRangeButton,
+                                       &sectionRangeButton, &fillRangeButton, &loopButton, &withHostButton})
+        inputs << "|" << button->getButtonText();
+    for (const juce::Label* label : {&aboutLabel, &seedCaption, &tempoCaption, &drawCaption, &takeCaption,
+                                     &complexityHint, &midiOutCaption, &noteMapCaption})
+        inputs << "|" << label->getText();
+    inputs << "|" << currentTheme().uiFont(13.0f).toString();
+    return inputs.toStdString();
 }
 
 void MainView::layoutTopRow(juce::Rectangle<int>& area)

@@ -135,16 +135,29 @@ void MainView::closeNoteMap(const std::string& id)
 void MainView::refreshOutBar()
 {
     noteMapIds = listNoteMaps(session->library, true);
-    noteMapBox.clear(juce::dontSendNotification);
+    std::vector<std::pair<int, juce::String>> items;
     for (std::size_t i = 0; i < noteMapIds.size(); ++i)
     {
         const auto text = tr(noteMapLabel(session->library, noteMapIds[i]));
         if (text.isNotEmpty())
-            noteMapBox.addItem(text, static_cast<int>(i) + 1);
+            items.emplace_back(static_cast<int>(i) + 1, text);
     }
+    // Refilled only when the list changed: a refill repaints the box.
+    bool same = noteMapBox.getNumItems() == static_cast<int>(items.size());
+    for (int i = 0; same && i < noteMapBox.getNumItems(); ++i)
+        same = noteMapBox.getItemId(i) == items[static_cast<std::size_t>(i)].first
+               && noteMapBox.getItemText(i) == items[static_cast<std::size_t>(i)].second;
+    if (!same)
+    {
+        noteMapBox.clear(juce::dontSendNotification);
+        for (const auto& [id, text] : items)
+            noteMapBox.addItem(text, id);
+    }
+    int selectedId = 0;
     for (std::size_t i = 0; i < noteMapIds.size(); ++i)
         if (noteMapIds[i] == session->noteMapName)
-            noteMapBox.setSelectedId(static_cast<int>(i) + 1, juce::dontSendNotification);
+            selectedId = static_cast<int>(i) + 1;
+    noteMapBox.setSelectedId(selectedId, juce::dontSendNotification);
 
     const auto& rendered = session->rendered;
     songZone.setText(tr("⇩  Whole song  ⇩"), rendered.has_value());

@@ -10,8 +10,10 @@ void MainView::refreshState()
     refreshControls();
     refreshOutBar();
     refreshTabs();
-    resized();
-    repaint();
+    // Each widget repaints what changed in it; the layout only follows a
+    // change of what it is made from.
+    if (layoutInputs() != laidOutFrom)
+        resized();
 }
 
 void MainView::timerCallback()

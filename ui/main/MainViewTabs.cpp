@@ -21,6 +21,8 @@ void MainView::buildTabs()
     tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
         tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
     addAndMakeVisible(tabs);
+    songTab->addComponentListener(this);
+    structureTab->addComponentListener(this);
     // JUCE shows a clicked tab's content with the keyboard focus, which lands
     // on its first field or button: the view takes the keys back, and a text
     // field gets them only when the user clicks it.
@@ -50,17 +52,45 @@ void MainView::buildTabs()
 
 void MainView::refreshTabs()
 {
-    songTab->refresh();
-    structureTab->refresh();
+    // The tabbed component hides the tab not shown.
+    if (songTab->isVisible())
+        songTab->refresh();
+    songTabStale = !songTab->isVisible();
+    if (structureTab->isVisible())
+        structureTab->refresh();
+    structureTabStale = !structureTab->isVisible();
 }
 
 void MainView::syncTabs()
 {
-    songTab->syncFromSession();
+    if (songTab->isVisible())
+        songTab->syncFromSession();
+}
+
+void MainView::componentVisibilityChanged(juce::Component& component)
+{
+    guarded([this, &component] {
+        if (!component.isVisible())
+            return;
+        if (&component == songTab.get() && songTabStale)
+        {
+            songTabStale = false;
+            songTab->refresh();
+        }
+        else if (&component == structureTab.get() && structureTabStale)
+        {
+            structureTabStale = false;
+            structureTab->refresh();
+        }
+    });
 }
 
 void MainView::dropTabs()
 {
+    if (songTab != nullptr)
+        songTab->removeComponentListener(this);
+    if (structureTab != nullptr)
+        structureTab->removeComponentListener(this);
     tabs.clearTabs();
     structureTab.reset();
     songTab.reset();

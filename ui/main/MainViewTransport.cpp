@@ -30,9 +30,13 @@ void MainView::updateTransport()
 {
     const bool hostControl = hostHasControl();
     const int playState = session->engine.playState.load();
-    playButton.accent = session->playTarget == "song" || (playState == 2 && !session->hostPastEnd);
+    const bool accent = session->playTarget == "song" || (playState == 2 && !session->hostPastEnd);
+    if (accent != playButton.accent)
+    {
+        playButton.accent = accent;
+        playButton.repaint();
+    }
     playButton.setEnabled(!hostControl);
-    playButton.repaint();
     stopButton.setEnabled(!hostControl && (!session->playTarget.empty() || playState != 0));
     hostLabel.setVisible(hostControl);
 }

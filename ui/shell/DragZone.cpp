@@ -25,7 +25,10 @@ DragZone::DragZone(juce::String label_) : label(std::move(label_)), text(label)
 
 void DragZone::setText(const juce::String& newText, bool enabled_)
 {
-    text = enabled_ ? newText : label;
+    const juce::String shown = enabled_ ? newText : label;
+    if (shown == text && enabled_ == enabled)
+        return;
+    text = shown;
     enabled = enabled_;
     setMouseCursor(enabled ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
     repaint();

@@ -84,8 +84,13 @@ void styleAsLcd(juce::TextEditor& editor, const juce::String& text)
 {
     if (editor.hasKeyboardFocus(true))
         return;
+    // After every command: the field as it is costs no repaint.
+    const auto colour = currentTheme().colour("lcd_text");
+    if (editor.getText() == text && editor.getFont() == lcdFont()
+        && editor.findColour(juce::TextEditor::textColourId) == colour)
+        return;
     editor.setFont(lcdFont());
-    editor.setColour(juce::TextEditor::textColourId, currentTheme().colour("lcd_text"));
+    editor.setColour(juce::TextEditor::textColourId, colour);
     editor.applyFontToAllText(lcdFont());
     editor.setText(text, false);
 }

@@ -22,14 +22,14 @@ juce::String segmentOf(const juce::Button& button)
 
 void setSegment(juce::Component& component, const char* position)
 {
-    component.getProperties().set("segment", juce::String(position));
-    component.repaint();
+    if (component.getProperties().set("segment", juce::String(position)))
+        component.repaint();
 }
 
 void setPrimary(juce::Component& component, bool on)
 {
-    component.getProperties().set("primary", on);
-    component.repaint();
+    if (component.getProperties().set("primary", on))
+        component.repaint();
 }
 
 void setKeep(juce::Component& component)

@@ -34,6 +34,8 @@ TakeCounter::TakeCounter() = default;
 
 void TakeCounter::setTakes(std::optional<int> current_, int count_)
 {
+    if (current_ == current && count_ == count)
+        return;
     current = current_;
     count = count_;
     setMouseCursor(count != 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);

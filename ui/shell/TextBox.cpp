@@ -22,6 +22,8 @@ TextBox::TextBox() = default;
 
 void TextBox::setText(const juce::String& newText)
 {
+    if (newText == text)
+        return;
     text = newText;
     repaint();
 }

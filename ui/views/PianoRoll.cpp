@@ -97,6 +97,38 @@ void PianoRoll::setSong(const SongView& song)
     repaint();
 }
 
+void PianoRoll::update(const SongView& song)
+{
+    if (song.rendered != model.rendered)
+    {
+        setSong(song);
+        return;
+    }
+    if (sameSongView(song, model))
+        return;
+    if (!sameButPlayhead(song, model))
+    {
+        model = song;
+        repaint();
+        return;
+    }
+    repaint(playheadRect().getSmallestIntegerContainer());
+    model = song;
+    repaint(playheadRect().getSmallestIntegerContainer());
+}
+
+float PianoRoll::rowsHeight() const
+{
+    return static_cast<float>(lanes.size()) * rowHeight;
+}
+
+juce::Rectangle<float> PianoRoll::playheadRect() const
+{
+    if (model.rendered == nullptr || !model.playhead)
+        return {};
+    return {xOf(*model.playhead) - 1.0f, 0.0f, 2.0f, rowsTop + rowsHeight()};
+}
+
 std::optional<int> PianoRoll::sectionAtX(float x) const
 {
     if (model.rendered == nullptr)
@@ -179,17 +211,17 @@ void PianoRoll::paint(juce::Graphics& g)
             return;
         }
         const juce::Rectangle<int> clip = g.getClipBounds();
-        const float rowsHeight = static_cast<float>(lanes.size()) * rowHeight;
-        paintBands(g, rowsHeight);
-        paintGrid(g, clip, rowsHeight);
-        paintSectionHeads(g, clip, rowsHeight);
+        const float rows = rowsHeight();
+        paintBands(g, rows);
+        paintGrid(g, clip, rows);
+        paintSectionHeads(g, clip, rows);
         paintRuler(g, clip);
-        paintCursor(g, rowsHeight);
+        paintCursor(g, rows);
         paintNotes(g, clip);
         if (model.playhead)
         {
             g.setColour(theme.colour("accent"));
-            g.fillRect(xOf(*model.playhead) - 1.0f, 0.0f, 2.0f, rowsTop + rowsHeight);
+            g.fillRect(playheadRect());
         }
     });
 }

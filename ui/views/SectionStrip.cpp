@@ -32,16 +32,6 @@ bool inBand(const BlockRect& block, juce::Point<float> point, float above, float
     return block.x <= point.x && point.x < block.x + block.w && block.y - above <= point.y && point.y < block.y + below;
 }
 
-// Everything a model says. The song object itself is compared by address: the
-// session renders again in place, and the Song tab repaints after every change.
-bool sameModel(const SongView& a, const SongView& b)
-{
-    return a.rendered == b.rendered && a.selected == b.selected && a.varied == b.varied && a.edited == b.edited
-           && a.playhead == b.playhead && a.cursor == b.cursor && a.range == b.range && a.colours == b.colours
-           && a.meterNumerator == b.meterNumerator && a.meterDenominator == b.meterDenominator
-           && a.liveDraw == b.liveDraw && a.motifCount == b.motifCount;
-}
-
 } // namespace
 
 SectionStrip::SectionStrip() = default;
@@ -52,9 +42,25 @@ void SectionStrip::setSong(const SongView& song)
     // nothing. The pills stay those of the last paint, the ones on the screen,
     // until the next paint replaces them, so a click between a refresh and
     // that paint still opens its popup.
-    if (sameModel(song, model))
+    if (sameSongView(song, model))
         return;
+    // A moving playhead alone repaints the marker's old and new places.
+    if (!sameButPlayhead(song, model))
+    {
+        model = song;
+        repaint();
+        return;
+    }
+    repaint(markerArea());
     model = song;
+    repaint(markerArea());
+}
+
+void SectionStrip::songRendered()
+{
+    if (sections() == drawnSections)
+        return;
+    drawnSections = sections();
     repaint();
 }
 
@@ -338,12 +344,24 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     }
 }
 
-void SectionStrip::paintMarker(juce::Graphics& g) const
+juce::Rectangle<float> SectionStrip::markerRect() const
 {
     if (const auto point = blockAtTick(model.playhead.value_or(model.cursor)))
+        return {point->x - 1.0f, point->y, 2.0f, markerHeight};
+    return {};
+}
+
+juce::Rectangle<int> SectionStrip::markerArea() const
+{
+    return markerRect().getSmallestIntegerContainer();
+}
+
+void SectionStrip::paintMarker(juce::Graphics& g) const
+{
+    if (const auto marker = markerRect(); !marker.isEmpty())
     {
         g.setColour(currentTheme().colour("accent"));
-        g.fillRect(point->x - 1.0f, point->y, 2.0f, markerHeight);
+        g.fillRect(marker);
     }
 }
 

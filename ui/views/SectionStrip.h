@@ -33,8 +33,14 @@ public:
 
     SectionStrip();
 
-    // Copies the model and repaints; the owner sizes the strip.
+    // Copies the model and repaints what changed: nothing for an equal model,
+    // the marker's old and new places when only the playhead moved. The owner
+    // sizes the strip.
     void setSong(const SongView& song);
+
+    // After a render, which replaces the song in place: repaints when the
+    // sections drawn changed.
+    void songRendered();
 
     std::vector<BlockRect> blockRects() const;
     std::optional<int> blockAt(juce::Point<float> point) const;
@@ -64,8 +70,12 @@ private:
     void paintEnding(juce::Graphics& g, const BlockRect& block) const;
     void paintBlock(juce::Graphics& g, const BlockRect& block);
     void paintMarker(juce::Graphics& g) const;
+    // The playhead's marker, or the cursor's when nothing plays; empty off the blocks.
+    juce::Rectangle<float> markerRect() const;
+    juce::Rectangle<int> markerArea() const;
 
     SongView model;
+    std::vector<SectionSpan> drawnSections; // as songRendered last saw them
     std::map<int, std::array<juce::Rectangle<float>, 3>> pills;
 };
 

@@ -104,11 +104,14 @@ void SongTab::refresh()
     guarded([this, &model] {
         model = buildSongView();
         strip.setSong(model);
-        strip.repaint(); // the song may have changed in place behind an equal model
+        strip.songRendered(); // the song may have changed in place behind an equal model
         strip.setSize(strip.preferredWidth(stripViewport.getWidth()), strip.rows * 86 - 6);
+        const auto lanesBefore = roll.lanes;
+        const auto hitLanesBefore = roll.hitLanes;
         roll.setSong(model);
         laneNames.setSize(120, roll.getHeight());
-        laneNames.repaint();
+        if (roll.lanes != lanesBefore || roll.hitLanes != hitLanesBefore)
+            laneNames.repaint();
     });
     guarded([this, &model] { refreshSongLine(model); });
     for (void (SongTab::*step)() : {&SongTab::refreshSection, &SongTab::refreshLetters, &SongTab::refreshGrid,
@@ -227,7 +230,8 @@ void SongTab::refreshGrid()
         for (const auto& [lane, spec] : session.currentStyle().lanes)
             styleLanes.insert(lane);
     });
-    grid.setContent(session.gridPattern(), session.lockedLanes, styleLanes);
+    if (!grid.setContent(session.gridPattern(), session.lockedLanes, styleLanes))
+        return;
     stepStrip.repaint();
     velocityLane.repaint();
     notePanel.refresh();
@@ -339,7 +343,7 @@ void SongTab::syncFromSession()
             refresh();
         const SongView model = buildSongView();
         strip.setSong(model);
-        roll.setSong(model);
+        roll.update(model);
         followPlayhead(model.playhead);
         grid.setPlayingStep(session.playingStep());
         if (gridViewport.getViewPositionX() != lastGridScrollX)

@@ -32,4 +32,20 @@ struct SongView
     int motifCount = 1;
 };
 
+// Everything a model says but the playhead. The song object itself is compared
+// by address: the session renders again in place, and the Song tab hands the
+// views a fresh model after every change.
+inline bool sameButPlayhead(const SongView& a, const SongView& b)
+{
+    return a.rendered == b.rendered && a.selected == b.selected && a.varied == b.varied && a.edited == b.edited
+           && a.cursor == b.cursor && a.range == b.range && a.colours == b.colours
+           && a.meterNumerator == b.meterNumerator && a.meterDenominator == b.meterDenominator
+           && a.liveDraw == b.liveDraw && a.motifCount == b.motifCount;
+}
+
+inline bool sameSongView(const SongView& a, const SongView& b)
+{
+    return a.playhead == b.playhead && sameButPlayhead(a, b);
+}
+
 } // namespace rv::ui

@@ -18,14 +18,30 @@ StepGrid::StepGrid()
     content.pattern = Pattern(TimeSignature(4, 4, 4));
 }
 
-void StepGrid::setContent(const GridContent& newContent, const std::set<std::string>& locked,
+namespace {
+
+bool sameContent(const GridContent& a, const GridContent& b)
+{
+    return a.mode == b.mode && a.pattern == b.pattern && a.editedCells == b.editedCells && a.extraHits == b.extraHits
+           && a.fillStartStep == b.fillStartStep;
+}
+
+} // namespace
+
+bool StepGrid::setContent(const GridContent& newContent, const std::set<std::string>& locked,
                           const std::set<std::string>& regen)
 {
+    // Every session change hands the content over again: the same content
+    // leaves the size and the picture as they are.
+    if (contentGiven && sameContent(newContent, content) && locked == lockedLanes && regen == regenLanes)
+        return false;
+    contentGiven = true;
     content = newContent;
     lockedLanes = locked;
     regenLanes = regen;
     fitToSize();
     repaint();
+    return true;
 }
 
 void StepGrid::setPattern(const Pattern& pattern)
@@ -38,8 +54,17 @@ void StepGrid::setPlayingStep(std::optional<int> step)
 {
     if (step == playingStep)
         return;
+    // The playing column moves: its old and new places, not the whole grid.
+    repaint(playingArea());
     playingStep = step;
-    repaint();
+    repaint(playingArea());
+}
+
+juce::Rectangle<int> StepGrid::playingArea() const
+{
+    if (!playingStep)
+        return {};
+    return {stepX(*playingStep) - 1, 0, stepWidth, getHeight()};
 }
 
 void StepGrid::setAvailableSize(int width, int height)

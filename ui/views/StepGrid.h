@@ -74,10 +74,13 @@ public:
     std::string selectedLane = "snare";
     std::optional<GridCell> selection;
     std::optional<Drag> drag;
+    bool contentGiven = false; // setContent has run once
 
     StepGrid();
 
-    void setContent(const GridContent& newContent, const std::set<std::string>& locked,
+    // Returns whether anything changed: the same content again changes and
+    // repaints nothing.
+    bool setContent(const GridContent& newContent, const std::set<std::string>& locked,
                     const std::set<std::string>& regen);
     void setPattern(const Pattern& pattern);
     void setPlayingStep(std::optional<int> step);
@@ -90,6 +93,8 @@ public:
     int stepsPerBeat() const;
 
     int stepX(int step) const;
+    // The playing step's column, shading and bar; empty when nothing plays.
+    juce::Rectangle<int> playingArea() const;
     std::optional<int> stepAtX(float x) const;
     Spot partAt(float x, float y) const;
     juce::String laneLabel(const std::string& lane) const;

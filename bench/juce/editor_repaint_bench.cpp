@@ -1,0 +1,144 @@
+// The editor's message-thread work with its repaints, as a window shows them:
+// the editor (1500 x 900 logical px) on a screen whose peer paints only the
+// regions asked for, with the software renderer. Release, one core. Goals:
+// - an idle tick of the 33 ms timer (nothing plays, nothing changed) with its
+//   repaint, on a 2,049-bar song, in each tab and song view: at most 0.2 ms;
+// - one step of a control knob (the command, the render, the refresh) with its
+//   repaint: at most 8 ms on the example song and 16 ms on 256 bars, at 100 %
+//   and 200 % zoom;
+// - the whole editor painted at 200 % (3,000 x 1,800 px), and the step grid's
+//   full repaint in it, for the cost of a frame (the grid's goal: 2 ms).
+#include "bench/juce/GuiBenchmarkMain.h"
+#include "session/Processor.h"
+#include "tests/support/LongSong.h"
+#include "tests/support/PaintedScreen.h"
+#include "ui/main/MainView.h"
+#include "ui/shell/RhyvoEditor.h"
+#include "ui/views/SongTab.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// 128 sections of 16 bars: 2,048 bars and the closing one.
+std::vector<rv::Section> sections2048()
+{
+    std::vector<rv::Section> sections;
+    for (int round = 0; round < 8; ++round)
+        for (auto section : songviews::longSongSections())
+        {
+            section.name += " / " + std::to_string(round + 1);
+            section.variationSeed = section.variationSeed.value_or(0) + round * 100;
+            sections.push_back(section);
+        }
+    return sections;
+}
+
+struct ShownEditor
+{
+    RhyvoProcessor processor;
+    std::unique_ptr<RhyvoEditor> editor;
+    std::unique_ptr<rv::test::PaintedScreen> screen;
+
+    // bars: 0 for the example song, else 256 or 2,048 (and the closing bar).
+    ShownEditor(int bars, float zoom)
+    {
+        processor.prepareToPlay(48000.0, 512);
+        processor.engine.followHost = false;
+        rv::Session& session = *processor.session;
+        if (bars == 256)
+            session.song.sections = songviews::longSongSections();
+        else if (bars == 2048)
+            session.song.sections = sections2048();
+        if (bars != 0)
+            session.publishSong();
+        editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        editor->applyZoom(zoom);
+        screen = std::make_unique<rv::test::PaintedScreen>(*editor);
+        view().timerCallback();
+        screen->paintPending();
+    }
+
+    ~ShownEditor()
+    {
+        screen.reset();
+        editor.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    rv::ui::MainView& view() { return *editor->mainView; }
+
+    // Shows a tab and song view: 0 Sections, 1 Notes, 2 the Structure tab.
+    void showView(int which)
+    {
+        view().songTab->setView(which == 1 ? "notes" : "sections", false);
+        view().tabs.setCurrentTabIndex(which == 2 ? 1 : 0);
+        view().timerCallback();
+        screen->paintPending();
+    }
+};
+
+void idleTick2049Bars(benchmark::State& state)
+{
+    ShownEditor shown(2048, 1.0f);
+    shown.showView(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        shown.view().timerCallback();
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+}
+BENCHMARK(idleTick2049Bars)->ArgName("view")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void knobStep(benchmark::State& state)
+{
+    ShownEditor shown(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f);
+    auto& knob = *shown.view().controlCells[0]->knob;
+    int value = 30;
+    for (auto _ : state)
+    {
+        value = value == 30 ? 31 : 30;
+        knob.setValue(value, true);
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+    knob.onGestureEnd();
+}
+BENCHMARK(knobStep)
+    ->ArgNames({"bars", "zoom"})
+    ->Args({0, 100})
+    ->Args({0, 200})
+    ->Args({256, 100})
+    ->Args({256, 200})
+    ->Unit(benchmark::kMillisecond);
+
+void fullPaintAt200(benchmark::State& state)
+{
+    ShownEditor shown(0, 2.0f);
+    for (auto _ : state)
+    {
+        shown.editor->repaint();
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+}
+BENCHMARK(fullPaintAt200)->Unit(benchmark::kMillisecond);
+
+void stepGridRepaintAt200(benchmark::State& state)
+{
+    ShownEditor shown(0, 2.0f);
+    auto& grid = shown.view().songTab->grid;
+    for (auto _ : state)
+    {
+        grid.repaint();
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+}
+BENCHMARK(stepGridRepaintAt200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return rv::bench::runWithGui(argc, argv);
+}

@@ -1,0 +1,168 @@
+// Measures, does not assert: the message thread's CPU time while the editor
+// stands idle in a real top-level window (run it under a display, e.g.
+// xvfb-run -a), for each tab and song view, at 100 % and 200 % zoom, with the
+// example song and a 2,048-bar song. Each case settles for 2 s, then runs the
+// message loop for the given seconds (30 by default) and prints the thread's
+// CPU time as a share of one core. Goal: at most 1 %.
+//
+//   idle_cpu_measure [seconds]
+#include "session/Processor.h"
+#include "tests/support/LongSong.h"
+#include "ui/main/MainView.h"
+#include "ui/shell/RhyvoEditor.h"
+#include "ui/views/SongTab.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The calling thread's user and system time, in seconds.
+double threadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// 128 sections of 16 bars: 2,048 bars.
+std::vector<rv::Section> sections2048()
+{
+    std::vector<rv::Section> sections;
+    for (int round = 0; round < 8; ++round)
+        for (auto section : songviews::longSongSections())
+        {
+            section.name += " / " + std::to_string(round + 1);
+            section.variationSeed = section.variationSeed.value_or(0) + round * 100;
+            sections.push_back(section);
+        }
+    return sections;
+}
+
+struct Case
+{
+    int bars; // 0: the example song
+    int zoom; // %
+    int view; // 0 Sections, 1 Notes, 2 the Structure tab
+};
+
+const char* viewName(int view)
+{
+    return view == 0 ? "Song/Sections" : view == 1 ? "Song/Notes" : "Structure";
+}
+
+// One editor in a window of its own, as the standalone program shows it.
+struct Shown
+{
+    RhyvoProcessor processor;
+    std::unique_ptr<RhyvoEditor> editor;
+    juce::DocumentWindow window{"Tembrio", juce::Colours::black, 0};
+
+    explicit Shown(const Case& c)
+    {
+        processor.prepareToPlay(48000.0, 512);
+        processor.engine.followHost = false;
+        if (c.bars == 2048)
+        {
+            processor.session->song.sections = sections2048();
+            processor.session->publishSong();
+        }
+        editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        editor->applyZoom(static_cast<float>(c.zoom) / 100.0f);
+        editor->mainView->songTab->setView(c.view == 1 ? "notes" : "sections", false);
+        editor->mainView->tabs.setCurrentTabIndex(c.view == 2 ? 1 : 0);
+        window.setUsingNativeTitleBar(true);
+        window.setContentNonOwned(editor.get(), true);
+        window.setTopLeftPosition(0, 0);
+        window.setVisible(true);
+    }
+
+    ~Shown()
+    {
+        window.clearContentComponent();
+        editor.reset();
+    }
+};
+
+class Runner : public juce::Timer
+{
+public:
+    Runner(std::vector<Case> all, double secondsEach) : cases(std::move(all)), seconds(secondsEach)
+    {
+        std::printf("%-10s %-6s %-14s %10s %10s %8s\n", "song", "zoom", "view", "cpu s", "wall s", "core %");
+        start();
+        startTimer(100);
+    }
+
+    void timerCallback() override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        if (!measuring)
+        {
+            if (now - since < 2.0)
+                return;
+            measuring = true;
+            since = now;
+            cpuAtStart = threadCpuSeconds();
+            return;
+        }
+        if (now - since < seconds)
+            return;
+        const double cpu = threadCpuSeconds() - cpuAtStart;
+        const double wall = now - since;
+        const Case& c = cases[index];
+        std::printf("%-10s %-6s %-14s %10.3f %10.1f %8.2f\n", c.bars == 0 ? "example" : "2048 bars",
+                    (std::to_string(c.zoom) + " %").c_str(), viewName(c.view), cpu, wall, 100.0 * cpu / wall);
+        std::fflush(stdout);
+        shown.reset();
+        if (++index >= cases.size())
+        {
+            stopTimer();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+            return;
+        }
+        start();
+    }
+
+private:
+    void start()
+    {
+        shown = std::make_unique<Shown>(cases[index]);
+        measuring = false;
+        since = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    }
+
+    std::vector<Case> cases;
+    double seconds;
+    std::size_t index = 0;
+    std::unique_ptr<Shown> shown;
+    bool measuring = false;
+    double since = 0.0;
+    double cpuAtStart = 0.0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    const juce::ScopedJuceInitialiser_GUI gui;
+    std::vector<Case> cases;
+    for (const int bars : {0, 2048})
+        for (const int zoom : {100, 200})
+            for (const int view : {0, 1, 2})
+                cases.push_back({bars, zoom, view});
+    {
+        Runner runner(cases, seconds > 0.0 ? seconds : 30.0);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    return 0;
+}
