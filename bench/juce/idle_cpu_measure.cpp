@@ -5,7 +5,7 @@
 // message loop for the given seconds (30 by default) and prints the thread's
 // CPU time as a share of one core. Goal: at most 1 %.
 //
-//   idle_cpu_measure [seconds]
+//   idle_cpu_measure [seconds] [case number from 1, to run that one alone]
 #include "session/Processor.h"
 #include "tests/support/LongSong.h"
 #include "ui/main/MainView.h"
@@ -14,6 +14,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/Xlib.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -22,6 +23,14 @@
 #include <vector>
 
 namespace {
+
+// A bare X server (Xvfb without a window manager) answers some of JUCE's
+// requests with errors such as BadAtom; Xlib's default handler would end the
+// program.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // The calling thread's user and system time, in seconds.
 double threadCpuSeconds()
@@ -63,7 +72,7 @@ struct Shown
 {
     RhyvoProcessor processor;
     std::unique_ptr<RhyvoEditor> editor;
-    juce::DocumentWindow window{"Tembrio", juce::Colours::black, 0};
+    juce::DocumentWindow window{"Tembrio", juce::Colours::black, juce::DocumentWindow::allButtons, false};
 
     explicit Shown(const Case& c)
     {
@@ -78,15 +87,17 @@ struct Shown
         editor->applyZoom(static_cast<float>(c.zoom) / 100.0f);
         editor->mainView->songTab->setView(c.view == 1 ? "notes" : "sections", false);
         editor->mainView->tabs.setCurrentTabIndex(c.view == 2 ? 1 : 0);
-        window.setUsingNativeTitleBar(true);
+        window.setResizable(true, false);
         window.setContentNonOwned(editor.get(), true);
         window.setTopLeftPosition(0, 0);
+        window.addToDesktop();
         window.setVisible(true);
     }
 
     ~Shown()
     {
         window.clearContentComponent();
+        window.removeFromDesktop();
         editor.reset();
     }
 };
@@ -153,12 +164,23 @@ private:
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    XSetErrorHandler(ignoreXError);
     const juce::ScopedJuceInitialiser_GUI gui;
     std::vector<Case> cases;
     for (const int bars : {0, 2048})
         for (const int zoom : {100, 200})
             for (const int view : {0, 1, 2})
                 cases.push_back({bars, zoom, view});
+    if (argc > 2)
+    {
+        const auto only = static_cast<std::size_t>(std::atoi(argv[2]));
+        if (only < 1 || only > cases.size())
+        {
+            std::fprintf(stderr, "No case %s: 1 to %zu\n", argv[2], cases.size());
+            return 1;
+        }
+        cases = {cases[only - 1]};
+    }
     {
         Runner runner(cases, seconds > 0.0 ? seconds : 30.0);
         juce::MessageManager::getInstance()->runDispatchLoop();

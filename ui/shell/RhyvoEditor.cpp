@@ -130,7 +130,20 @@ int RhyvoEditor::validLogicalSize(int size, int least, float zoomFactor)
 
 void RhyvoEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(rv::ui::themeColour("window"));
+    // The main view fills its whole area with this colour too: only the
+    // pixels it covers wholly are left to it (at 200 % a second fill of the
+    // window costs a few milliseconds).
+    const juce::Colour colour = rv::ui::themeColour("window");
+    juce::RectangleList<int> area(getLocalBounds());
+    if (mainView != nullptr && mainView->isVisible() && colour.isOpaque())
+    {
+        const auto covered = mainView->getBounds().toFloat().transformedBy(mainView->getTransform());
+        area.subtract(juce::Rectangle<int>::leftTopRightBottom(
+            static_cast<int>(std::ceil(covered.getX())), static_cast<int>(std::ceil(covered.getY())),
+            static_cast<int>(std::floor(covered.getRight())), static_cast<int>(std::floor(covered.getBottom()))));
+    }
+    g.setColour(colour);
+    g.fillRectList(area);
 }
 
 void RhyvoEditor::resized()

@@ -83,6 +83,11 @@ void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* col
     g.fillRoundedRectangle(area, cornerSize);
 }
 
+void fillsWith(juce::Component& component, const char* colourName)
+{
+    component.setOpaque(currentTheme().colour(colourName).isOpaque());
+}
+
 int textWidth(const juce::String& text, const juce::Font& font)
 {
     return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));

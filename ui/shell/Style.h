@@ -25,6 +25,9 @@ inline constexpr float frameCorner = 5.0f;
 
 // Fills a rounded rectangle in the current theme's colour of that name.
 void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize);
+// For a component whose paint first fills its whole area with this theme
+// colour: opaque when the colour is, so that nothing under it is painted.
+void fillsWith(juce::Component& component, const char* colourName);
 
 // The width of the text in that font, rounded up to whole pixels: what the
 // layouts measure, so that a text is never clipped by a fraction.

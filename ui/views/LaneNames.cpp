@@ -10,6 +10,7 @@ namespace rv::ui {
 LaneNames::LaneNames(const PianoRoll& pianoRoll)
     : roll(pianoRoll)
 {
+    fillsWith(*this, "display_bg");
 }
 
 void LaneNames::paint(juce::Graphics& g)

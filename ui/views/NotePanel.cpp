@@ -43,6 +43,7 @@ void setUpSegments(std::array<juce::TextButton, 4>& row)
 
 NotePanel::NotePanel(StepGrid& grid_) : grid(grid_)
 {
+    fillsWith(*this, "panel");
     title.getProperties().set("caption", true);
     setUpLabel(strokesLabel, tr("Strokes"));
     setUpLabel(levelsLabel, tr("Levels"));

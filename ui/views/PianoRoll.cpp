@@ -4,6 +4,7 @@
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/ShortText.h"
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
@@ -72,6 +73,7 @@ auto visibleRange(const List& events, float firstTick, float lastTick)
 PianoRoll::PianoRoll()
     : lanes(laneKeys)
 {
+    fillsWith(*this, "display_bg");
 }
 
 void PianoRoll::setSong(const SongView& song)

@@ -4,6 +4,7 @@
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/ShortText.h"
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
@@ -34,7 +35,10 @@ bool inBand(const BlockRect& block, juce::Point<float> point, float above, float
 
 } // namespace
 
-SectionStrip::SectionStrip() = default;
+SectionStrip::SectionStrip()
+{
+    fillsWith(*this, "display_bg");
+}
 
 void SectionStrip::setSong(const SongView& song)
 {

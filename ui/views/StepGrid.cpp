@@ -16,6 +16,7 @@ StepGrid::StepGrid()
 {
     content.mode = "motif";
     content.pattern = Pattern(TimeSignature(4, 4, 4));
+    fillsWith(*this, "panel");
 }
 
 namespace {

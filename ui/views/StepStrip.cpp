@@ -1,11 +1,13 @@
 #include "ui/views/StepStrip.h"
 
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
 namespace rv::ui {
 
 StepStrip::StepStrip(StepGrid& grid_, juce::Viewport& viewport_) : grid(grid_), viewport(viewport_)
 {
+    fillsWith(*this, "panel");
 }
 
 void StepStrip::paint(juce::Graphics& g)

@@ -65,6 +65,7 @@ Hit withStrokeVelocity(const Hit& hit, int stroke, int velocity)
 
 VelocityLane::VelocityLane(StepGrid& grid_) : grid(grid_)
 {
+    fillsWith(*this, "panel");
 }
 
 float VelocityLane::stepWidth() const
