@@ -19,7 +19,9 @@ public:
     // The content fills the screen, at its size.
     explicit PaintedScreen(juce::Component& shown) : content(shown)
     {
-        setOpaque(false);
+        // Like a window's peer, which clears what it repaints unless its
+        // component is opaque.
+        setOpaque(shown.isOpaque());
         setBounds(shown.getBounds().withZeroOrigin());
         addAndMakeVisible(content);
         setVisible(true);
@@ -115,12 +117,13 @@ private:
 
     Peer& peer() const { return *static_cast<Peer*>(juce::ComponentPeer::getPeerFor(this)); }
 
-    // Like a window's peer: the region cleared, then the component painted
-    // within it.
+    // Like a window's peer: the region cleared (unless the screen is opaque),
+    // then the component painted within it.
     void paintInto(juce::Image& image, const juce::RectangleList<int>& region)
     {
-        for (const auto& area : region)
-            image.clear(area);
+        if (!isOpaque())
+            for (const auto& area : region)
+                image.clear(area);
         juce::LowLevelGraphicsSoftwareRenderer context(image, {}, region);
         peer().handlePaint(context);
     }

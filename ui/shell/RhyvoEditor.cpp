@@ -173,6 +173,9 @@ bool RhyvoEditor::keyPressed(const juce::KeyPress& key)
 
 void RhyvoEditor::rebuild()
 {
+    // Every pixel is the window colour or the main view's: an opaque editor
+    // spares the window clearing what it repaints (a theme change comes here).
+    setOpaque(rv::ui::themeColour("window").isOpaque());
     mainView.reset();
     if (owner.session == nullptr)
         return;
