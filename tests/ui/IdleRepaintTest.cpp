@@ -198,6 +198,8 @@ TEST_F(IdleRepaintTest, APlayingTickRepaintsOnlyWhereThePlayheadWas)
                 EXPECT_LE(strip.getWidth(), gridArea.getWidth() / 8) << strip.toString();
             EXPECT_EQ(staleAfter(std::string("playing_") + songView), 0) << staleArea;
         }
+        // For review: the screen after the playhead's own repaints.
+        rv::test::writeReviewPng(screen->shown(), std::string("idle_repaint_playing_") + songView);
     }
 }
 
