@@ -22,20 +22,6 @@
 
 namespace {
 
-// 128 sections of 16 bars: 2,048 bars and the closing one.
-std::vector<rv::Section> sections2048()
-{
-    std::vector<rv::Section> sections;
-    for (int round = 0; round < 8; ++round)
-        for (auto section : songviews::longSongSections())
-        {
-            section.name += " / " + std::to_string(round + 1);
-            section.variationSeed = section.variationSeed.value_or(0) + round * 100;
-            sections.push_back(section);
-        }
-    return sections;
-}
-
 struct ShownEditor
 {
     RhyvoProcessor processor;
@@ -51,7 +37,7 @@ struct ShownEditor
         if (bars == 256)
             session.song.sections = songviews::longSongSections();
         else if (bars == 2048)
-            session.song.sections = sections2048();
+            session.song.sections = songviews::sections2048();
         if (bars != 0)
             session.publishSong();
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));

@@ -41,19 +41,6 @@ double threadCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// 128 sections of 16 bars: 2,048 bars.
-std::vector<rv::Section> sections2048()
-{
-    std::vector<rv::Section> sections;
-    for (int round = 0; round < 8; ++round)
-        for (auto section : songviews::longSongSections())
-        {
-            section.name += " / " + std::to_string(round + 1);
-            section.variationSeed = section.variationSeed.value_or(0) + round * 100;
-            sections.push_back(section);
-        }
-    return sections;
-}
 
 struct Case
 {
@@ -80,7 +67,7 @@ struct Shown
         processor.engine.followHost = false;
         if (c.bars == 2048)
         {
-            processor.session->song.sections = sections2048();
+            processor.session->song.sections = songviews::sections2048();
             processor.session->publishSong();
         }
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));

@@ -28,6 +28,21 @@ inline std::vector<rv::Section> longSongSections(int sectionCount = 16)
     return sections;
 }
 
+// 2,048 bars (and the closing one): the 256-bar arrangement eight times over,
+// each round with names and seeds of its own.
+inline std::vector<rv::Section> sections2048()
+{
+    std::vector<rv::Section> sections;
+    for (int round = 0; round < 8; ++round)
+        for (auto section : longSongSections())
+        {
+            section.name += " / " + std::to_string(round + 1);
+            section.variationSeed = section.variationSeed.value_or(0) + round * 100;
+            sections.push_back(section);
+        }
+    return sections;
+}
+
 // A long but real arrangement: 300 sections, 2,000 bars in all (200 sections
 // of 7 bars and 100 of 6), the roles taking turns, each section with its own
 // seeds, phrase fills and an end fill. Played at 16 steps per quarter it is
