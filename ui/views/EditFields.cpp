@@ -29,7 +29,10 @@ std::optional<int> meterGroup(const juce::String& piece)
 
 } // namespace
 
-CommittingField::CommittingField() : juce::TextEditor(juce::String(), 0) {}
+CommittingField::CommittingField() : juce::TextEditor(juce::String(), 0)
+{
+    setCaretVisible(false);
+}
 
 bool CommittingField::hasPendingEdit() const
 {
@@ -45,8 +48,15 @@ bool CommittingField::keyPressed(const juce::KeyPress& key)
 
 void CommittingField::focusGained(juce::Component::FocusChangeType cause)
 {
+    setCaretVisible(true);
     juce::TextEditor::focusGained(cause);
     committed = getText();
+}
+
+void CommittingField::focusLost(juce::Component::FocusChangeType cause)
+{
+    juce::TextEditor::focusLost(cause);
+    setCaretVisible(false);
 }
 
 TextField::TextField()
@@ -77,7 +87,7 @@ juce::String TextField::fieldText() const
 
 void TextField::focusLost(juce::Component::FocusChangeType cause)
 {
-    juce::TextEditor::focusLost(cause);
+    CommittingField::focusLost(cause);
     if (onCommit)
         onCommit();
 }
@@ -131,7 +141,7 @@ void NumberField::commitText()
 
 void NumberField::focusLost(juce::Component::FocusChangeType cause)
 {
-    juce::TextEditor::focusLost(cause);
+    CommittingField::focusLost(cause);
     commitText();
 }
 

@@ -14,6 +14,9 @@ namespace rv::ui {
 // While the field has the focus and its text differs from it, the user is
 // typing something not yet committed, and refreshes leave the field alone.
 // Ctrl+Z and Ctrl+Y go on to the song's undo and redo until the user types.
+// The caret exists only while the field has the focus: an unfocused caret is
+// never shown, but its blink timer would still wake the message thread, once
+// per field of a long structure table.
 class CommittingField : public juce::TextEditor
 {
 public:
@@ -24,6 +27,7 @@ public:
 
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(juce::Component::FocusChangeType cause) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
 
 protected:
     juce::String committed;

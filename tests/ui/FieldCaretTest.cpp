@@ -1,0 +1,41 @@
+// The structure table's fields keep a caret only while they have the focus.
+// Fault guarded: a caret for every field of a long table, each with a blink
+// timer that wakes the message thread while the editor stands idle.
+#include "support/UiTestSupport.h"
+#include "ui/views/EditFields.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace rv::ui {
+namespace {
+
+int caretsIn(juce::Component& component)
+{
+    int count = dynamic_cast<juce::CaretComponent*>(&component) != nullptr ? 1 : 0;
+    for (auto* child : component.getChildren())
+        count += caretsIn(*child);
+    return count;
+}
+
+TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
+{
+    std::vector<std::unique_ptr<CommittingField>> fields;
+    fields.push_back(std::make_unique<TextField>());
+    fields.push_back(std::make_unique<NumberField>(0, 100, 5, " %"));
+    for (auto& field : fields)
+    {
+        field->setSize(120, 24);
+        EXPECT_EQ(caretsIn(*field), 0);
+        field->focusGained(juce::Component::focusChangedByMouseClick);
+        EXPECT_TRUE(field->isCaretVisible());
+        EXPECT_EQ(caretsIn(*field), 1);
+        field->focusLost(juce::Component::focusChangedByMouseClick);
+        EXPECT_EQ(caretsIn(*field), 0);
+    }
+}
+
+} // namespace
+} // namespace rv::ui
