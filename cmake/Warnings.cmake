@@ -12,3 +12,14 @@ function(rv_configure_target target)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endfunction()
+
+# The libraries under test (model, generator, the plug-in library's own code)
+# are compiled at -O1 in the sanitizer build, as the sanitizers' makers advise:
+# every access is still checked, and the session tests that render, save and
+# read many songs run several times faster than at -O0. The tests themselves
+# stay at the build's -O0, which compiles their many bodies fastest.
+function(rv_sanitized_library target)
+  if(RV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
