@@ -106,17 +106,8 @@ void PianoRoll::update(const SongView& song)
         setSong(song);
         return;
     }
-    if (sameSongView(song, model))
-        return;
-    if (!sameButPlayhead(song, model))
-    {
-        model = song;
-        repaint();
-        return;
-    }
-    repaint(playheadRect().getSmallestIntegerContainer());
-    model = song;
-    repaint(playheadRect().getSmallestIntegerContainer());
+    showSongView(model, song, [this] { repaint(); },
+                 [this] { repaint(playheadRect().getSmallestIntegerContainer()); });
 }
 
 float PianoRoll::rowsHeight() const

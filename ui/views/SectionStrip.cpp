@@ -46,18 +46,7 @@ void SectionStrip::setSong(const SongView& song)
     // nothing. The pills stay those of the last paint, the ones on the screen,
     // until the next paint replaces them, so a click between a refresh and
     // that paint still opens its popup.
-    if (sameSongView(song, model))
-        return;
-    // A moving playhead alone repaints the marker's old and new places.
-    if (!sameButPlayhead(song, model))
-    {
-        model = song;
-        repaint();
-        return;
-    }
-    repaint(markerArea());
-    model = song;
-    repaint(markerArea());
+    showSongView(model, song, [this] { repaint(); }, [this] { repaint(markerArea()); });
 }
 
 void SectionStrip::songRendered()

@@ -48,4 +48,23 @@ inline bool sameSongView(const SongView& a, const SongView& b)
     return a.playhead == b.playhead && sameButPlayhead(a, b);
 }
 
+// Takes a new model into a view's shown one and repaints what it changed:
+// nothing when it is the same, the playhead's old and new places when only the
+// playhead moved (repaintPlayhead reads the shown model), else the whole view.
+template <typename RepaintAll, typename RepaintPlayhead>
+void showSongView(SongView& shown, const SongView& song, RepaintAll repaintAll, RepaintPlayhead repaintPlayhead)
+{
+    if (sameSongView(song, shown))
+        return;
+    if (!sameButPlayhead(song, shown))
+    {
+        shown = song;
+        repaintAll();
+        return;
+    }
+    repaintPlayhead();
+    shown = song;
+    repaintPlayhead();
+}
+
 } // namespace rv::ui
