@@ -1,4 +1,4 @@
-#include "session/Engine.h"
+#include "player/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 
 #include <mutex>
 #include <string>

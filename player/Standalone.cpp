@@ -1,4 +1,4 @@
-#include "session/Standalone.h"
+#include "player/Standalone.h"
 
 #include <atomic>
 

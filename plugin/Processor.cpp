@@ -1,11 +1,11 @@
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 
 #include "model/BuiltinDocuments.h"
 #include "model/DocumentLimits.h"
-#include "session/PlaybackLog.h"
-#include "session/Standalone.h"
-#include "ui/shell/RhyvoEditor.h"
-#include "ui/shell/Translation.h"
+#include "player/PlaybackLog.h"
+#include "player/Standalone.h"
+#include "plugin/RhyvoEditor.h"
+#include "text/Translation.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

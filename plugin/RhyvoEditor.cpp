@@ -1,14 +1,14 @@
-#include "ui/shell/RhyvoEditor.h"
+#include "plugin/RhyvoEditor.h"
 
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/main/MainView.h"
 #include "ui/main/MenuRules.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/HostWindow.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/shell/WindowPlacement.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "model/SongDocument.h"
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cmath>

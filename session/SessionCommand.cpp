@@ -2,7 +2,7 @@
 
 #include "model/ProjectDocument.h"
 #include "session/SessionCommand.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 #include "model/Rounding.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "model/MidiWriter.h"
-#include "session/FileNames.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "session/Session.h"
+#include "session/files/FileNames.h"
 
 namespace rv {
 

@@ -1,9 +1,9 @@
 #include "generator/StyleCatalogue.h"
 #include "model/Library.h"
-#include "session/FileNames.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/Translation.h"
+#include "session/files/FileNames.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 #include "model/NoteMap.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/FileNames.h"
-#include "session/ReadFile.h"
 #include "session/Session.h"
 #include "session/SessionCommand.h"
 #include "session/SessionRollback.h"
-#include "ui/shell/Translation.h"
+#include "session/files/FileNames.h"
+#include "session/files/ReadFile.h"
+#include "text/Translation.h"
 
 namespace rv {
 

@@ -1,10 +1,10 @@
 #include "session/Session.h"
 
 #include "generator/MotifGenerator.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

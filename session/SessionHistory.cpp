@@ -1,6 +1,6 @@
 #include "session/Session.h"
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <memory>
 

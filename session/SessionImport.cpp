@@ -1,10 +1,10 @@
 #include "session/SessionSections.h"
 
 #include "model/MidiImport.h"
-#include "session/ReadFile.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "session/files/ReadFile.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 namespace rv {
 

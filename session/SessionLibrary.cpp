@@ -1,12 +1,12 @@
 #include "model/Library.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/FileNames.h"
-#include "session/ReadFile.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
-#include "session/Trash.h"
-#include "ui/shell/Translation.h"
+#include "session/files/FileNames.h"
+#include "session/files/ReadFile.h"
+#include "session/files/Trash.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "generator/SectionPlan.h"
 #include "model/Rounding.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

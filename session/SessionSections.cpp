@@ -2,9 +2,9 @@
 
 #include "generator/RenderProject.h"
 #include "model/Json.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cmath>

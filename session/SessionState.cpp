@@ -3,13 +3,13 @@
 #include "model/NoteMap.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
 #include "session/SessionCommand.h"
 #include "session/SessionRollback.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,10 +2,10 @@
 
 #include "model/Rounding.h"
 #include "model/SongDocument.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include "model/Library.h"
 #include "model/Rounding.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/SessionSupport.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #include "session/Session.h"
 
 #include "model/ProjectDocument.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <map>
 #include <memory>

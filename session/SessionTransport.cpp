@@ -1,10 +1,10 @@
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
+#include "player/Standalone.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
-#include "session/Standalone.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

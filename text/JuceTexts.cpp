@@ -1,4 +1,4 @@
-#include "ui/shell/JuceTexts.h"
+#include "text/JuceTexts.h"
 
 #include <juce_events/juce_events.h>
 

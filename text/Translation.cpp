@@ -1,8 +1,8 @@
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include "model/Json.h"
 #include "model/Library.h"
-#include "ui/shell/JuceTexts.h"
+#include "text/JuceTexts.h"
 
 #include <map>
 #include <memory>

@@ -5,8 +5,8 @@
 // song again, within one frame.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
 #include "session/Session.h"
 
 #include <benchmark/benchmark.h>

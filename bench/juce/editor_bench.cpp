@@ -3,9 +3,9 @@
 // player, and the whole view refreshed) median under 16 ms, one frame; a tick
 // of the view's 33 ms timer while the song plays under 1 ms; opening the
 // editor (the main view, its tabs and the first refresh) under 150 ms.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 // - the whole editor painted at 200 % (3,000 x 1,800 px), and the step grid's
 //   full repaint in it, for the cost of a frame (the grid's goal: 2 ms).
 #include "bench/juce/GuiBenchmarkMain.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "tests/support/LongSong.h"
 #include "tests/support/PaintedScreen.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
 #include "ui/views/SongTab.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // average, a small part of the 10.7 ms such a block lasts.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "model/ProjectDocument.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 #include "support/TestFolders.h"
 

@@ -11,7 +11,7 @@
 // in place of the folders of fontconfig's fonts.conf) and, round by round,
 // runs itself and each other build of this program given with --compare (say,
 // one built from an earlier commit), printing each figure and the medians.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,10 +6,10 @@
 // CPU time as a share of one core. Goal: at most 1 %.
 //
 //   idle_cpu_measure [seconds] [case number from 1, to run that one alone]
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "tests/support/LongSong.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
 #include "ui/views/SongTab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,10 +3,10 @@
 // (Release, one core): under 150 ms for each built-in language.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
+#include "text/Translation.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
-#include "ui/shell/Translation.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

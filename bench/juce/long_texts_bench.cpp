@@ -5,7 +5,7 @@
 // refresh after a change, each under 50 ms. Such a name used to crash the text
 // layout, and half of it took 13 s to show. Ten million characters are
 // measured too: a name of 10 MB hung the editor.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/LongTexts.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Look.h"

@@ -2,9 +2,9 @@
 // 33 ms timer tick while the song plays (host poll, the Song tab's sync, the
 // transport signature) under 1 ms; a full refreshState after a command under
 // 5 ms; building the history popup with 200 undo steps under 2 ms.
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
 #include "session/Session.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Look.h"

@@ -8,7 +8,7 @@
 // ("setup_MB") and after the last ("peak_MB"): run one row per process for a
 // row's own figures, e.g. --benchmark_filter='restore/3/'.
 #include "model/ProjectDocument.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/LongSong.h"
 #include "support/OversizedProjects.h"
 #include "support/ProcessorState.h"

@@ -1,7 +1,7 @@
 // Constructing the plug-in, what a host waits for when it loads Tembrio: the
 // built-in documents, the scan of the user folder, the settings file, the
 // session and the first render with its clip. Goal: under 100 ms.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

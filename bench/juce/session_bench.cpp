@@ -4,7 +4,7 @@
 // 1.2 times that at 128.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 #include "tests/support/LongSong.h"
 

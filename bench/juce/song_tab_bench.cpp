@@ -5,7 +5,7 @@
 // through the tab (the session's edit, render and hand-off to the player,
 // then refresh) under 16 ms.
 #include "bench/juce/GuiBenchmarkMain.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "tests/support/LongSong.h"
 #include "ui/shell/Theme.h"
 #include "ui/views/SongTab.h"

@@ -1,7 +1,7 @@
 // The host state and the takes of a worked session with 50 kept takes.
 // Goals (one core): findKeptTake under 1 ms, getStateInformation under 5 ms,
 // setStateInformation under 30 ms.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/WorkedState.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "bench/juce/GuiBenchmarkMain.h"
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "tests/support/LongSong.h"
 #include "ui/shell/Look.h"
 #include "ui/shell/Theme.h"

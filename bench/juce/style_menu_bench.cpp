@@ -4,7 +4,7 @@
 // Goal: median under 50 ms.
 #include "bench/juce/GuiBenchmarkMain.h"
 #include "generator/StyleCatalogue.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "ui/main/StyleMenu.h"
 
 #include <memory>

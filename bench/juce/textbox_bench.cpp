@@ -5,7 +5,7 @@
 // size fits and every step down to 10 px is tried. Goal: under 2 ms.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 #include "ui/shell/TextBox.h"
 #include "ui/shell/Theme.h"
 

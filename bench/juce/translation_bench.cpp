@@ -3,7 +3,7 @@
 // built. Goal: under 1 microsecond median per call.
 #include "model/Json.h"
 #include "model/Library.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <benchmark/benchmark.h>
 

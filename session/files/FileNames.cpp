@@ -1,7 +1,7 @@
-#include "session/FileNames.h"
+#include "session/files/FileNames.h"
 
-#include "session/FileWrite.h"
-#include "ui/shell/Translation.h"
+#include "session/files/FileWrite.h"
+#include "text/Translation.h"
 
 namespace rv {
 

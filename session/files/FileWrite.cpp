@@ -1,4 +1,4 @@
-#include "session/FileWrite.h"
+#include "session/files/FileWrite.h"
 
 #if !JUCE_WINDOWS
  #include <cerrno>

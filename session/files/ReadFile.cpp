@@ -1,6 +1,6 @@
-#include "session/ReadFile.h"
+#include "session/files/ReadFile.h"
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <cerrno>
 #include <cstring>

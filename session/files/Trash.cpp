@@ -1,6 +1,6 @@
-#include "session/Trash.h"
+#include "session/files/Trash.h"
 
-#include "session/FileWrite.h"
+#include "session/files/FileWrite.h"
 
 #if !JUCE_WINDOWS && !JUCE_MAC
  #include <cerrno>

@@ -1,9 +1,9 @@
 // Compiled, never run: the names and types of the session, the processor and
 // the player that the interface code reads, writes and calls. A rename or a
 // changed type breaks the build here first, with the name in the message.
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
 #include "session/Session.h"
 
 #include <atomic>

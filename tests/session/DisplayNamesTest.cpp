@@ -2,8 +2,8 @@
 #include "model/Library.h"
 #include "model/Pattern.h"
 #include "model/Song.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The audio thread must never allocate or free: every heap call made on this
 // thread while a block runs is counted, through the C allocator (which JUCE's
 // containers use) and through global operator new and delete (which call it).
-#include "session/Engine.h"
+#include "player/Engine.h"
+#include "plugin/Processor.h"
 #include "session/EngineFixtures.h"
-#include "session/Processor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

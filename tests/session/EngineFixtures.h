@@ -3,7 +3,7 @@
 // Small clips and host positions for driving rv::Engine block by block.
 
 #include "model/Clip.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

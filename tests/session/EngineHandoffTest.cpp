@@ -7,7 +7,7 @@
 // It passes in a normal build; built with -fsanitize=thread (scripts/test.sh
 // does) ThreadSanitizer checks that every shared field is touched under the
 // lock or through an atomic.
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/EngineFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // test's own, where the machine lets the test mount one) and through a write
 // step that gives out after the same number of bytes (everywhere).
 #include "model/PatternDocument.h"
-#include "session/FileWrite.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
+#include "session/files/FileWrite.h"
 #include "support/SessionFixtures.h"
 #include "support/SmallDisk.h"
 #include "ui/main/FileCommands.h"

@@ -3,8 +3,8 @@
 // view change, until a command changes the song: otherwise the host's next
 // save would put the current song in place of the user's.
 #include "model/Json.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
 #include "support/ProcessorState.h"
 #include "support/WorkedState.h"
 

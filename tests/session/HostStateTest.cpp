@@ -2,8 +2,8 @@
 // over a real session, fresh and worked.
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
 #include "support/ProcessorState.h"
 #include "support/SessionFixtures.h"
 #include "support/WorkedState.h"

@@ -5,7 +5,7 @@
 // changes nothing.
 #include "SongEditFixture.h"
 
-#include "session/ReadFile.h"
+#include "session/files/ReadFile.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "model/DocumentLimits.h"
 #include "model/ProjectDocument.h"
 #include "model/SongDocument.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "session/TakeTexts.h"
 #include "support/OversizedProjects.h"
 #include "support/ProcessorState.h"

@@ -1,8 +1,8 @@
 // RhyvoProcessor driven the way a host drives it: prepareToPlay, then blocks
 // through processBlock with a fake play head (or none, for the own transport).
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
-#include "ui/shell/Translation.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 #include <grp.h>

@@ -4,10 +4,10 @@
 // inside the folder meant for it.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Engine.h"
-#include "session/FileNames.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
 #include "session/Session.h"
+#include "session/files/FileNames.h"
 #include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>

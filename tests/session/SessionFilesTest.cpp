@@ -6,10 +6,10 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "model/SongDocument.h"
-#include "session/Engine.h"
-#include "session/FileNames.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
 #include "session/Session.h"
+#include "session/files/FileNames.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // audio device is running, and the status line says where to choose one; in
 // a host it means the host is not running the plug-in's audio. Fault guarded:
 // the standalone program speaking of a host's track the user does not have.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
 

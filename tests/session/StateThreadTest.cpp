@@ -5,7 +5,7 @@
 // the session is only ever touched under the message thread's lock.
 //
 // One test per process: it ends the message loop it runs.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/WorkedState.h"
 
 #include <gtest/gtest.h>

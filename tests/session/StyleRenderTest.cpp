@@ -4,7 +4,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Json.h"
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>

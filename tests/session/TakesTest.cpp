@@ -2,7 +2,7 @@
 // changes that decide which section is selected and how a project is written.
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "model/Library.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "model/Library.h"
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "session/Engine.h"
-#include "session/PlaybackLog.h"
+#include "player/Engine.h"
+#include "player/PlaybackLog.h"
 #include "session/Session.h"
 #include "support/SessionFixtures.h"
 

@@ -4,10 +4,10 @@
 // settings file in the test's own home), as a host or the standalone program
 // opens it, painted without a display.
 
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
 
 #include <gtest/gtest.h>
 

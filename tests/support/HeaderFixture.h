@@ -4,7 +4,7 @@
 // probed pixel tells which colour was painted), with the engine's atomics at
 // hand and the session's change notifications counted.
 
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "support/MainViewFixture.h"
 
 namespace rv::test {

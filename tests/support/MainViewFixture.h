@@ -3,7 +3,7 @@
 // A main view over a real processor (document store, player, session,
 // settings), in a theme of the built-in documents, as the editor builds it.
 
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The plug-in's state as a host moves it: the two state calls with text.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 
 #include <string>
 

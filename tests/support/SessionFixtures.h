@@ -4,7 +4,7 @@
 // the status lines it shows collected.
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 #include "support/TestFolders.h"
 

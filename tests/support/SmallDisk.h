@@ -6,7 +6,7 @@
 // else sees it, and it goes with the process). Mounting needs the right to
 // (root, as CI runs the tests); where the machine refuses, mounted() is false
 // and failure() says why, so the test can skip with that reason.
-#include "session/FileWrite.h"
+#include "session/files/FileWrite.h"
 
 #include <juce_core/juce_core.h>
 

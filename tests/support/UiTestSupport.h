@@ -6,7 +6,7 @@
 // written for review.
 
 #include "model/Library.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 #include "ui/shell/Look.h"
 #include "ui/shell/Theme.h"

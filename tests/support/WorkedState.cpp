@@ -1,7 +1,7 @@
 #include "support/WorkedState.h"
 
 #include "generator/Style.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 
 #include <juce_core/juce_core.h>
 

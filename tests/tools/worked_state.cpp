@@ -5,7 +5,7 @@
 // compare their recordings with. Runs in an empty home folder of its own, so
 // the user's documents never change it.
 #include "model/MidiWriter.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/WorkedState.h"
 
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 // The first editor of a process, as a host opens it (often only to learn
 // whether there is one), must not wait for JUCE to read every font file on
 // the machine: with hundreds installed that takes a second or more.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/MainViewFixture.h"
 #include "support/PaintedScreen.h"
 
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "ui/views/SongTab.h"
 #include "ui/views/StructureTab.h"
 

@@ -1,11 +1,11 @@
 // Texts the program does not write itself but shows in the user's language:
 // JUCE's own components (the file dialog, stock alert buttons, the standalone
 // window's menu) and the modifier names of the menus' shortcut column.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/MenuItems.h"
 #include "support/UiTestSupport.h"
+#include "text/Translation.h"
 #include "ui/main/MenuBar.h"
-#include "ui/shell/Translation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The File menu's commands and the freeze with a MIDI file, driven through
 // the view's replaceable dialogs over a real processor, in the test's own
 // folders: which dialog each opens, where, and what the chosen file does.
-#include "session/FileNames.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
+#include "session/files/FileNames.h"
 #include "support/MainViewFixture.h"
 #include "support/MenuItems.h"
 #include "support/TestFolders.h"

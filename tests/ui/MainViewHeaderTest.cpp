@@ -5,7 +5,7 @@
 #include "support/HeaderFixture.h"
 
 #include "model/Json.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 
 #include <gtest/gtest.h>
 

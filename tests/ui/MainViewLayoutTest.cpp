@@ -3,7 +3,7 @@
 // the default and the smallest size, with text widths measured through the
 // theme's own fonts (so a change of font cannot push a widget off its place).
 #include "model/BuiltinDocuments.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/AboutPanel.h"

@@ -7,9 +7,9 @@
 #include "support/MenuItems.h"
 
 #include "model/Json.h"
-#include "session/Processor.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "plugin/Processor.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/views/SongTab.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // enabled states and the accent of the play button.
 #include "support/HeaderFixture.h"
 
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 #include "ui/shell/Theme.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The menu bar's four menus over a real processor's session, player and
 // document store: every item's text, enabled and ticked state, and what
 // choosing it does.
-#include "session/Processor.h"
-#include "support/MenuItems.h"
 #include "StepGridFixture.h"
+#include "plugin/Processor.h"
+#include "support/MenuItems.h"
 #include "support/UiTestSupport.h"
+#include "text/Translation.h"
 #include "ui/main/MenuBar.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/StepGrid.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "model/NoteMap.h"
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/EngineFixtures.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/NoteMapPanel.h"

@@ -1,7 +1,7 @@
 // The note-map window: what it opens with, the note fields' text both ways,
 // the black-key warning, closing, the layout and the painted panel.
+#include "text/DisplayNames.h"
 #include "ui/NoteMapFixture.h"
-#include "ui/shell/DisplayNames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drag zones' texts, and the note-map window's life in the main view.
 #include "support/MainViewFixture.h"
 
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::test {

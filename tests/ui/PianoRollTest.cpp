@@ -2,9 +2,9 @@
 // that does not grow with the song or with a lane outside the 13 keys, ruler
 // clicks reporting the wrong bar (or anything left of the song or past its
 // end), the closing "ending" bar selectable, a menu opened before selecting.
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
 #include "tests/ui/SongViewFixtures.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 #include "ui/views/LaneNames.h"
 #include "ui/views/PianoRoll.h"
 

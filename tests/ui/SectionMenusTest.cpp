@@ -1,12 +1,12 @@
 // The section, length and fill popups over a real processor's session: which
 // items show, which are enabled and ticked, and what choosing them does.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/MenuItems.h"
 #include "support/UiTestSupport.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/main/SectionMenus.h"
-#include "ui/shell/DisplayNames.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // player and session), a settings file of the test's own, and the tab over
 // them, refreshed after every session change as the main view does. Popups are
 // caught instead of shown, so the tests run without a display.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/SongTab.h"
 

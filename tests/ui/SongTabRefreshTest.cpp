@@ -3,9 +3,9 @@
 // caption, the help and the grid buttons.
 #include "SongTabFixture.h"
 
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/Style.h"
-#include "ui/shell/Translation.h"
 
 namespace songtab {
 namespace {

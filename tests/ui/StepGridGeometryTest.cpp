@@ -3,7 +3,7 @@
 // the texts of a cell.
 #include "StepGridFixture.h"
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 // a commit of a row whose section is gone.
 #include "StructureTabFixture.h"
 
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 

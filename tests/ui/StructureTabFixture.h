@@ -4,7 +4,7 @@
 // session and player, the session's change notification refreshing the tab
 // and its messages collected as the status line would show them.
 
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/StructureTab.h"
 

@@ -7,9 +7,9 @@
 // JUCE.
 #include "StructureTabFixture.h"
 
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/Style.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/Timeline.h"
 
 #include <gtest/gtest.h>

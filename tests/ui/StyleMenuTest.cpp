@@ -2,11 +2,11 @@
 // favourites, the catalogue with tempo ranges, the motif library and its
 // commands.
 #include "generator/StyleCatalogue.h"
-#include "session/Processor.h"
+#include "plugin/Processor.h"
 #include "support/MenuItems.h"
 #include "support/UiTestSupport.h"
+#include "text/Translation.h"
 #include "ui/main/StyleMenu.h"
-#include "ui/shell/Translation.h"
 
 #include <gtest/gtest.h>
 

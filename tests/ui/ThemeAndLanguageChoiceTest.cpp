@@ -6,8 +6,8 @@
 #include "support/MenuItems.h"
 
 #include "model/Library.h"
+#include "text/Translation.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <gtest/gtest.h>
 

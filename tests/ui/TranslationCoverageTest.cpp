@@ -9,10 +9,10 @@
 #include "model/Json.h"
 #include "model/Library.h"
 #include "model/NoteMap.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/JuceTexts.h"
+#include "text/DisplayNames.h"
+#include "text/JuceTexts.h"
+#include "text/Translation.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/StructureTab.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +33,11 @@ struct ListedSite
 };
 
 const std::vector<ListedSite> listedSites{
-    {"ui/shell/DisplayNames.cpp", "found -> second",
+    {"text/DisplayNames.cpp", "found -> second",
      "the name tables' texts, taken from rv::ui::displayNameTexts"},
-    {"ui/shell/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
+    {"text/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
      "tr(const char*) hands its caller's key on"},
-    {"ui/shell/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
+    {"text/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
     {"ui/views/StructureTab.cpp", "column . header",
      "the Structure table's column heads, taken from rv::ui::StructureTab::columns"},
     {"ui/main/MainViewOutput.cpp", "noteMapLabel ( session -> library , noteMapIds [ i ] )",
@@ -58,7 +58,8 @@ const rv::Library& builtinLibrary()
 
 const std::vector<CallSite>& callSites()
 {
-    static const auto calls = translationKeys::scanSources(RV_SOURCE_DIR, {"session", "ui"});
+    static const auto calls =
+        translationKeys::scanSources(RV_SOURCE_DIR, {"text", "player", "session", "ui", "plugin"});
     return calls;
 }
 

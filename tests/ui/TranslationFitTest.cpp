@@ -10,12 +10,12 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Json.h"
 #include "model/Library.h"
+#include "text/Translation.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/Fonts.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
 #include "ui/views/StructureTab.h"
 

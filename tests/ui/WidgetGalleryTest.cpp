@@ -3,7 +3,7 @@
 #include "model/BuiltinDocuments.h"
 #include "support/PictureChecks.h"
 #include "support/UiTestSupport.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/IconButton.h"
 #include "ui/shell/Knob.h"

@@ -2,7 +2,7 @@
 // the look draws: its title bar and Options button follow the theme and the
 // language.
 #include "support/EditorFixture.h"
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 namespace rv::test {
 namespace {

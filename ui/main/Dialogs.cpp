@@ -1,7 +1,7 @@
 #include "ui/main/Dialogs.h"
 
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
-#include "ui/shell/Translation.h"
 
 namespace rv::ui {
 

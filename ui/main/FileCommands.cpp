@@ -1,8 +1,8 @@
 #include "ui/main/FileCommands.h"
 
-#include "session/FileNames.h"
-#include "session/FileWrite.h"
-#include "session/PlaybackLog.h"
+#include "player/PlaybackLog.h"
+#include "session/files/FileNames.h"
+#include "session/files/FileWrite.h"
 
 namespace rv::ui {
 

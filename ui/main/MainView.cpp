@@ -1,14 +1,14 @@
 #include "ui/main/MainView.h"
 
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/main/Dialogs.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MainViewTabs.h"
 #include "ui/main/StyleMenu.h"
-#include "session/Processor.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::ui {

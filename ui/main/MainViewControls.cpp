@@ -4,8 +4,8 @@
 #include "ui/main/MainView.h"
 
 #include "generator/Style.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "ui/main/MainView.h"
 
-#include "session/FileNames.h"
+#include "session/files/FileNames.h"
+#include "text/Translation.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MenuRules.h"
-#include "ui/shell/Translation.h"
 
 // The File menu's commands and the section popup's freeze with a MIDI file:
 // each asks for a file and hands it to one session command. The session

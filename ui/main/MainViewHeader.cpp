@@ -4,12 +4,12 @@
 #include "ui/main/MainView.h"
 
 #include "generator/StyleCatalogue.h"
-#include "session/Engine.h"
-#include "ui/shell/DisplayNames.h"
+#include "player/Engine.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/LcdField.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
-#include "ui/shell/Translation.h"
 
 namespace rv::ui {
 namespace {

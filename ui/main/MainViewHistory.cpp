@@ -2,7 +2,7 @@
 // click) and the takes popup (the kept takes, and forgetting them).
 #include "ui/main/MainView.h"
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Edit menu, and the presses that take the keyboard focus back.
 #include "ui/main/MainView.h"
 
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/views/SongTab.h"
 #include "ui/views/StepGrid.h"
 

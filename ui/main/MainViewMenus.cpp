@@ -4,14 +4,14 @@
 // runs after its menu or dialog closed, through whileAlive.
 #include "ui/main/MainView.h"
 
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/main/MenuBar.h"
 #include "ui/main/SectionMenus.h"
 #include "ui/main/StyleMenu.h"
 #include "ui/shell/Look.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SongTab.h"
 
 #include <exception>

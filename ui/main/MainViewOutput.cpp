@@ -4,10 +4,10 @@
 #include "ui/main/MainView.h"
 
 #include "model/NoteMap.h"
-#include "session/PlaybackLog.h"
-#include "session/Processor.h"
+#include "player/PlaybackLog.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::ui {

@@ -2,8 +2,8 @@
 // tabbed component, which never deletes them.
 #include "ui/main/MainView.h"
 
-#include "session/Processor.h"
-#include "ui/shell/Translation.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/main/MainViewTabs.h"
 
 namespace rv::ui {

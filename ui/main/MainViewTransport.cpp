@@ -2,10 +2,10 @@
 // changes without a command: the host's transport and the player's state.
 #include "ui/main/MainView.h"
 
-#include "session/Engine.h"
-#include "ui/shell/DisplayNames.h"
+#include "player/Engine.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/LcdField.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SongTab.h"
 
 namespace rv::ui {

@@ -1,9 +1,9 @@
 #include "ui/main/MenuBar.h"
 
 #include "model/Library.h"
+#include "text/Translation.h"
 #include "ui/main/MenuRules.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/StepGrid.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Engine.h"
+#include "player/Engine.h"
 #include "session/Session.h"
 #include "ui/main/SectionMenus.h"
 

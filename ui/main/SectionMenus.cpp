@@ -1,10 +1,10 @@
 #include "ui/main/SectionMenus.h"
 
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/main/MenuRules.h"
-#include "ui/shell/DisplayNames.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "generator/StyleCatalogue.h"
 #include "model/Library.h"
+#include "text/Translation.h"
 #include "ui/main/MenuRules.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "ui/shell/AboutPanel.h"
 
+#include "text/Translation.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/Translation.h"
+#include "text/Translation.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "ui/views/LaneNames.h"
 
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"

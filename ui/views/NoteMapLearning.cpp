@@ -2,9 +2,9 @@
 #include "ui/views/NoteMapPanel.h"
 
 #include "model/NoteMap.h"
-#include "session/Engine.h"
-#include "ui/shell/DisplayNames.h"
-#include "ui/shell/Translation.h"
+#include "player/Engine.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 
 namespace rv::ui {
 namespace {

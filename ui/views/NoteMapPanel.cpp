@@ -2,12 +2,12 @@
 
 #include "model/NoteMap.h"
 #include "model/Pattern.h"
-#include "session/Engine.h"
-#include "ui/shell/DisplayNames.h"
+#include "player/Engine.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 #include "ui/views/NoteMapPanel.h"
 
 #include "model/Json.h"
-#include "session/Engine.h"
-#include "session/FileNames.h"
-#include "session/FileWrite.h"
+#include "player/Engine.h"
+#include "session/files/FileNames.h"
+#include "session/files/FileWrite.h"
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
-#include "ui/shell/Translation.h"
 
 namespace rv::ui {
 

@@ -1,12 +1,12 @@
 #include "ui/views/PianoRoll.h"
 
 #include "model/Pattern.h"
+#include "text/Translation.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
 #include "ui/views/Timeline.h"
 

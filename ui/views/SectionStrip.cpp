@@ -1,12 +1,12 @@
 #include "ui/views/SectionStrip.h"
 
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
 
 #include <algorithm>

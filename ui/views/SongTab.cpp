@@ -1,7 +1,7 @@
 #include "ui/views/SongTab.h"
 
+#include "text/Translation.h"
 #include "ui/shell/Style.h"
-#include "ui/shell/Translation.h"
 
 namespace rv::ui {
 

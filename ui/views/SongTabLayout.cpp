@@ -1,8 +1,8 @@
 #include "ui/views/SongTab.h"
 
 #include "model/Pattern.h"
+#include "text/Translation.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/views/SongTab.h"
 
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
 
 namespace rv::ui {

@@ -1,10 +1,10 @@
 #include "ui/views/SongTab.h"
 
-#include "session/Engine.h"
-#include "ui/shell/DisplayNames.h"
+#include "player/Engine.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/SpanText.h"
 #include "ui/views/Timeline.h"
 

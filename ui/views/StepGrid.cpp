@@ -1,10 +1,10 @@
 #include "ui/views/StepGrid.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 

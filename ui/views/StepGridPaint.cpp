@@ -1,9 +1,9 @@
 #include "ui/views/StepGrid.h"
 
 #include "model/Rounding.h"
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "ui/views/StrokeBars.h"
 
 #include "model/Rounding.h"
+#include "text/Translation.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/VelocityLane.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "model/Rounding.h"
 #include "session/Session.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,11 +2,11 @@
 
 #include "model/Rounding.h"
 #include "session/Session.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/Timeline.h"
 
 #include <algorithm>

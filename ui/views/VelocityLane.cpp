@@ -1,11 +1,11 @@
 #include "ui/views/VelocityLane.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/DisplayNames.h"
+#include "text/DisplayNames.h"
+#include "text/Translation.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/Translation.h"
 
 #include <algorithm>
 #include <cmath>

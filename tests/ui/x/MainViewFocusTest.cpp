@@ -4,8 +4,8 @@
 // popups as they open (pictures for review).
 #include "ui/x/ShownViewFixture.h"
 
+#include "plugin/RhyvoEditor.h"
 #include "ui/shell/AboutPanel.h"
-#include "ui/shell/RhyvoEditor.h"
 #include "ui/shell/Theme.h"
 
 #include <gtest/gtest.h>

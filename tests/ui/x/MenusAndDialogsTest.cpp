@@ -6,8 +6,8 @@
 #include "support/MainViewFixture.h"
 #include "support/MenuItems.h"
 
-#include "session/Processor.h"
-#include "ui/shell/Translation.h"
+#include "plugin/Processor.h"
+#include "text/Translation.h"
 #include "ui/views/SongTab.h"
 
 #include <gtest/gtest.h>

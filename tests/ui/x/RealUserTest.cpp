@@ -5,10 +5,10 @@
 // a tab just clicked; pill clicks lost to the refresh (a menu that never
 // opens, or one that closes at once); a Complexity drag that is silent until
 // the knob is let go.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
-#include "ui/shell/RhyvoEditor.h"
 #include "ui/views/SectionStrip.h"
 #include "ui/views/SongTab.h"
 #include "ui/views/StructureTab.h"

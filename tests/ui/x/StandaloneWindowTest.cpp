@@ -4,10 +4,10 @@
 // the screen the largest step that fits. Faults guarded: a window that keeps
 // its left edge and grows past the screen; a step the screen cannot hold
 // taken as it is.
-#include "session/Processor.h"
+#include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MenuRules.h"
-#include "ui/shell/RhyvoEditor.h"
 
 #include <gtest/gtest.h>
 

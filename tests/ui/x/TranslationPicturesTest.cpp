@@ -6,8 +6,8 @@
 
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
+#include "text/Translation.h"
 #include "ui/shell/AboutPanel.h"
-#include "ui/shell/Translation.h"
 #include "ui/views/NoteMapPanel.h"
 
 #include <string>
