@@ -5,6 +5,7 @@
 #include "player/PlaybackLog.h"
 #include "player/Standalone.h"
 #include "plugin/RhyvoEditor.h"
+#include "session/files/FileNames.h"
 #include "text/Translation.h"
 
 #include <array>
@@ -13,32 +14,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-namespace rv {
-
-juce::File appDataFolder()
-{
-    // When the system names no application-data folder, the user's own
-    // ".config" under the home folder stands in; with no home folder either,
-    // there is no user folder: only built-in documents, nothing saved.
-    auto base = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
-    if (base == juce::File())
-    {
-        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-        if (home == juce::File())
-            return {};
-        base = home.getChildFile(".config");
-    }
-    return base.getChildFile("Tembrio");
-}
-
-juce::File settingsFile()
-{
-    const auto folder = appDataFolder();
-    return folder == juce::File() ? juce::File() : folder.getChildFile("Tembrio.settings");
-}
-
-} // namespace rv
 
 namespace {
 

@@ -12,19 +12,6 @@
 #include <mutex>
 #include <string>
 
-namespace rv {
-
-// The user folder: "Tembrio" in the user's application-data folder (on Linux
-// ~/.config/Tembrio), not created here. It holds the user's documents by
-// category, the motif library and the settings file.
-juce::File appDataFolder();
-
-// The settings file: "Tembrio.settings" in the user folder, opened explicitly
-// there (JUCE's default place on Linux would be a different folder).
-juce::File settingsFile();
-
-} // namespace rv
-
 // The plug-in, in the VST3 module and in the standalone program alike. It owns
 // the document store, the player, the settings file and the session for its
 // whole life, passes every audio block to the player and every second lets go

@@ -7,9 +7,9 @@
 #include "model/SongDocument.h"
 #include "player/Engine.h"
 #include "player/PlaybackLog.h"
-#include "plugin/Processor.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
+#include "session/files/FileNames.h"
 #include "text/Translation.h"
 
 #include <algorithm>

@@ -5,6 +5,28 @@
 
 namespace rv {
 
+juce::File appDataFolder()
+{
+    // When the system names no application-data folder, the user's own
+    // ".config" under the home folder stands in; with no home folder either,
+    // there is no user folder: only built-in documents, nothing saved.
+    auto base = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+    if (base == juce::File())
+    {
+        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        if (home == juce::File())
+            return {};
+        base = home.getChildFile(".config");
+    }
+    return base.getChildFile("Tembrio");
+}
+
+juce::File settingsFile()
+{
+    const auto folder = appDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile("Tembrio.settings");
+}
+
 juce::File safeChildFile(const juce::File& folder, const juce::String& name, const juce::String& suffix)
 {
     juce::String legal = juce::File::createLegalFileName(name);

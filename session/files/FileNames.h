@@ -11,6 +11,15 @@
 
 namespace rv {
 
+// The user folder: "Tembrio" in the user's application-data folder (on Linux
+// ~/.config/Tembrio), not created here. It holds the user's documents by
+// category, the motif library and the settings file.
+juce::File appDataFolder();
+
+// The settings file: "Tembrio.settings" in the user folder, opened explicitly
+// there (JUCE's default place on Linux would be a different folder).
+juce::File settingsFile();
+
 // The file named name directly inside folder, or an empty file when there is
 // none to be had: an empty folder or a name with nothing legal in it. Every
 // name that comes from a user, a song file or a host state goes through here

@@ -5,6 +5,7 @@
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
 #include "session/Session.h"
+#include "session/files/FileNames.h"
 
 #include <atomic>
 #include <concepts>

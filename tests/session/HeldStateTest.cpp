@@ -5,6 +5,7 @@
 #include "model/Json.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/files/FileNames.h"
 #include "support/ProcessorState.h"
 #include "support/WorkedState.h"
 

@@ -4,6 +4,7 @@
 #include "model/ProjectDocument.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/files/FileNames.h"
 #include "support/ProcessorState.h"
 #include "support/SessionFixtures.h"
 #include "support/WorkedState.h"

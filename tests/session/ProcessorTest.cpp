@@ -2,6 +2,7 @@
 // through processBlock with a fake play head (or none, for the own transport).
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/files/FileNames.h"
 #include "text/Translation.h"
 
 #include <gtest/gtest.h>

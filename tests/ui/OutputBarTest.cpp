@@ -3,6 +3,7 @@
 #include "support/MainViewFixture.h"
 
 #include "player/PlaybackLog.h"
+#include "session/files/FileNames.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::test {

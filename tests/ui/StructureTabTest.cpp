@@ -7,6 +7,7 @@
 // JUCE.
 #include "StructureTabFixture.h"
 
+#include "session/files/FileNames.h"
 #include "text/DisplayNames.h"
 #include "text/Translation.h"
 #include "ui/shell/Style.h"

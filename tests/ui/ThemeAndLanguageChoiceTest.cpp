@@ -6,6 +6,7 @@
 #include "support/MenuItems.h"
 
 #include "model/Library.h"
+#include "session/files/FileNames.h"
 #include "text/Translation.h"
 #include "ui/shell/Theme.h"
 

@@ -6,6 +6,7 @@
 #include "model/NoteMap.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/files/FileNames.h"
 #include "text/Translation.h"
 #include "ui/shell/ShortText.h"
 #include "ui/views/NoteMapPanel.h"
