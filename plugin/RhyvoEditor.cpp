@@ -128,6 +128,12 @@ int RhyvoEditor::validLogicalSize(int size, int least, float zoomFactor)
     return std::clamp(size, least, std::max(least, most));
 }
 
+rv::ui::PluginParts RhyvoEditor::pluginParts(RhyvoProcessor& processor)
+{
+    return {processor.library, processor.engine, processor.settings.get(), *processor.session,
+            [&processor] { processor.rescanLibrary(); }};
+}
+
 void RhyvoEditor::paint(juce::Graphics& g)
 {
     // The main view fills its whole area with this colour too: only the
@@ -179,7 +185,7 @@ void RhyvoEditor::rebuild()
     mainView.reset();
     if (owner.session == nullptr)
         return;
-    mainView = std::make_unique<rv::ui::MainView>(owner, look);
+    mainView = std::make_unique<rv::ui::MainView>(pluginParts(owner), look);
     mainView->onScale = [this](float factor) { applyZoom(factor); };
     mainView->getScale = [this] { return zoom; };
     mainView->onToggleFillScreen = [this] { toggleFillScreen(); };

@@ -11,6 +11,7 @@ class RhyvoProcessor;
 namespace rv::ui {
 class AboutPanel;
 class MainView;
+struct PluginParts;
 } // namespace rv::ui
 
 // The plug-in's window while it is open: the main view laid out at a logical
@@ -56,6 +57,10 @@ public:
     // A logical size as read from the settings: at least the minimum, and at
     // most what the largest window holds at that zoom.
     static int validLogicalSize(int size, int least, float zoom);
+
+    // What the main view works with of the processor, lent for the view's
+    // life. The processor must have its session.
+    static rv::ui::PluginParts pluginParts(RhyvoProcessor& processor);
 
     std::unique_ptr<rv::ui::AboutPanel> about;
     int savedWidth = 0, savedHeight = 0;

@@ -6,6 +6,7 @@
 // layout, and half of it took 13 s to show. Ten million characters are
 // measured too: a name of 10 MB hung the editor.
 #include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/LongTexts.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Look.h"
@@ -35,7 +36,7 @@ struct LongView
                                    std::string(static_cast<std::size_t>(megabytes) * 1000000, 'W'));
         else
             processor.session->selectSection(0);
-        view = std::make_unique<rv::ui::MainView>(processor, look);
+        view = std::make_unique<rv::ui::MainView>(RhyvoEditor::pluginParts(processor), look);
         view->setBounds(0, 0, 1500, 900);
         view->refreshState();
     }

@@ -5,6 +5,7 @@
 #include "player/Engine.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "session/Session.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Look.h"
@@ -19,7 +20,7 @@ struct ExampleView
     juce::ScopedJuceInitialiser_GUI gui;
     rv::ui::Look look;
     RhyvoProcessor processor;
-    rv::ui::MainView view{processor, look};
+    rv::ui::MainView view{RhyvoEditor::pluginParts(processor), look};
 
     ExampleView()
     {

@@ -4,6 +4,7 @@
 // settings), in a theme of the built-in documents, as the editor builds it.
 
 #include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Theme.h"
@@ -27,7 +28,7 @@ protected:
     ui::MainView& makeView(int width = 1500, int height = 900)
     {
         view.reset();
-        view = std::make_unique<ui::MainView>(processor, testLook());
+        view = std::make_unique<ui::MainView>(RhyvoEditor::pluginParts(processor), testLook());
         view->setSize(width, height);
         return *view;
     }

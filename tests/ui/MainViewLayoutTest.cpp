@@ -4,6 +4,7 @@
 // theme's own fonts (so a change of font cannot push a widget off its place).
 #include "model/BuiltinDocuments.h"
 #include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/AboutPanel.h"
@@ -28,7 +29,7 @@ protected:
     ui::MainView& makeView(int width, int height)
     {
         view.reset();
-        view = std::make_unique<ui::MainView>(processor, testLook());
+        view = std::make_unique<ui::MainView>(RhyvoEditor::pluginParts(processor), testLook());
         view->setSize(width, height);
         return *view;
     }

@@ -1,6 +1,5 @@
 #include "ui/main/MainView.h"
 
-#include "plugin/Processor.h"
 #include "text/Translation.h"
 #include "ui/main/Dialogs.h"
 #include "ui/main/FileCommands.h"
@@ -24,10 +23,9 @@ void showMessageBox(juce::Component* owner, const juce::String& title, const juc
                                  nullptr);
 }
 
-MainView::MainView(RhyvoProcessor& owner, Look& lookAndFeel)
-    : processor(owner), session(owner.session.get()), look(lookAndFeel)
+MainView::MainView(PluginParts parts, Look& lookAndFeel)
+    : plugin(std::move(parts)), session(&plugin.session), look(lookAndFeel)
 {
-    jassert(session != nullptr);
     addAndMakeVisible(menuBar);
 
     undoButton.onClick = [this] { guarded([this] { session->undo(1); }); };

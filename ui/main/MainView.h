@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
-class RhyvoProcessor;
+namespace rv {
+class Engine;
+class Library;
+} // namespace rv
 
 namespace rv::ui {
 
@@ -27,6 +30,20 @@ class Look;
 class NoteMapPanel;
 class SongTab;
 class StructureTab;
+
+// What the main view and its views work with of the plug-in, lent by the
+// editor for the view's whole life: the document store, the player, the
+// settings file (theme, language and the Song tab's view are kept there), the
+// session, and a new scan of the user folder into the store (for a note map
+// just saved). The interface knows the plug-in through these alone.
+struct PluginParts
+{
+    rv::Library& library;
+    rv::Engine& engine;
+    juce::PropertiesFile* settings;
+    rv::Session& session;
+    std::function<void()> rescanLibrary;
+};
 
 // The asynchronous warning box with one "Close" button; returns at once.
 void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text);
@@ -42,7 +59,7 @@ void showMessageBox(juce::Component* owner, const juce::String& title, const juc
 class MainView : public juce::Component, public juce::MenuBarModel, public juce::Timer, public juce::ComponentListener
 {
 public:
-    MainView(RhyvoProcessor& processor, Look& look);
+    MainView(PluginParts plugin, Look& look);
     ~MainView() override;
 
     // --- set by the editor after construction ---------------------------------
@@ -53,7 +70,7 @@ public:
     std::function<void()> onUiChanged;
     std::function<void()> onAbout;
 
-    RhyvoProcessor& processor;
+    PluginParts plugin;
     rv::Session* session;
     Look& look;
 

@@ -4,7 +4,6 @@
 // runs after its menu or dialog closed, through whileAlive.
 #include "ui/main/MainView.h"
 
-#include "plugin/Processor.h"
 #include "text/Translation.h"
 #include "ui/main/MenuBar.h"
 #include "ui/main/SectionMenus.h"
@@ -133,19 +132,19 @@ juce::PopupMenu MainView::editMenu()
 
 juce::PopupMenu MainView::viewMenu()
 {
-    return viewMenuFor(processor.library, menuBarHooks(*this));
+    return viewMenuFor(plugin.library, menuBarHooks(*this));
 }
 
 juce::PopupMenu MainView::listenMenu()
 {
-    return listenMenuFor(processor.engine, menuBarHooks(*this));
+    return listenMenuFor(plugin.engine, menuBarHooks(*this));
 }
 
 void MainView::applyTheme(const std::string& id)
 {
     try
     {
-        setCurrentTheme(loadTheme(processor.library, id));
+        setCurrentTheme(loadTheme(plugin.library, id));
     }
     catch (const std::exception&)
     {
@@ -153,18 +152,18 @@ void MainView::applyTheme(const std::string& id)
         return;
     }
     look.applyThemeColours();
-    if (processor.settings != nullptr)
-        processor.settings->setValue("theme", juce::String::fromUTF8(id.c_str()));
+    if (plugin.settings != nullptr)
+        plugin.settings->setValue("theme", juce::String::fromUTF8(id.c_str()));
     postUiChanged(onUiChanged);
 }
 
 void MainView::chooseLanguage(const std::string& code)
 {
-    if (processor.settings != nullptr)
-        processor.settings->setValue("language", juce::String::fromUTF8(code.c_str()));
+    if (plugin.settings != nullptr)
+        plugin.settings->setValue("language", juce::String::fromUTF8(code.c_str()));
     if (code == currentLanguage())
         return;
-    setLanguage(processor.library, code);
+    setLanguage(plugin.library, code);
     postUiChanged(onUiChanged);
 }
 

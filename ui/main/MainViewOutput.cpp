@@ -5,7 +5,6 @@
 
 #include "model/NoteMap.h"
 #include "player/PlaybackLog.h"
-#include "plugin/Processor.h"
 #include "session/files/FileNames.h"
 #include "text/Translation.h"
 #include "ui/shell/ShortText.h"
@@ -105,7 +104,7 @@ void MainView::openNoteMap()
 {
     // A window still open is replaced: deleted without its close callback.
     noteMapPanel.reset();
-    noteMapPanel = std::make_unique<NoteMapPanel>(session->noteMap, processor.engine, appDataFolder());
+    noteMapPanel = std::make_unique<NoteMapPanel>(session->noteMap, plugin.engine, appDataFolder());
     noteMapPanel->onClose = [view = juce::Component::SafePointer<MainView>(this)](const std::string& id) {
         // Never inside the panel's own callback: closing deletes the panel.
         juce::MessageManager::callAsync([view, id] {
@@ -124,11 +123,11 @@ void MainView::closeNoteMap(const std::string& id)
     {
         // The rescan catches and logs what it cannot read; a map it did not
         // find is refused by the session, whose "Error: …" then stays.
-        processor.rescanLibrary();
+        plugin.rescanLibrary();
         session->setNoteMap(id);
         if (session->noteMapName == id)
             showStatus(trArgs("Note map saved: {name}",
-                              {{"name", quotedName(noteMapLabel(processor.library, id))}}));
+                              {{"name", quotedName(noteMapLabel(plugin.library, id))}}));
     }
     refreshState();
 }

@@ -2,7 +2,6 @@
 // tabbed component, which never deletes them.
 #include "ui/main/MainView.h"
 
-#include "plugin/Processor.h"
 #include "text/Translation.h"
 #include "ui/main/MainViewTabs.h"
 
@@ -10,7 +9,7 @@ namespace rv::ui {
 
 void MainView::buildTabs()
 {
-    songTab = std::make_unique<SongTab>(*session, *processor.settings);
+    songTab = std::make_unique<SongTab>(*session, *plugin.settings);
     structureTab = std::make_unique<StructureTab>(*session);
     tabs.setTabBarDepth(36);
     tabs.setOutline(0);
