@@ -7,6 +7,7 @@
 // are written for review.
 #include "support/PictureChecks.h"
 #include "tests/ui/SongViewFixtures.h"
+#include "ui/shell/Theme.h"
 #include "ui/views/LaneNames.h"
 #include "ui/views/PianoRoll.h"
 
@@ -20,14 +21,10 @@ namespace {
 using rv::test::hex;
 using rv::test::pixelAt;
 using rv::test::sameColour;
+using rv::ui::themeColour;
 using songviews::SongSession;
 
 #define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
-
-juce::Colour theme(const char* name)
-{
-    return rv::ui::currentTheme().colour(name);
-}
 
 juce::Colour withAlpha(const char* name, int alpha)
 {
@@ -118,7 +115,7 @@ TEST(RollPaint, NotesAreShadedByVelocity)
     const std::vector<Case> cases{{49, withAlpha("ghost", 150)},
                                   {50, withAlpha("hit", 167)},
                                   {99, withAlpha("hit", 223)},
-                                  {100, theme("hit_accent")}};
+                                  {100, themeColour("hit_accent")}};
     for (std::size_t i = 0; i < cases.size(); ++i)
     {
         const rv::Event note{start + static_cast<int>(i) * 480, "tom_low", cases[i].velocity};
@@ -213,7 +210,7 @@ TEST(RollPaint, BandsGridRulerCursorAndPlayhead)
     p.show();
     const juce::Image image = rv::test::snapshot(p.roll);
     const auto px = [&](float x, int y) { return pixelAt(image, static_cast<int>(std::floor(x)), y); };
-    const juce::Colour bg = theme("display_bg");
+    const juce::Colour bg = themeColour("display_bg");
 
     // The middle of a section's first bar, clear of bar lines.
     const auto inside = [&](const rv::SectionSpan& span) { return xOf(span.startTick) + 30.0f; };
@@ -226,17 +223,17 @@ TEST(RollPaint, BandsGridRulerCursorAndPlayhead)
 
     // Bar lines and row lines in a plain stretch (section 2's second bar).
     const int bar = spans[2].firstBar + 1;
-    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick), rowY), theme("display_grid"));
-    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick) + 30.0f, 36 + 13 * clean), theme("display_grid"));
+    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick), rowY), themeColour("display_grid"));
+    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick) + 30.0f, 36 + 13 * clean), themeColour("display_grid"));
 
     // The ruler, the range on it, the cursor's triangle and the playhead.
     const juce::Colour ruler = bg.overlaidWith(withAlpha("display_grid", 90));
     EXPECT_COLOUR(px(xOf(bars[2].tick) + 60.0f, 20), ruler);
     EXPECT_COLOUR(px(xOf(bars[5].tick) + 60.0f, 20), ruler.overlaidWith(withAlpha("accent", 110)));
-    EXPECT_COLOUR(px(xOf(p.model.cursor), 22), theme("accent"));
+    EXPECT_COLOUR(px(xOf(p.model.cursor), 22), themeColour("accent"));
     EXPECT_COLOUR(px(xOf(p.model.cursor) - 9.0f, 22), ruler) << "beside the triangle";
-    EXPECT_COLOUR(px(xOf(*p.model.playhead), rowY), theme("accent"));
-    EXPECT_COLOUR(px(xOf(*p.model.playhead), 10), theme("accent"));
+    EXPECT_COLOUR(px(xOf(*p.model.playhead), rowY), themeColour("accent"));
+    EXPECT_COLOUR(px(xOf(*p.model.playhead), 10), themeColour("accent"));
     EXPECT_COLOUR(px(xOf(song.lengthTicks) + 10.0f, 20), bg) << "after the song";
 
     // The section heads: the section's colour at alpha 150 at the end of a long band.
@@ -274,19 +271,19 @@ TEST(RollPaint, LaneNamesAreBrightForLanesThatPlay)
     rv::ui::LaneNames names(p.roll);
     names.setSize(120, p.roll.getHeight());
     const juce::Image image = rv::test::snapshot(names);
-    const juce::Colour bg = theme("display_bg");
+    const juce::Colour bg = themeColour("display_bg");
     for (std::size_t row = 0; row < p.roll.lanes.size(); ++row)
     {
         const std::string& lane = p.roll.lanes[row];
         SCOPED_TRACE(lane);
         const juce::Rectangle<int> label(8, 36 + 13 * static_cast<int>(row), 110, 13);
         const bool plays = p.roll.hitLanes.contains(lane);
-        EXPECT_TRUE(inkIs(image, label, bg, theme(plays ? "display_text" : "display_muted")));
-        EXPECT_FALSE(inkIs(image, label, bg, theme(plays ? "display_muted" : "display_text")));
+        EXPECT_TRUE(inkIs(image, label, bg, themeColour(plays ? "display_text" : "display_muted")));
+        EXPECT_FALSE(inkIs(image, label, bg, themeColour(plays ? "display_muted" : "display_text")));
     }
     for (const int y : {0, 100, names.getHeight() - 1})
     {
-        EXPECT_COLOUR(pixelAt(image, 119, y), theme("display_grid"));
+        EXPECT_COLOUR(pixelAt(image, 119, y), themeColour("display_grid"));
         EXPECT_COLOUR(pixelAt(image, 118, y), bg);
     }
 }

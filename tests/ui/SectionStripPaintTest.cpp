@@ -4,6 +4,7 @@
 // the wrong strength or drawn on a frozen block, the marker missing. The
 // pictures of every built-in theme are written for review.
 #include "tests/ui/SongViewFixtures.h"
+#include "ui/shell/Theme.h"
 #include "ui/views/SectionStrip.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 using rv::test::hex;
 using rv::test::pixelAt;
 using rv::test::sameColour;
+using rv::ui::themeColour;
 using songviews::SongSession;
 
 // The example song with section 1 on motif B, section 2 frozen and section 3
@@ -71,11 +73,6 @@ struct PaintedStrip
     juce::Colour colourOf(int index) const { return arrangedView(song).colours[static_cast<std::size_t>(index)]; }
 };
 
-juce::Colour theme(const char* name)
-{
-    return rv::ui::currentTheme().colour(name);
-}
-
 juce::Colour shaded(juce::Colour base, float alpha)
 {
     return base.overlaidWith(juce::Colours::black.withAlpha(alpha));
@@ -90,13 +87,13 @@ TEST(StripPaint, BlocksTakeTheirSectionColours)
     for (const rv::ui::BlockRect& b : p.view.blockRects())
     {
         SCOPED_TRACE(spans[static_cast<std::size_t>(b.index)].name);
-        const juce::Colour expected = spans[static_cast<std::size_t>(b.index)].name == "ending" ? theme("raised") : p.colourOf(b.index);
+        const juce::Colour expected = spans[static_cast<std::size_t>(b.index)].name == "ending" ? themeColour("raised") : p.colourOf(b.index);
         EXPECT_COLOUR(p.at(std::ceil(b.x) + 2.0f, b.y + 40.0f), expected);
     }
-    EXPECT_COLOUR(p.at(1599.0f, 79.0f), theme("display_bg"));
+    EXPECT_COLOUR(p.at(1599.0f, 79.0f), themeColour("display_bg"));
     // The ending's crash.
     const rv::ui::BlockRect ending = p.block(static_cast<int>(spans.size()) - 1);
-    EXPECT_COLOUR(p.at(ending.x + ending.w / 2.0f, ending.y + 14.0f), theme("hit_accent"));
+    EXPECT_COLOUR(p.at(ending.x + ending.w / 2.0f, ending.y + 14.0f), themeColour("hit_accent"));
 }
 
 TEST(StripPaint, TheSelectedBlockIsOutlined)
@@ -104,8 +101,8 @@ TEST(StripPaint, TheSelectedBlockIsOutlined)
     PaintedStrip p;
     const rv::ui::BlockRect selected = p.block(3);
     const rv::ui::BlockRect other = p.block(4);
-    EXPECT_COLOUR(p.at(std::ceil(selected.x - 2.0f), selected.y + 40.0f), theme("selected"));
-    EXPECT_COLOUR(p.at(std::ceil(other.x - 2.0f), other.y + 40.0f), theme("display_bg"));
+    EXPECT_COLOUR(p.at(std::ceil(selected.x - 2.0f), selected.y + 40.0f), themeColour("selected"));
+    EXPECT_COLOUR(p.at(std::ceil(other.x - 2.0f), other.y + 40.0f), themeColour("display_bg"));
 }
 
 TEST(StripPaint, TheEnergyBarIsInProportion)
@@ -123,7 +120,7 @@ TEST(StripPaint, TheEnergyBarIsInProportion)
         for (float x = std::ceil(b.x + 8.0f) + 2.0f; x < b.x + 8.0f + bw - 3.0f; x += 1.0f)
         {
             const juce::Colour pixel = p.at(x, y);
-            if (sameColour(pixel, theme("hit_accent")))
+            if (sameColour(pixel, themeColour("hit_accent")))
                 lastAccent = x;
             else if (x > b.x + 8.0f + static_cast<float>(energy) * bw + 1.0f)
             {
@@ -158,7 +155,7 @@ TEST(StripPaint, TheMarkerShowsThePlayheadElseTheCursor)
     rv::ui::SongView model = arrangedView(p.song);
     const auto cursor = p.view.blockAtTick(model.cursor);
     ASSERT_TRUE(cursor.has_value());
-    EXPECT_COLOUR(p.at(std::floor(cursor->x), cursor->y + 40.0f), theme("accent"));
+    EXPECT_COLOUR(p.at(std::floor(cursor->x), cursor->y + 40.0f), themeColour("accent"));
 
     const auto& first = p.song.spans()[1];
     model.playhead = first.startTick + (first.endTick - first.startTick) / 4;
@@ -167,7 +164,7 @@ TEST(StripPaint, TheMarkerShowsThePlayheadElseTheCursor)
     const auto playhead = p.view.blockAtTick(*model.playhead);
     ASSERT_TRUE(playhead.has_value());
     EXPECT_COLOUR(pixelAt(image, static_cast<int>(std::floor(playhead->x)), static_cast<int>(playhead->y + 40.0f)),
-                  theme("accent"));
+                  themeColour("accent"));
     EXPECT_COLOUR(pixelAt(image, static_cast<int>(std::floor(cursor->x)), static_cast<int>(cursor->y + 40.0f)),
                   p.colourOf(5));
 }
