@@ -53,15 +53,27 @@ function(rv_juce_headers target)
   target_precompile_headers(${target} PRIVATE <juce_audio_processors/juce_audio_processors.h>)
 endfunction()
 
+# A build folder of the same sources whose plug-in library already holds JUCE's
+# module units, compiled as this build may link them: this build links those
+# objects instead of compiling its own. The test command's sanitizer build
+# takes them from the release build it has just made (see rv_juce_units). Both
+# must configure JUCE alike: neither may be a Debug build.
+set(RV_JUCE_UNITS_FROM "" CACHE PATH "A build folder whose JUCE module objects this build links")
+
 # JUCE's module units, compiled into a target beside our own code, get none of
 # our precompiled headers (each unit sets up its module before including it).
 # In the sanitizer build they are optimised and not instrumented: our code is
 # instrumented in full, and the sanitizers' run-time still checks every heap
 # block JUCE allocates or frees and every memcpy, memset or string call it
-# makes, so a fault of ours that JUCE carries out is still caught; the
-# instrumented, unoptimised painting code of JUCE would only make every
-# interface test several times slower. The ThreadSanitizer build keeps JUCE
-# instrumented, since a race is only seen where both sides are.
+# makes, so a fault of ours that JUCE carries out is still caught; JUCE's
+# painting code, instrumented and unoptimised, would only make every interface
+# test several times slower. As they then differ from the release build's
+# units only in their optimisation, the test command's sanitizer build links
+# the release build's objects (RV_JUCE_UNITS_FROM) rather than compile JUCE
+# again. The ThreadSanitizer build keeps JUCE instrumented: a race is only
+# seen where both sides are, and an inline function of the standard library
+# that JUCE's objects also hold could otherwise be linked in uninstrumented,
+# hiding the hand-off of a shared pointer and reporting a race that is none.
 function(rv_juce_units target)
   file(GLOB units ${JUCE_MODULES_DIR}/*/*.cpp)
   set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
@@ -70,4 +82,38 @@ function(rv_juce_units target)
     set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES
       COMPILE_OPTIONS "-fno-sanitize=all;-O1;-g0")
   endif()
+  if(RV_JUCE_UNITS_FROM)
+    rv_juce_units_from(${target} ${RV_JUCE_UNITS_FROM})
+  endif()
+endfunction()
+
+# Where the build folder given holds the object of a JUCE unit that the target
+# compiles: beside the target's folder, under the unit's absolute path, where
+# ninja writes it.
+function(rv_juce_object out target unit folder)
+  get_target_property(targetFolder ${target} BINARY_DIR)
+  file(RELATIVE_PATH targetFolder ${CMAKE_BINARY_DIR} ${targetFolder})
+  set(${out} ${folder}/${targetFolder}/CMakeFiles/${target}.dir${unit}.o PARENT_SCOPE)
+endfunction()
+
+# Links the given build folder's objects of the target's JUCE units in place
+# of compiling the units.
+function(rv_juce_units_from target folder)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    message(FATAL_ERROR "A Debug build configures JUCE otherwise than the build in ${folder}: "
+      "it cannot link that build's JUCE objects")
+  endif()
+  file(GLOB units ${JUCE_MODULES_DIR}/*/*.cpp)
+  set(objects)
+  foreach(unit IN LISTS units)
+    rv_juce_object(object ${target} ${unit} ${folder})
+    if(EXISTS ${object})
+      set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      list(APPEND objects ${object})
+    endif()
+  endforeach()
+  if(NOT objects)
+    message(FATAL_ERROR "No JUCE objects of ${target} in ${folder}: build it first")
+  endif()
+  target_sources(${target} PRIVATE ${objects})
 endfunction()

@@ -24,15 +24,16 @@ endfunction()
 # The headers nearly every test file includes, parsed once per test program:
 # GoogleTest and, where the program links the plug-in library, JUCE. A
 # program of one file gains nothing from it. The files of a program are also
-# compiled a batch at a time, like the plug-in library's own (see
+# compiled a batch of 16 at a time, like the plug-in library's own (see
 # rv_unity_build): the templates GoogleTest, JUCE and our headers instantiate
-# are then compiled once per batch, not once per file, so a test file's
-# private names (fixtures, helpers) must be unique in its folder.
+# are then compiled once per batch, not once per file (two batches of 8 cost a
+# third more than one of 16), so a test file's private names (fixtures,
+# helpers) must be unique in its folder.
 function(rv_test_headers target)
   if(NOT RV_TEST_PROGRAM_PER_FOLDER)
     return()
   endif()
-  rv_unity_build(${target} 8)
+  rv_unity_build(${target} 16)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   get_target_property(libraries ${target} LINK_LIBRARIES)
   if("Tembrio" IN_LIST libraries OR "rv_ui_test_support" IN_LIST libraries)
@@ -44,8 +45,12 @@ endfunction()
 # only drives the library, which keeps the build's own optimisation, and a
 # test program compiles in a fraction of the time it takes at -O2 or -O3.
 # Doubles are computed exactly as written at any level (-ffp-contract=off).
+# The sanitizer build compiles them unoptimised, which is faster still with
+# the instrumentation.
 function(rv_test_optimisation target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  if(NOT RV_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  endif()
 endfunction()
 
 # The test targets of a folder's files: the executables made, each with its

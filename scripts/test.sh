@@ -53,10 +53,14 @@ stage_done "thread sanitizer"
 # overflow) over the model and generator tests and, with the plug-in library
 # built instrumented (our code; JUCE's units optimised and checked through the
 # sanitizers' run-time, see cmake/Juce.cmake), the session tests and the
-# interface tests (label ui-asan), with no display. Line tables (-g1) are all
-# the sanitizers' reports need.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_BUILD_PLUGIN=ON
+# interface tests (label ui-asan), with no display. JUCE's units are the
+# release build's own objects: the build is configured as it is (NDEBUG, no
+# Debug defines), with no optimisation of its own (the libraries under test
+# take -O1, see cmake/Warnings.cmake). Line tables (-g1) are all the
+# sanitizers' reports need.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g1 -DNDEBUG" -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF \
+  -DRV_BUILD_PLUGIN=ON -DRV_JUCE_UNITS_FROM="$PWD/build"
 cmake --build build-sanitize -j "$jobs"
 stage_done "sanitizer build"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -42,6 +42,9 @@ protected:
     void SetUp() override { useTheme(); }
 };
 
+// The command key of the shortcuts (undo, redo, select all) on Linux.
+inline const juce::ModifierKeys ctrlKey(juce::ModifierKeys::ctrlModifier);
+
 // Text of full blocks: painted, it is a solid patch in the text colour, so a
 // pixel in its middle tells the colour text is drawn in.
 inline juce::String blockText()

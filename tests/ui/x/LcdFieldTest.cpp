@@ -64,8 +64,6 @@ struct LcdWindow : juce::Component {
     }
 };
 
-const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
-
 class LcdFieldTest : public testing::Test {
 protected:
     void SetUp() override { test::useTheme(); }
@@ -111,10 +109,10 @@ TEST_F(LcdFieldTest, LosingTheFocusCommitsOnce)
 TEST_F(LcdFieldTest, UndoKeysOnAnUnchangedFieldReachTheParent)
 {
     const juce::KeyPress keys[] = {
-        juce::KeyPress('Z', ctrl, 0),
-        juce::KeyPress('z', ctrl, 0),
-        juce::KeyPress('Y', ctrl, 0),
-        juce::KeyPress('Z', ctrl.withFlags(juce::ModifierKeys::shiftModifier), 0),
+        juce::KeyPress('Z', test::ctrlKey, 0),
+        juce::KeyPress('z', test::ctrlKey, 0),
+        juce::KeyPress('Y', test::ctrlKey, 0),
+        juce::KeyPress('Z', test::ctrlKey.withFlags(juce::ModifierKeys::shiftModifier), 0),
     };
     for (const auto& key : keys)
     {
@@ -136,7 +134,7 @@ TEST_F(LcdFieldTest, AfterTypingTheEditorUndoesItsOwnTyping)
     window.field.moveCaretToEnd();
     window.typeText("5");
     ASSERT_EQ(window.field.getText(), "1405");
-    window.type(juce::KeyPress('Z', ctrl, 0));
+    window.type(juce::KeyPress('Z', test::ctrlKey, 0));
     test::pumpMessages();
     EXPECT_EQ(window.field.getText(), "140");
     EXPECT_TRUE(window.field.hasKeyboardFocus(true));
@@ -148,7 +146,7 @@ TEST_F(LcdFieldTest, OtherKeysWithCtrlStayWithTheEditor)
 {
     LcdWindow window;
     ASSERT_TRUE(window.focusField("140"));
-    window.type(juce::KeyPress('A', ctrl, 0));
+    window.type(juce::KeyPress('A', test::ctrlKey, 0));
     test::pumpMessages();
     EXPECT_TRUE(window.field.hasKeyboardFocus(true));
     EXPECT_TRUE(window.keysReachingParent.empty());

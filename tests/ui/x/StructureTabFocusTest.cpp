@@ -72,8 +72,6 @@ struct TabWindow : juce::Component {
     }
 };
 
-const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
-
 class StructureTabFocusTest : public test::ThemedTest {};
 
 TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
@@ -136,7 +134,7 @@ TEST_F(StructureTabFocusTest, CtrlZInAnUnchangedFieldUndoesTheSongAfterTypingThe
     ASSERT_EQ(window.f.section(0).bars, 8);
 
     ASSERT_TRUE(window.focus(row.name));
-    window.type(juce::KeyPress('Z', ctrl, 0));
+    window.type(juce::KeyPress('Z', test::ctrlKey, 0));
     test::pumpMessages();
     EXPECT_EQ(window.f.section(0).bars, 4);
     EXPECT_EQ(row.bars.getText(), "4");
@@ -147,7 +145,7 @@ TEST_F(StructureTabFocusTest, CtrlZInAnUnchangedFieldUndoesTheSongAfterTypingThe
     ASSERT_TRUE(window.focus(row.energy));
     window.typeText("7");
     ASSERT_EQ(row.energy.getText(), "7");
-    window.type(juce::KeyPress('Z', ctrl, 0));
+    window.type(juce::KeyPress('Z', test::ctrlKey, 0));
     EXPECT_EQ(row.energy.getText(), "30 %");
     EXPECT_TRUE(row.energy.hasKeyboardFocus(true));
     EXPECT_EQ(window.f.session.song, song);
