@@ -2,6 +2,7 @@
 // Fault guarded: a caret for every field of a long table, each with a blink
 // timer that wakes the message thread while the editor stands idle.
 #include "support/UiTestSupport.h"
+#include "ui/shell/LcdField.h"
 #include "ui/views/EditFields.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,28 @@ TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
         field->focusLost(juce::Component::focusChangedByMouseClick);
         EXPECT_EQ(caretsIn(*field), 0);
     }
+}
+
+// The header's LCD fields likewise, and a read-only one (the host's tempo)
+// has none even with the focus.
+TEST(FieldCaret, AnLcdFieldHasACaretOnlyWhileFocusedAndEditable)
+{
+    LcdField field;
+    field.setSize(80, 24);
+    EXPECT_EQ(caretsIn(field), 0);
+    field.focusGained(juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ(caretsIn(field), 1);
+    field.focusLost(juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ(caretsIn(field), 0);
+
+    field.setEditable(false);
+    EXPECT_TRUE(field.isReadOnly());
+    field.focusGained(juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ(caretsIn(field), 0);
+    field.focusLost(juce::Component::focusChangedByMouseClick);
+    field.setEditable(true);
+    EXPECT_FALSE(field.isReadOnly());
+    EXPECT_EQ(caretsIn(field), 0) << "not focused";
 }
 
 } // namespace

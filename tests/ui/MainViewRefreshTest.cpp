@@ -97,7 +97,10 @@ TEST_F(RefreshTest, HostTempoShowsReadOnlyWithItsTooltip)
     view->refreshState();
     EXPECT_EQ(view->tempoField.getText(), rv::ui::formatTempo(session().song.bpm));
     EXPECT_FALSE(view->tempoField.isReadOnly());
+    EXPECT_FALSE(view->tempoField.isCaretVisible()) << "a caret only with the focus";
+    view->tempoField.focusGained(juce::Component::focusChangedByMouseClick);
     EXPECT_TRUE(view->tempoField.isCaretVisible());
+    view->tempoField.focusLost(juce::Component::focusChangedByMouseClick);
     EXPECT_TRUE(view->tempoCaption.getTooltip().startsWith("Tempo of the song"));
 }
 

@@ -55,8 +55,7 @@ void MainView::refreshHeader()
     styleAsLcd(seedField, seedText(session->songSeed));
 
     const bool hostTempo = hostTempoInForce();
-    tempoField.setReadOnly(hostTempo);
-    tempoField.setCaretVisible(!hostTempo);
+    tempoField.setEditable(!hostTempo);
     styleAsLcd(tempoField, formatTempo(hostTempo ? session->engine.hostTempo.load() : session->song.bpm));
     const auto tempoTip =
         hostTempo ? trArgs("Tempo of the host: with “With host” on, Tembrio plays at the host's tempo, Play button "

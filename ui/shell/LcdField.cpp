@@ -23,6 +23,7 @@ LcdField::LcdField() : juce::TextEditor(juce::String(), 0)
     setIndents(2, 1);
     setJustification(juce::Justification::centredLeft);
     setSelectAllWhenFocused(true);
+    setCaretVisible(false);
     // Return commits here and once more through the focus loss that follows.
     onReturnKey = [this] {
         commit();
@@ -45,8 +46,15 @@ bool LcdField::keyPressed(const juce::KeyPress& key)
     return juce::TextEditor::keyPressed(key);
 }
 
+void LcdField::setEditable(bool editable)
+{
+    setReadOnly(!editable);
+    setCaretVisible(editable && hasKeyboardFocus(false));
+}
+
 void LcdField::focusGained(juce::Component::FocusChangeType cause)
 {
+    setCaretVisible(!isReadOnly());
     juce::TextEditor::focusGained(cause);
     textAtFocus = getText();
 }
@@ -54,6 +62,7 @@ void LcdField::focusGained(juce::Component::FocusChangeType cause)
 void LcdField::focusLost(juce::Component::FocusChangeType cause)
 {
     juce::TextEditor::focusLost(cause);
+    setCaretVisible(false);
     commit();
 }
 

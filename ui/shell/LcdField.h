@@ -12,10 +12,15 @@ namespace rv::ui {
 // editors carrying the "lcd" property that way). It commits its whole text on
 // Return, on Escape and whenever it loses the focus, so the owner sees the
 // same text more than once and must accept an unchanged one. Wheel steps go
-// to the owner instead of scrolling.
+// to the owner instead of scrolling. The caret exists only while the field has
+// the focus and can be edited: an unfocused caret is never shown, but its
+// blink timer would wake the message thread while the editor stands idle.
 class LcdField : public juce::TextEditor {
 public:
     LcdField();
+
+    // Editable, or read-only (a value that comes from elsewhere); the caret follows.
+    void setEditable(bool editable);
 
     std::function<void(const juce::String&)> onCommit;
     std::function<void(int step, bool shift)> onWheel;
