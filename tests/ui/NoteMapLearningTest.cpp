@@ -169,6 +169,40 @@ TEST_F(NoteMapTest, LateTimerSendsWhatIsDue)
     EXPECT_TRUE(previews().empty());
 }
 
+// The 20 ms timer runs only while a lane listens for a pad or repeats of an
+// audition wait. Faults guarded: a window that wakes the message thread 50
+// times a second for nothing, and one that stops before the last repeat or
+// the pad it waits for.
+TEST_F(NoteMapTest, TimerRunsOnlyWhileListeningOrRepeating)
+{
+    open(map("gm"));
+    EXPECT_FALSE(panel->isTimerRunning());
+
+    press(row("snare").learn);
+    EXPECT_TRUE(panel->isTimerRunning());
+    EXPECT_EQ(panel->getTimerInterval(), 20);
+    panel->timerCallback();
+    EXPECT_TRUE(panel->isTimerRunning()) << "still listening";
+    hitPads({40});
+    panel->timerCallback();
+    EXPECT_EQ(noteOf("snare"), 40);
+    EXPECT_FALSE(panel->isTimerRunning());
+
+    press(row("kick").learn);
+    press(row("kick").learn); // disarmed by hand
+    EXPECT_FALSE(panel->isTimerRunning());
+
+    press(row("ride").play);
+    EXPECT_TRUE(panel->isTimerRunning());
+    now += 300;
+    panel->timerCallback();
+    EXPECT_TRUE(panel->isTimerRunning()) << "one repeat to go";
+    now += 300;
+    panel->timerCallback();
+    EXPECT_EQ(previews(), (std::vector<std::pair<int, int>>{{10, 51}, {10, 51}, {10, 51}}));
+    EXPECT_FALSE(panel->isTimerRunning());
+}
+
 // Skip through a whole pass: the notes asked, in order.
 std::vector<int> askedNotes(NoteMapPanel& panel)
 {

@@ -66,8 +66,7 @@ TEST_F(NoteMapTest, OpensWithTheMapsNotesAndReservation)
     EXPECT_EQ(row("kick").name.getText(), "Kick");
     EXPECT_EQ(row("kick").note.getTextFromValue(36), juce::String::fromUTF8("C1 · 36"));
     EXPECT_TRUE(panel->statusLine().getText().isEmpty());
-    EXPECT_TRUE(panel->isTimerRunning());
-    EXPECT_EQ(panel->getTimerInterval(), 20);
+    EXPECT_FALSE(panel->isTimerRunning()) << "nothing to listen for yet";
 
     DrumMapping partial;
     partial.name = "partial";

@@ -33,6 +33,7 @@ void NoteMapPanel::setLearning(const std::string& lane)
     while (engine.popLearnedNote(dropped))
     {
     }
+    pollWhileNeeded();
     setStatus(learning ? trArgs("Press the pad that plays: {lane}", {{"lane", laneDisplayName(lane)}})
                        : juce::String());
 }
@@ -43,6 +44,17 @@ void NoteMapPanel::timerCallback()
         takeLearnedNotes();
         sendDueRepeats();
     });
+    pollWhileNeeded();
+}
+
+void NoteMapPanel::pollWhileNeeded()
+{
+    // Between a learned note and the repeats of a played one there is nothing
+    // to take or send: the window then costs no wake-ups.
+    if (!learning && repeats.empty())
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer(20);
 }
 
 void NoteMapPanel::takeLearnedNotes()
@@ -80,6 +92,7 @@ void NoteMapPanel::playNote(int note)
     const auto now = clock.milliseconds();
     repeats.push_back({now + repeatGapMs, note});
     repeats.push_back({now + 2 * repeatGapMs, note});
+    pollWhileNeeded();
 }
 
 std::optional<int> NoteMapPanel::nextEarNote(std::optional<int> after) const

@@ -123,7 +123,6 @@ NoteMapPanel::NoteMapPanel(const DrumMapping& map, Engine& engineToUse, juce::Fi
 
     updateFindByEar();
     updateBlackKeyWarning();
-    startTimer(20);
 }
 
 NoteMapPanel::~NoteMapPanel()

@@ -142,6 +142,8 @@ private:
     void setLaneNote(const std::string& lane, int note);
     void takeLearnedNotes();
     void sendDueRepeats();
+    // The 20 ms timer runs while a lane listens for a pad or repeats wait.
+    void pollWhileNeeded();
     void paintNoteFields(juce::Graphics& g) const;
     void paintColumnCaptions(juce::Graphics& g) const;
 };

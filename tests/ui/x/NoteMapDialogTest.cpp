@@ -88,7 +88,8 @@ TEST_F(NoteMapDialogTest, EscapeCancels)
     test::pumpMessages();
     EXPECT_TRUE(closed.empty());
     EXPECT_FALSE(userFolder.getChildFile("mappings").exists());
-    EXPECT_TRUE(panel->isTimerRunning());
+    press(row("kick").learn);
+    EXPECT_TRUE(panel->isTimerRunning()) << "the window still listens";
 }
 
 // The editor may close (and delete the window) while the dialog waits.
