@@ -3,6 +3,7 @@
 // scroll to a newly selected section.
 #include "SongTabFixture.h"
 
+#include "support/PaintedScreen.h"
 #include "tests/support/LongSong.h"
 #include "ui/views/Timeline.h"
 
@@ -169,17 +170,33 @@ TEST_F(SongTabPlayhead, SelectionScrollsOnce)
     EXPECT_EQ(tab->stripViewport.getViewPositionX(), 0);
 }
 
-// The grid's playing step follows the session on every tick, and a scrolled
-// grid repaints its step strip once.
-TEST_F(SongTabPlayhead, PlayingStepAndGridScroll)
+// The grid's playing step follows the session on every tick, and goes when
+// the player stops.
+TEST_F(SongTabPlayhead, PlayingStepFollowsThePlayer)
 {
     session().playTarget = "motif";
     setPlaying(1, 5 * 120.0);
     tab->syncFromSession();
-    EXPECT_EQ(tab->grid.playingStep, session().playingStep());
-    tab->gridViewport.setViewPosition(30, 0);
+    ASSERT_EQ(session().playingStep(), 5);
+    EXPECT_EQ(tab->grid.playingStep, 5);
+    setPlaying(0, -1.0);
     tab->syncFromSession();
-    EXPECT_EQ(tab->lastGridScrollX, tab->gridViewport.getViewPositionX());
+    EXPECT_EQ(tab->grid.playingStep, std::nullopt);
+}
+
+// A scrolled grid takes its step numbers along at once, with no tick between:
+// the main view's timer rests while nothing plays. Fault guarded: step
+// numbers left under the wrong columns.
+TEST_F(SongTabPlayhead, ScrolledGridRepaintsItsStepStrip)
+{
+    tab->setSize(640, smallestHeight); // the grid wider than its viewport
+    tab->refresh();
+    rv::test::PaintedScreen screen(*tab);
+    tab->gridViewport.setViewPosition(60, 0);
+    ASSERT_GT(tab->gridViewport.getViewPositionX(), 0);
+    EXPECT_TRUE(screen.pending().containsRectangle(tab->stepStrip.getBounds()));
+    screen.paintPending();
+    EXPECT_EQ(rv::test::differentPixels(screen.shown(), screen.paintedAnew(), 2).count, 0);
 }
 
 // While a frozen section plays, the bar the grid shows follows the song, and

@@ -99,15 +99,9 @@ void PianoRoll::setSong(const SongView& song)
     repaint();
 }
 
-void PianoRoll::update(const SongView& song)
+void PianoRoll::showPlayhead(std::optional<int> tick)
 {
-    if (song.rendered != model.rendered)
-    {
-        setSong(song);
-        return;
-    }
-    showSongView(model, song, [this] { repaint(); },
-                 [this] { repaint(playheadRect().getSmallestIntegerContainer()); });
+    rv::ui::showPlayhead(model, tick, [this] { repaint(playheadRect().getSmallestIntegerContainer()); });
 }
 
 float PianoRoll::rowsHeight() const

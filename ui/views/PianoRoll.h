@@ -38,11 +38,9 @@ public:
     // Takes the model, its rows and, with a song, its size (the song's end
     // plus 20 px by the rows plus 46 px); the position stays.
     void setSong(const SongView& song);
-    // The model of a tick, for the song last given to setSong (a new song
-    // object goes through setSong): repaints what changed, nothing for an
-    // equal model and only the playhead's old and new strips when it alone
-    // moved, without a walk through the song's notes.
-    void update(const SongView& song);
+    // The playhead of a tick: its old and new strips repainted when it moved,
+    // nothing else, without a walk through the song's notes.
+    void showPlayhead(std::optional<int> tick);
 
     // The section under an x position, never the closing "ending" bar.
     std::optional<int> sectionAtX(float x) const;

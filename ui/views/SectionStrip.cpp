@@ -42,11 +42,15 @@ SectionStrip::SectionStrip()
 
 void SectionStrip::setSong(const SongView& song)
 {
-    // The Song tab hands the model over on every tick: an unchanged one costs
-    // nothing. The pills stay those of the last paint, the ones on the screen,
-    // until the next paint replaces them, so a click between a refresh and
-    // that paint still opens its popup.
+    // An unchanged model costs nothing. The pills stay those of the last
+    // paint, the ones on the screen, until the next paint replaces them, so a
+    // click between a refresh and that paint still opens its popup.
     showSongView(model, song, [this] { repaint(); }, [this] { repaint(markerArea()); });
+}
+
+void SectionStrip::showPlayhead(std::optional<int> tick)
+{
+    rv::ui::showPlayhead(model, tick, [this] { repaint(markerArea()); });
 }
 
 void SectionStrip::songRendered()

@@ -37,6 +37,8 @@ public:
     // the marker's old and new places when only the playhead moved. The owner
     // sizes the strip.
     void setSong(const SongView& song);
+    // The playhead of a tick: the marker's old and new places repainted when it moved.
+    void showPlayhead(std::optional<int> tick);
 
     // After a render, which replaces the song in place: repaints when the
     // sections drawn changed.

@@ -95,7 +95,6 @@ public:
 
     juce::Rectangle<int> songArea;
     juce::Rectangle<int> gridArea;
-    int lastGridScrollX = 0;
     std::optional<int> lastSelected;
     FollowState stripFollow;
     FollowState rollFollow;
@@ -110,7 +109,9 @@ public:
     // Every text, tooltip and state from the session; the child views get
     // their data. After every session change.
     void refresh();
-    // On every tick of the main view's timer: playhead, playing step, scroll.
+    // On every tick of the main view's timer: the playhead, the views following
+    // it, the playing step and a frozen section's shown bar. The rest of the
+    // song views' model changes only with a command, and refresh hands it over.
     void syncFromSession();
     void scrollToSection(int index);
     void followPlayhead(std::optional<int> tick);

@@ -341,16 +341,12 @@ void SongTab::syncFromSession()
     guarded([this] {
         if (session.selectedFrozenSection() != nullptr && session.shownFrozenBar() != lastFrozenBar)
             refresh();
-        const SongView model = buildSongView();
-        strip.setSong(model);
-        roll.update(model);
-        followPlayhead(model.playhead);
-        grid.setPlayingStep(session.playingStep());
-        if (gridViewport.getViewPositionX() != lastGridScrollX)
-        {
-            lastGridScrollX = gridViewport.getViewPositionX();
-            stepStrip.repaint();
-        }
+        const auto playhead = session.songPlayhead();
+        strip.showPlayhead(playhead);
+        roll.showPlayhead(playhead);
+        followPlayhead(playhead);
+        // A stopped player has no playing step: no copy of the grid's pattern to find none.
+        grid.setPlayingStep(session.engine.playState.load() != 0 ? session.playingStep() : std::nullopt);
     });
 }
 

@@ -48,6 +48,18 @@ inline bool sameSongView(const SongView& a, const SongView& b)
     return a.playhead == b.playhead && sameButPlayhead(a, b);
 }
 
+// Moves the playhead of a view's shown model and repaints its old and new
+// places (repaintPlayhead reads the shown model); nothing when it stays.
+template <typename RepaintPlayhead>
+void showPlayhead(SongView& shown, std::optional<int> playhead, RepaintPlayhead repaintPlayhead)
+{
+    if (shown.playhead == playhead)
+        return;
+    repaintPlayhead();
+    shown.playhead = playhead;
+    repaintPlayhead();
+}
+
 // Takes a new model into a view's shown one and repaints what it changed:
 // nothing when it is the same, the playhead's old and new places when only the
 // playhead moved (repaintPlayhead reads the shown model), else the whole view.
@@ -62,9 +74,7 @@ void showSongView(SongView& shown, const SongView& song, RepaintAll repaintAll, 
         repaintAll();
         return;
     }
-    repaintPlayhead();
-    shown = song;
-    repaintPlayhead();
+    showPlayhead(shown, song.playhead, repaintPlayhead);
 }
 
 } // namespace rv::ui

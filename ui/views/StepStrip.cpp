@@ -8,6 +8,19 @@ namespace rv::ui {
 StepStrip::StepStrip(StepGrid& grid_, juce::Viewport& viewport_) : grid(grid_), viewport(viewport_)
 {
     fillsWith(*this, "panel");
+    grid.addComponentListener(this);
+}
+
+StepStrip::~StepStrip()
+{
+    grid.removeComponentListener(this);
+}
+
+void StepStrip::componentMovedOrResized(juce::Component&, bool wasMoved, bool)
+{
+    // A scroll moves the grid inside its viewport.
+    if (wasMoved)
+        repaint();
 }
 
 void StepStrip::paint(juce::Graphics& g)

@@ -8,16 +8,20 @@ namespace rv::ui {
 
 // Under the grid's viewport: the step numbers on boxes in the theme's
 // step-group colours, scrolled with the grid. Drawn in the viewport's
-// coordinates; its owner repaints it when the view position changes.
-class StepStrip : public juce::Component {
+// coordinates, it repaints when the viewport moves the grid.
+class StepStrip : public juce::Component, private juce::ComponentListener {
 public:
     StepStrip(StepGrid& grid, juce::Viewport& viewport);
+    ~StepStrip() override;
 
     StepGrid& grid;
     juce::Viewport& viewport;
     MessageSink onMessage;
 
     void paint(juce::Graphics& g) override;
+
+private:
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
 };
 
 } // namespace rv::ui
