@@ -72,7 +72,7 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
     lastFolder = firstDialogFolder();
 
     guarded([this] { refreshState(); });
-    startTimer(33);
+    resumePolling();
 }
 
 MainView::~MainView()

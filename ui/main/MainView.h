@@ -153,7 +153,7 @@ public:
     juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
 
-    // --- juce::Timer: every 33 ms ------------------------------------------------------
+    // --- juce::Timer: every 33 ms while anything can change without a command ----------
     void timerCallback() override;
 
     // --- construction -------------------------------------------------------------------
@@ -226,6 +226,13 @@ public:
     void grabFocusOnce();
     // The signature compared and, on a change, the transport and the Song tab refreshed.
     void followTransport();
+    // True when the tick has nothing left to follow until the next command:
+    // the view has the focus it takes once, the player is stopped with no
+    // request waiting, the host cannot start it ("With host" off) and the poll
+    // has written its last line about the play before. The timer then stops;
+    // refreshState, which every command ends in, starts it again.
+    bool pollCanRest() const;
+    void resumePolling();
     // The engine's follow-host flag set and the host giving a tempo: the tempo field shows it, read-only.
     bool hostTempoInForce() const;
     // The engine's follow-host flag set and the host rolling: Play, Stop and Space only say so.

@@ -6,6 +6,8 @@ namespace rv::ui {
 
 void MainView::refreshState()
 {
+    // A command may have started what the tick follows.
+    resumePolling();
     refreshHeader();
     refreshControls();
     refreshOutBar();
@@ -23,7 +25,15 @@ void MainView::timerCallback()
         session->pollHost();
         syncTabs();
         followTransport();
+        if (pollCanRest())
+            stopTimer();
     });
+}
+
+void MainView::resumePolling()
+{
+    if (!isTimerRunning())
+        startTimer(33);
 }
 
 } // namespace rv::ui

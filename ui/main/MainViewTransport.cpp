@@ -16,6 +16,14 @@ bool MainView::hostHasControl() const
     return engine.followHost.load() && engine.hostPlaying.load();
 }
 
+bool MainView::pollCanRest() const
+{
+    const auto& engine = session->engine;
+    return focusGrabbed && !engine.followHost.load() && engine.playState.load() == 0
+           && engine.serialCounter.load() == engine.handledSerial.load() && session->playTarget.empty()
+           && session->playLogged;
+}
+
 std::string MainView::transportState() const
 {
     std::string signature = std::to_string(session->engine.playState.load()) + session->playTarget;
