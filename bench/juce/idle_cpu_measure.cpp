@@ -3,9 +3,15 @@
 // xvfb-run -a), for each tab and song view, at 100 % and 200 % zoom, with the
 // example song and a 2,048-bar song. Each case settles for 2 s, then runs the
 // message loop for the given seconds (30 by default) and prints the thread's
-// CPU time as a share of one core. Goal: at most 1 %.
+// CPU time as a share of one core. Goal: at most 1 %. The measurement wakes
+// the thread only to start and to end a case, so that it counts the editor's
+// wake-ups and not its own.
 //
-//   idle_cpu_measure [seconds] [case number from 1, to run that one alone]
+// "With host" is off, as a user of the standalone program sets it, unless the
+// word "host" is given: then the editor polls for a host's transport all the
+// time, as it must in a host.
+//
+//   idle_cpu_measure [seconds] [case number from 1, to run that one alone, or 0] [host]
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
 #include "tests/support/LongSong.h"
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +54,7 @@ struct Case
     int bars; // 0: the example song
     int zoom; // %
     int view; // 0 Sections, 1 Notes, 2 the Structure tab
+    bool withHost;
 };
 
 const char* viewName(int view)
@@ -64,7 +72,7 @@ struct Shown
     explicit Shown(const Case& c)
     {
         processor.prepareToPlay(48000.0, 512);
-        processor.engine.followHost = false;
+        processor.engine.followHost = c.withHost;
         if (c.bars == 2048)
         {
             processor.session->song.sections = songviews::sections2048();
@@ -94,9 +102,9 @@ class Runner : public juce::Timer
 public:
     Runner(std::vector<Case> all, double secondsEach) : cases(std::move(all)), seconds(secondsEach)
     {
-        std::printf("%-10s %-6s %-14s %10s %10s %8s\n", "song", "zoom", "view", "cpu s", "wall s", "core %");
+        std::printf("%-10s %-6s %-14s %-5s %10s %10s %8s\n", "song", "zoom", "view", "host", "cpu s", "wall s",
+                    "core %");
         start();
-        startTimer(100);
     }
 
     void timerCallback() override
@@ -104,20 +112,18 @@ public:
         const double now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
         if (!measuring)
         {
-            if (now - since < 2.0)
-                return;
             measuring = true;
             since = now;
             cpuAtStart = threadCpuSeconds();
+            startTimer(static_cast<int>(seconds * 1000.0));
             return;
         }
-        if (now - since < seconds)
-            return;
         const double cpu = threadCpuSeconds() - cpuAtStart;
         const double wall = now - since;
         const Case& c = cases[index];
-        std::printf("%-10s %-6s %-14s %10.3f %10.1f %8.2f\n", c.bars == 0 ? "example" : "2048 bars",
-                    (std::to_string(c.zoom) + " %").c_str(), viewName(c.view), cpu, wall, 100.0 * cpu / wall);
+        std::printf("%-10s %-6s %-14s %-5s %10.3f %10.1f %8.2f\n", c.bars == 0 ? "example" : "2048 bars",
+                    (std::to_string(c.zoom) + " %").c_str(), viewName(c.view), c.withHost ? "on" : "off", cpu, wall,
+                    100.0 * cpu / wall);
         std::fflush(stdout);
         shown.reset();
         if (++index >= cases.size())
@@ -130,11 +136,12 @@ public:
     }
 
 private:
+    // The case's editor shown, and one wake-up when it has settled for 2 s.
     void start()
     {
         shown = std::make_unique<Shown>(cases[index]);
         measuring = false;
-        since = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        startTimer(2000);
     }
 
     std::vector<Case> cases;
@@ -151,14 +158,15 @@ private:
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    const bool withHost = argc > 3 && std::string(argv[3]) == "host";
     XSetErrorHandler(ignoreXError);
     const juce::ScopedJuceInitialiser_GUI gui;
     std::vector<Case> cases;
     for (const int bars : {0, 2048})
         for (const int zoom : {100, 200})
             for (const int view : {0, 1, 2})
-                cases.push_back({bars, zoom, view});
-    if (argc > 2)
+                cases.push_back({bars, zoom, view, withHost});
+    if (argc > 2 && std::atoi(argv[2]) != 0)
     {
         const auto only = static_cast<std::size_t>(std::atoi(argv[2]));
         if (only < 1 || only > cases.size())
