@@ -197,6 +197,7 @@ TEST_F(SongTabPlayhead, ScrolledGridRepaintsItsStepStrip)
     EXPECT_TRUE(screen.pending().containsRectangle(tab->stepStrip.getBounds()));
     screen.paintPending();
     EXPECT_EQ(rv::test::differentPixels(screen.shown(), screen.paintedAnew(), 2).count, 0);
+    rv::test::writeReviewPng(screen.shown(), "song_tab_grid_scrolled");
 }
 
 // While a frozen section plays, the bar the grid shows follows the song, and
