@@ -5,7 +5,7 @@
 #include "support/MainViewFixture.h"
 #include "support/PaintedScreen.h"
 
-#include "session/Engine.h"
+#include "player/Engine.h"
 
 #include <gtest/gtest.h>
 
