@@ -313,6 +313,11 @@ public:
     juce::String hostControlMessage() const;
     // The main view's 33 ms poll of the engine while the host drives it.
     void pollHost();
+    // True when nothing the transport shows can change until the next command:
+    // the host cannot start the player ("With host" off), the player is
+    // stopped with no request waiting, no play is asked for and the line
+    // about the last play is written.
+    bool transportAtRest() const;
 
     // --- structure, section draws, freezing and MIDI import -----------------------
     // Every change of the section list: records the step (named "Structure"

@@ -459,6 +459,12 @@ std::optional<int> Session::findPlayingStep() const
     return std::clamp((*p - bar.tick) / ticksPerStep, 0, stepsPerBar - 1);
 }
 
+bool Session::transportAtRest() const
+{
+    return !engine.followHost.load() && engine.playState.load() == 0
+           && engine.serialCounter.load() == engine.handledSerial.load() && playTarget.empty() && playLogged;
+}
+
 void Session::pollHost()
 {
     runCommand([&] {

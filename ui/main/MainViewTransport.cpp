@@ -18,10 +18,7 @@ bool MainView::hostHasControl() const
 
 bool MainView::pollCanRest() const
 {
-    const auto& engine = session->engine;
-    return focusGrabbed && !engine.followHost.load() && engine.playState.load() == 0
-           && engine.serialCounter.load() == engine.handledSerial.load() && session->playTarget.empty()
-           && session->playLogged;
+    return focusGrabbed && session->transportAtRest();
 }
 
 std::string MainView::transportState() const
