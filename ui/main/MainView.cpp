@@ -77,7 +77,7 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
 
 MainView::~MainView()
 {
-    stopTimer();
+    pacer.rest();
     session->onChange = nullptr;
     session->onMessage = nullptr;
     removeMouseListener(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/Session.h"
+#include "ui/main/FramePacer.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/IconButton.h"
 #include "ui/shell/Knob.h"
@@ -153,7 +154,7 @@ public:
     juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
 
-    // --- juce::Timer: every 33 ms while anything can change without a command ----------
+    // --- juce::Timer: the poll's fallback, every 33 ms while awake and no frames come ----------
     void timerCallback() override;
 
     // --- construction -------------------------------------------------------------------
@@ -229,10 +230,15 @@ public:
     // True when the tick has nothing left to follow until the next command:
     // the view has the focus it takes once, the player is stopped with no
     // request waiting, the host cannot start it ("With host" off) and the poll
-    // has written its last line about the play before. The timer then stops;
-    // refreshState, which every command ends in, starts it again.
+    // has written its last line about the play before. The poll then rests;
+    // refreshState, which every command ends in, wakes it again.
     bool pollCanRest() const;
     void resumePolling();
+    // What changes without a command, read again: the host's transport, the
+    // player, the playhead and the Song tab's scrolling. Every 33 ms while
+    // anything of it can change.
+    void poll();
+    static constexpr int pollPeriodMs = 33;
     // The engine's follow-host flag set and the host giving a tempo: the tempo field shows it, read-only.
     bool hostTempoInForce() const;
     // The engine's follow-host flag set and the host rolling: Play, Stop and Space only say so.
@@ -317,6 +323,11 @@ public:
     void showStatus(const juce::String& text);
     // What the widgets and the session report go to the status line.
     MessageSink statusSink();
+
+    // Runs the poll on the window's frames, which wake the message thread
+    // anyway; on the view's timer while there are none. Declared last, so
+    // that it lets go of the frames before anything the poll reads goes.
+    FramePacer pacer{*this, *this, pollPeriodMs, [this] { poll(); }};
 
 private:
     // Runs call now on the message thread or under its lock, else posts it

@@ -1,5 +1,6 @@
 // The full refresh after every session change, and the 33 ms poll of what
-// changes without a command (the host's transport, the player, the playhead).
+// changes without a command (the host's transport, the player, the playhead),
+// paced by the window's frames where it has any.
 #include "ui/main/MainView.h"
 
 namespace rv::ui {
@@ -20,20 +21,24 @@ void MainView::refreshState()
 
 void MainView::timerCallback()
 {
+    pacer.fallbackTick();
+}
+
+void MainView::poll()
+{
     guarded([this] {
         grabFocusOnce();
         session->pollHost();
         syncTabs();
         followTransport();
         if (pollCanRest())
-            stopTimer();
+            pacer.rest();
     });
 }
 
 void MainView::resumePolling()
 {
-    if (!isTimerRunning())
-        startTimer(33);
+    pacer.wake();
 }
 
 } // namespace rv::ui
