@@ -3,9 +3,11 @@
 // xvfb-run -a), for each tab and song view, at 100 % and 200 % zoom, with the
 // example song and a 2,048-bar song. Each case settles for 2 s, then runs the
 // message loop for the given seconds (30 by default) and prints the thread's
-// CPU time as a share of one core. Goal: at most 1 %. The measurement wakes
-// the thread only to start and to end a case, so that it counts the editor's
-// wake-ups and not its own.
+// CPU time as a share of one core, and how often the thread woke (its
+// voluntary context switches) per second. Goal: at most 1 %. The measurement
+// wakes the thread only to start and to end a case, so that it counts the
+// editor's wake-ups and not its own. On a shared virtual machine the CPU
+// time varies from run to run with the load around it; the wake-ups do not.
 //
 // "With host" is off, as a user of the standalone program sets it, unless the
 // word "host" is given: then the editor polls for a host's transport all the
@@ -39,13 +41,20 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The calling thread's user and system time, in seconds.
-double threadCpuSeconds()
+// The calling thread's user and system time in seconds, and the times it
+// slept and was woken.
+struct ThreadUsage
+{
+    double cpuSeconds = 0.0;
+    long wakeUps = 0;
+};
+
+ThreadUsage threadUsage()
 {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
 }
 
 
@@ -102,8 +111,8 @@ class Runner : public juce::Timer
 public:
     Runner(std::vector<Case> all, double secondsEach) : cases(std::move(all)), seconds(secondsEach)
     {
-        std::printf("%-10s %-6s %-14s %-5s %10s %10s %8s\n", "song", "zoom", "view", "host", "cpu s", "wall s",
-                    "core %");
+        std::printf("%-10s %-6s %-14s %-5s %10s %10s %8s %9s\n", "song", "zoom", "view", "host", "cpu s", "wall s",
+                    "core %", "wakes/s");
         start();
     }
 
@@ -114,16 +123,17 @@ public:
         {
             measuring = true;
             since = now;
-            cpuAtStart = threadCpuSeconds();
+            atStart = threadUsage();
             startTimer(static_cast<int>(seconds * 1000.0));
             return;
         }
-        const double cpu = threadCpuSeconds() - cpuAtStart;
+        const auto atEnd = threadUsage();
+        const double cpu = atEnd.cpuSeconds - atStart.cpuSeconds;
         const double wall = now - since;
         const Case& c = cases[index];
-        std::printf("%-10s %-6s %-14s %-5s %10.3f %10.1f %8.2f\n", c.bars == 0 ? "example" : "2048 bars",
+        std::printf("%-10s %-6s %-14s %-5s %10.3f %10.1f %8.2f %9.1f\n", c.bars == 0 ? "example" : "2048 bars",
                     (std::to_string(c.zoom) + " %").c_str(), viewName(c.view), c.withHost ? "on" : "off", cpu, wall,
-                    100.0 * cpu / wall);
+                    100.0 * cpu / wall, static_cast<double>(atEnd.wakeUps - atStart.wakeUps) / wall);
         std::fflush(stdout);
         shown.reset();
         if (++index >= cases.size())
@@ -150,7 +160,7 @@ private:
     std::unique_ptr<Shown> shown;
     bool measuring = false;
     double since = 0.0;
-    double cpuAtStart = 0.0;
+    ThreadUsage atStart;
 };
 
 } // namespace
