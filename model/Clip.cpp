@@ -1,7 +1,7 @@
 #include "model/Clip.h"
 
-#include "model/MidiWriter.h"
 #include "model/NoteMap.h"
+#include "model/NoteStream.h"
 #include "model/Pattern.h"
 #include "model/Rounding.h"
 #include "model/TickSort.h"
@@ -95,11 +95,12 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
 
 namespace {
 
-std::vector<ClipEvent> clipEventsOf(std::vector<EventInPlace> events, const DrumMapping& mapping, int length)
+std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder,
+                                    const DrumMapping& mapping, int length)
 {
     const std::uint8_t channel = channelNibble(mapping);
     std::vector<ClipEvent> messages;
-    messages.reserve(events.size() * 2);
+    messages.reserve(inputs.size() * 2);
     // The notes start by tick and note, so their note-ons come in the order
     // they play. A note-off is known a few ticks after its note-on: the
     // note-offs still to come wait here in order, and each goes out before
@@ -116,18 +117,18 @@ std::vector<ClipEvent> clipEventsOf(std::vector<EventInPlace> events, const Drum
         }
     };
     const auto message = [&](const NoteStart& note, int tick, bool on) {
-        const Event& event = *note.source->event;
+        const NoteInput& input = *note.source;
         // A note-on of velocity 0 would be a note-off: velocities are always 1..127.
         return ClipEvent{tick,
                          static_cast<std::uint8_t>((on ? 0x90 : 0x80) + channel),
                          static_cast<std::uint8_t>(note.note),
-                         on ? static_cast<std::uint8_t>(std::clamp(event.velocity, 1, 127)) : std::uint8_t{0},
-                         event.drawKey,
-                         event.chance,
-                         note.source->drawn};
+                         on ? static_cast<std::uint8_t>(std::clamp(input.velocity, 1, 127)) : std::uint8_t{0},
+                         input.drawKey,
+                         input.chance,
+                         input.drawn};
     };
     streamNotes(
-        std::move(events), mapping,
+        std::move(inputs), lanes, inTickOrder,
         [&](const NoteStart& note) {
             if (note.start >= length)
                 return;
@@ -148,11 +149,86 @@ std::vector<ClipEvent> clipEventsOf(std::vector<EventInPlace> events, const Drum
     return messages;
 }
 
+// The events of the range, shifted to its start.
+std::vector<NoteInput> rangeInputs(const std::vector<Event>& events, LaneTable& lanes, int from, int to)
+{
+    std::vector<NoteInput> inputs;
+    inputs.reserve(events.size());
+    for (const Event& event : events)
+        if (event.tick >= from && event.tick < to)
+            inputs.push_back(noteInput(event, lanes, from, event.drawn));
+    return inputs;
+}
+
+// The events and alternatives of the range, alternatives not drawn, sorted
+// stably by tick and then lane key in byte order, events before alternatives
+// where both are equal. A rendered song keeps both lists in that order, so
+// they are merged in the one pass that reads them; the order is checked on
+// the way, and lists in any other order are sorted afterwards.
+std::vector<NoteInput> mergedInputs(const RenderedSong& song, LaneTable& lanes, int from, int to)
+{
+    const auto before = [&](const NoteInput& a, const NoteInput& b) {
+        return a.tick != b.tick ? a.tick < b.tick : lanes.rank(a.lane) < lanes.rank(b.lane);
+    };
+    struct Source
+    {
+        const std::vector<Event>& events;
+        bool drawn;
+        std::size_t at = 0;
+        NoteInput next{};
+        bool has = false;
+    };
+    Source played{song.events, true};
+    Source alternatives{song.alternatives, false};
+    bool inOrder = true;
+    const auto advance = [&](Source& source) {
+        const bool had = source.has;
+        const NoteInput previous = source.next;
+        source.has = false;
+        while (source.at < source.events.size())
+        {
+            const Event& event = source.events[source.at++];
+            if (event.tick >= from && event.tick < to)
+            {
+                source.next = noteInput(event, lanes, from, event.drawn && source.drawn);
+                source.has = true;
+                inOrder = inOrder && !(had && before(source.next, previous));
+                return;
+            }
+        }
+    };
+
+    std::vector<NoteInput> inputs;
+    inputs.reserve(song.events.size() + song.alternatives.size());
+    advance(played);
+    advance(alternatives);
+    while (played.has || alternatives.has)
+    {
+        Source& taken = played.has && (!alternatives.has || !before(alternatives.next, played.next)) ? played
+                                                                                                    : alternatives;
+        inputs.push_back(taken.next);
+        advance(taken);
+    }
+    if (!inOrder)
+    {
+        // A stable sort of the events followed by the alternatives.
+        inputs = rangeInputs(song.events, lanes, from, to);
+        for (const Event& alternative : song.alternatives)
+            if (alternative.tick >= from && alternative.tick < to)
+                inputs.push_back(noteInput(alternative, lanes, from, false));
+        sortByTick(inputs, [](const NoteInput& input) { return input.tick; },
+                   [&](const NoteInput& a, const NoteInput& b) { return lanes.rank(a.lane) < lanes.rank(b.lane); });
+    }
+    return inputs;
+}
+
 } // namespace
 
 std::vector<ClipEvent> buildClipEvents(const std::vector<Event>& events, const DrumMapping& mapping, int length)
 {
-    return clipEventsOf(inPlace(events), mapping, length);
+    LaneTable lanes(mapping);
+    std::vector<NoteInput> inputs = noteInputs(events, lanes);
+    return clipEventsOf(std::move(inputs), lanes, false, mapping, length);
 }
 
 Clip buildPatternClip(const Pattern& pattern, const DrumMapping& mapping, double bpm, double swing)
@@ -219,25 +295,9 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
     // A range given backwards is an empty clip, never a negative length.
     to = std::max(to, from);
 
-    // The events of the range, read in place and shifted to it. With the
-    // alternatives they are sorted after the cut: a stable sort keeps the
-    // order of equal events whether it runs before or after the cut.
     const bool withAlternatives = liveDraw || fixedDraw;
-    std::vector<EventInPlace> kept;
-    kept.reserve(song.events.size() + (withAlternatives ? song.alternatives.size() : 0));
-    const auto keep = [&](const Event& event, bool drawn) {
-        if (event.tick >= from && event.tick < to)
-            kept.push_back({&event, from, event.drawn && drawn});
-    };
-    for (const Event& event : song.events)
-        keep(event, true);
-    if (withAlternatives)
-    {
-        for (const Event& alternative : song.alternatives)
-            keep(alternative, false);
-        sortByTick(kept, [](const EventInPlace& event) { return event.tick(); },
-                   [](const EventInPlace& a, const EventInPlace& b) { return a.event->lane < b.event->lane; });
-    }
+    LaneTable lanes(mapping);
+    std::vector<NoteInput> kept = withAlternatives ? mergedInputs(song, lanes, from, to) : rangeInputs(song.events, lanes, from, to);
 
     std::vector<TempoPoint> points = song.tempoChanges();
     if (points.empty())
@@ -253,7 +313,9 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
         if (point.tick > from && point.tick < to)
             clip.tempo.push_back({point.tick - from, point.bpm});
 
-    clip.events = clipEventsOf(std::move(kept), mapping, to - from);
+    // Sorted, every tick at or after the range's start: in tick order when
+    // merged with the alternatives, else as the song gives them.
+    clip.events = clipEventsOf(std::move(kept), lanes, withAlternatives, mapping, to - from);
     clip.lengthTicks = to - from;
     clip.loop = loop;
     clip.channel = channelNibble(mapping);

@@ -1,32 +1,17 @@
 #include "model/MidiWriter.h"
 
 #include "model/NoteMap.h"
+#include "model/NoteStream.h"
 #include "model/Rounding.h"
-#include "model/TickSort.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 namespace rv {
 
 namespace {
-
-constexpr int defaultLength = 48;
-constexpr int openHatLength = 240;
-
-// A later event at the same tick and note replaces the kept one only when it
-// is better: drawn beats not drawn, then the higher chance, then the louder.
-bool better(const EventInPlace& candidate, const EventInPlace& kept)
-{
-    if (candidate.drawn != kept.drawn)
-        return candidate.drawn;
-    if (candidate.event->chance != kept.event->chance)
-        return candidate.event->chance > kept.event->chance;
-    return candidate.event->velocity > kept.event->velocity;
-}
 
 void appendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count)
 {
@@ -67,123 +52,25 @@ std::uint8_t denominatorPower(int denominator)
 
 } // namespace
 
-std::vector<EventInPlace> inPlace(const std::vector<Event>& events)
-{
-    std::vector<EventInPlace> views;
-    views.reserve(events.size());
-    for (const Event& event : events)
-        views.push_back({&event, 0, event.drawn});
-    return views;
-}
-
 std::vector<Note> renderNotes(const std::vector<Event>& events, const DrumMapping& mapping)
 {
+    LaneTable lanes(mapping);
     std::vector<Note> notes;
     streamNotes(
-        inPlace(events), mapping,
+        noteInputs(events, lanes), lanes, false,
         [&](const NoteStart& made) {
-            const Event& event = *made.source->event;
+            const NoteInput& input = *made.source;
             Note& note = notes.emplace_back();
             note.start = made.start;
             note.note = made.note;
-            note.velocity = event.velocity;
-            note.lane = event.lane;
-            note.chance = event.chance;
-            note.drawKey = event.drawKey;
-            note.drawn = made.source->drawn;
+            note.velocity = input.velocity;
+            note.lane = lanes.name(input.lane);
+            note.chance = input.chance;
+            note.drawKey = input.drawKey;
+            note.drawn = input.drawn;
         },
         [&](const NoteStart& made, int length) { notes[made.index].length = length; });
     return notes;
-}
-
-void streamNotes(std::vector<EventInPlace> events, const DrumMapping& mapping,
-                 const std::function<void(const NoteStart&)>& started,
-                 const std::function<void(const NoteStart&, int length)>& ended)
-{
-    // A note before the song's start starts at its start.
-    const auto keyTick = [](const EventInPlace& event) { return std::max(event.tick(), 0); };
-    // A lane the map has no note for fails on the first such event as given.
-    if (!std::is_sorted(events.begin(), events.end(),
-                        [&](const EventInPlace& a, const EventInPlace& b) { return keyTick(a) < keyTick(b); }))
-        for (const EventInPlace& event : events)
-            mapping.noteForLane(event.event->lane);
-    sortByTick(events, keyTick, [](const EventInPlace&, const EventInPlace&) { return false; });
-
-    // A started note whose length is still open. It ends at its bound (48
-    // ticks on, 240 for an open hat, sooner at its event's end tick) unless
-    // the next onset of its note comes first, or for an open hat the next
-    // closed or pedal hat.
-    struct Open
-    {
-        NoteStart note;
-        bool openHat;
-        std::int64_t bound;
-    };
-    std::vector<Open> open;
-    const auto end = [&](const Open& opened, std::int64_t at) {
-        // 64-bit so that a note near the end of the int range cannot overflow.
-        ended(opened.note, static_cast<int>(std::max<std::int64_t>(at - opened.note.start, 1)));
-    };
-
-    std::vector<NoteStart> group;
-    std::size_t index = 0;
-    for (std::size_t first = 0; first < events.size();)
-    {
-        // The events of one tick, one kept per note: of the events with one
-        // note the first is kept, unless a later one is better.
-        const int t = keyTick(events[first]);
-        group.clear();
-        std::size_t last = first;
-        for (; last < events.size() && keyTick(events[last]) == t; ++last)
-        {
-            const NoteStart candidate{0, t, mapping.noteForLane(events[last].event->lane), &events[last]};
-            const auto same = std::find_if(group.begin(), group.end(),
-                                           [&](const NoteStart& kept) { return kept.note == candidate.note; });
-            if (same == group.end())
-                group.push_back(candidate);
-            else if (better(*candidate.source, *same->source))
-                same->source = candidate.source;
-        }
-        first = last;
-        std::sort(group.begin(), group.end(), [](const NoteStart& a, const NoteStart& b) { return a.note < b.note; });
-
-        // The notes this tick ends, before any of its own start.
-        bool closingHat = false;
-        for (const NoteStart& note : group)
-            closingHat = closingHat || note.source->event->lane == "hat_closed"
-                         || note.source->event->lane == "hat_pedal";
-        std::size_t stillOpen = 0;
-        for (const Open& opened : open)
-        {
-            const bool repeated = std::any_of(group.begin(), group.end(),
-                                              [&](const NoteStart& next) { return next.note == opened.note.note; });
-            if (opened.bound <= t)
-                end(opened, opened.bound);
-            else if (repeated || (opened.openHat && closingHat))
-                end(opened, t);
-            else
-                open[stillOpen++] = opened;
-        }
-        open.resize(stillOpen);
-
-        for (NoteStart& note : group)
-        {
-            note.index = index++;
-            started(note);
-            const Event& event = *note.source->event;
-            const bool openHat = event.lane == "hat_open";
-            std::int64_t bound = std::int64_t{t} + (openHat ? openHatLength : defaultLength);
-            if (event.endTick)
-                bound = std::min<std::int64_t>(bound, std::int64_t{*event.endTick} - note.source->offset);
-            const Open opened{note, openHat, bound};
-            if (bound <= t)
-                end(opened, bound);
-            else
-                open.push_back(opened);
-        }
-    }
-    for (const Open& opened : open)
-        end(opened, opened.bound);
 }
 
 std::vector<std::uint8_t> writeMidiFile(const RenderedSong& song, const DrumMapping& mapping)

@@ -2,9 +2,7 @@
 
 #include "model/RenderedSong.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,35 +44,6 @@ struct SmfEvent
 // by the next onset of its own note and by its end tick. Fails with the note
 // map's error for a lane the map has no note for.
 std::vector<Note> renderNotes(const std::vector<Event>& events, const DrumMapping& mapping);
-
-// An event as renderNotes reads it without copying it: `offset` ticks earlier
-// (its end tick too), and not drawn when `drawn` is false.
-struct EventInPlace
-{
-    const Event* event = nullptr;
-    int offset = 0;
-    bool drawn = true;
-
-    int tick() const { return event->tick - offset; }
-};
-// The events as they are.
-std::vector<EventInPlace> inPlace(const std::vector<Event>& events);
-
-// The notes of renderNotes, made in one walk through the events by tick: each
-// note is `started` in order of tick and note, with its index in that order,
-// and `ended` with its length as soon as the notes after it decide that
-// length (a few ticks later, in no set order). Besides the events only the
-// notes still ringing are held, so the time taken grows in step with the song.
-struct NoteStart
-{
-    std::size_t index = 0;
-    int start = 0;
-    int note = 0;
-    const EventInPlace* source = nullptr;
-};
-void streamNotes(std::vector<EventInPlace> events, const DrumMapping& mapping,
-                 const std::function<void(const NoteStart&)>& started,
-                 const std::function<void(const NoteStart&, int length)>& ended);
 
 // The song as a Standard MIDI File: format 1, 480 ticks per quarter, a
 // conductor track named after the song (tempo, meter, section markers) and the
