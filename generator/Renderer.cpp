@@ -696,11 +696,27 @@ void sortEvents(std::vector<Event>& events)
 
     // A stable sort keeps equal keys in insertion order.
     sortByTick(keys, [](const Key& key) { return key.tick; }, [](const Key& a, const Key& b) { return a.rank < b.rank; });
-    std::vector<Event> sorted;
-    sorted.reserve(events.size());
-    for (const Key& key : keys)
-        sorted.push_back(std::move(events[key.index]));
-    events = std::move(sorted);
+
+    // The events move into their places where they are, one cycle of the
+    // order at a time: a long song's events are not written out a second
+    // time, and the moves stay near each other, as events hardly ever move
+    // out of their bar.
+    for (std::size_t start = 0; start < keys.size(); ++start)
+    {
+        if (keys[start].index == start)
+            continue;
+        Event held = std::move(events[start]);
+        std::size_t at = start;
+        while (keys[at].index != start)
+        {
+            const std::size_t from = keys[at].index;
+            events[at] = std::move(events[from]);
+            keys[at].index = static_cast<std::uint32_t>(at);
+            at = from;
+        }
+        events[at] = std::move(held);
+        keys[at].index = static_cast<std::uint32_t>(at);
+    }
 }
 
 } // namespace
