@@ -729,8 +729,27 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     const RenderInputs in{song, style, given, motifA, laneSeeds, furtherMotifs};
     RenderedSong out;
     RenderState state;
+    std::int64_t songBars = 0;
+    for (const Section& section : song.sections)
+        songBars += std::max(section.bars, 0);
     for (std::size_t i = 0; i < song.sections.size(); ++i)
+    {
         renderSection(in, static_cast<int>(i), state, out);
+        // A long song's lists would otherwise grow by doubling, each time
+        // into new memory: after the first section they are given room for
+        // the whole song at the same density, a little more.
+        if (i == 0 && state.barCounter > 0 && songBars > state.barCounter)
+        {
+            const auto room = [&](const std::vector<Event>& list) {
+                const double estimate =
+                    static_cast<double>(list.size()) * 1.1 * static_cast<double>(songBars + 1) / state.barCounter;
+                return static_cast<std::size_t>(std::min(estimate, static_cast<double>(limits::maxRenderEvents)));
+            };
+            out.events.reserve(room(out.events));
+            out.alternatives.reserve(room(out.alternatives));
+            out.bars.reserve(static_cast<std::size_t>(songBars + 1));
+        }
+    }
     if (state.previousFill != "none")
         renderEnding(in, state, out);
 
