@@ -4,6 +4,7 @@
 #include "model/TickSort.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace rv {
