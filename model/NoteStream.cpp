@@ -88,9 +88,9 @@ std::uint16_t LaneTable::idOf(const std::string& lane)
     return id;
 }
 
-int LaneTable::noteOf(std::uint16_t id) const
+int LaneTable::mapNote(std::uint16_t id) const
 {
-    return lanes[id].mapped ? lanes[id].note : mapping.noteForLane(lanes[id].name);
+    return mapping.noteForLane(lanes[id].name);
 }
 
 NoteInput noteInput(const Event& event, LaneTable& lanes, int offset, bool drawn)
@@ -98,7 +98,6 @@ NoteInput noteInput(const Event& event, LaneTable& lanes, int offset, bool drawn
     const std::uint16_t lane = lanes.idOf(event.lane);
     NoteInput input;
     input.tick = event.tick - offset;
-    input.note = lanes.mapped(lane) ? lanes.noteOf(lane) : 0;
     input.velocity = event.velocity;
     input.lane = lane;
     input.drawn = drawn;
@@ -163,7 +162,7 @@ void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inT
         for (; last < inputs.size() && keyTick(inputs[last]) == t; ++last)
         {
             const NoteInput& input = inputs[last];
-            const NoteStart candidate{0, t, lanes.mapped(input.lane) ? input.note : lanes.noteOf(input.lane), &input};
+            const NoteStart candidate{0, t, lanes.noteOf(input.lane), &input};
             const auto same = std::find_if(group.begin(), group.end(),
                                            [&](const NoteStart& kept) { return kept.note == candidate.note; });
             if (same == group.end())

@@ -25,9 +25,8 @@ public:
     std::uint16_t idOf(const std::string& lane);
 
     const std::string& name(std::uint16_t id) const { return lanes[id].name; }
-    bool mapped(std::uint16_t id) const { return lanes[id].mapped; }
     // Fails with the note map's error when the map has no note for the lane.
-    int noteOf(std::uint16_t id) const;
+    int noteOf(std::uint16_t id) const { return lanes[id].mapped ? lanes[id].note : mapNote(id); }
     bool openHat(std::uint16_t id) const { return lanes[id].openHat; }
     // A closed or pedal hat cuts a ringing open hat short.
     bool closesHat(std::uint16_t id) const { return lanes[id].closesHat; }
@@ -47,17 +46,19 @@ private:
     };
     static constexpr std::uint16_t noLane = 0xFFFF;
 
+    // The note map asked again: its error for a lane it has no note for.
+    int mapNote(std::uint16_t id) const;
+
     const DrumMapping& mapping;
     std::vector<Lane> lanes;
     std::array<std::uint16_t, 64> slots; // open addressing by a hash of the name
 };
 
 // An event as the notes are made from it: small, with its lane as a number
-// and its note resolved, so that the walk over a long song reads little.
+// of the lane table, so that the walk over a long song reads little.
 struct NoteInput
 {
     int tick = 0; // shifted to the clip's or file's start
-    int note = 0; // the map's note; read only when the lane is mapped
     int velocity = 100;
     std::uint16_t lane = 0;
     bool drawn = true;
