@@ -86,6 +86,19 @@ bool holdsStep(const std::vector<int>& steps, int step)
     return std::find(steps.begin(), steps.end(), step) != steps.end();
 }
 
+// Kick and snare heard on one step: struck together, apart only by the few
+// ticks of the humanize spread.
+bool struckTogether(const HeardBar& bar, int step)
+{
+    return heardOn(bar, {"kick"}, step) && heardOn(bar, {"snare"}, step);
+}
+
+bool playsColour(const HeardHit& hit, const Colour& colour)
+{
+    return contains(colour.lanes, hit.lane) && (colour.steps.empty() || holdsStep(colour.steps, hit.step))
+           && (!colour.rolls || hit.hit.repeat > 1);
+}
+
 double mean(const std::vector<int>& values)
 {
     double sum = 0.0;
@@ -107,7 +120,7 @@ Song exampleSong(const Library& library)
     return readSong(parseJson(*library.find("songs", "example_song")), "example_song");
 }
 
-RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed)
+RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed, const Controls* knobs)
 {
     Project project;
     project.song = example;
@@ -117,7 +130,7 @@ RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_
     project.style = style.name;
 
     // The session keeps each control as a whole percent.
-    const Controls defaults = effectiveControls(style, nullptr);
+    const Controls defaults = effectiveControls(style, knobs);
     for (const std::string& key : controlKeys)
         project.params.emplace_back(key, std::nearbyint(controlValue(defaults, key) * 100.0) / 100.0);
 
@@ -182,6 +195,21 @@ StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t 
     const StyleProfile& profile = styleProfile(style.name);
     const std::vector<HeardBar> bars = hearBars(song);
     StyleFigures figures;
+    figures.notes = static_cast<int>(song.events.size());
+
+    // A colour's notes wherever the groove plays, the groove before a fill included.
+    for (const Colour& colour : profile.colours)
+    {
+        int notes = 0;
+        for (const HeardBar& heard : bars)
+        {
+            const int grooveEnd = heard.bar->fillStartStep.value_or(heard.bar->pattern.meter.stepsPerBar());
+            for (const HeardHit& hit : heard.hits)
+                if (hit.step < grooveEnd && playsColour(hit, colour))
+                    ++notes;
+        }
+        figures.colourNotes.emplace_back(colour.name, notes);
+    }
 
     std::vector<int> chorus;
     std::vector<int> verse;
@@ -211,7 +239,25 @@ StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t 
             for (const SectionSpan& s : song.sections)
                 if (s.name == bar.section)
                     span = &s;
-            PlayedFill fill{bar.section, bar.fill, build ? "" : figureOfFill(style, song, bar, seed), 0, 0};
+            PlayedFill fill;
+            fill.section = bar.section;
+            fill.type = bar.fill;
+            for (int step = *bar.fillStartStep; step < bar.pattern.meter.stepsPerBar(); ++step)
+                if (struckTogether(heard, step))
+                    ++fill.unisons;
+            if (!build)
+            {
+                const FillReading reading = readFill(style, song, bar, seed);
+                fill.figure = reading.figure;
+                fill.accents = static_cast<int>(reading.accents.size());
+                for (const int step : reading.accents)
+                {
+                    if (holdsStep(reading.unisons, step))
+                        ++fill.unisonAccents;
+                    else if (struckTogether(heard, step))
+                        ++fill.grooveKickAccents;
+                }
+            }
             for (const HeardHit& hit : heard.hits)
             {
                 if (hit.step < *bar.fillStartStep)
@@ -255,10 +301,8 @@ StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t 
         for (std::size_t c = 0; c < profile.colours.size(); ++c)
         {
             const Colour& colour = profile.colours[c];
-            const bool plays = std::any_of(heard.hits.begin(), heard.hits.end(), [&](const HeardHit& h) {
-                return contains(colour.lanes, h.lane) && (colour.steps.empty() || holdsStep(colour.steps, h.step))
-                       && (!colour.rolls || h.hit.repeat > 1);
-            });
+            const bool plays = std::any_of(heard.hits.begin(), heard.hits.end(),
+                                           [&](const HeardHit& h) { return playsColour(h, colour); });
             if (plays)
                 ++colourBars[c];
         }
@@ -324,6 +368,17 @@ int loudestFill(const StyleFigures& figures)
 bool wholeBarSnareRoll(const PlayedFill& fill)
 {
     return fill.type == "large" && (fill.figure == "snare_roll" || fill.figure == "roll32");
+}
+
+bool unisonOnTheAccents(const PlayedFill& fill)
+{
+    return fill.unisonAccents * 4 > fill.accents;
+}
+
+int fillsWithUnisons(const StyleFigures& figures)
+{
+    return static_cast<int>(
+        std::count_if(figures.fills.begin(), figures.fills.end(), [](const PlayedFill& f) { return f.unisons > 0; }));
 }
 
 } // namespace rv::figures

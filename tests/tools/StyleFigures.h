@@ -6,6 +6,7 @@
 // tests (the listening tool and the style tests share it), not part of the product.
 
 #include "generator/Style.h"
+#include "model/Controls.h"
 #include "model/Library.h"
 #include "model/Pattern.h"
 #include "model/RenderedSong.h"
@@ -33,13 +34,15 @@ const std::vector<FigureCheck>& figureChecks();
 
 // A colour: an ornament the style's description names, heard in some bars and
 // not in others. Steps empty: any step of the lanes; rolls: only hits of more
-// than one stroke count.
+// than one stroke count; ghost: the colour is the style's ghost notes, which
+// the Ghost notes control governs (none at 0).
 struct Colour
 {
     std::string name;
     std::vector<std::string> lanes;
     std::vector<int> steps;
     bool rolls = false;
+    bool ghost = false;
 };
 
 // What the measures need to know about a style beyond its document.
@@ -66,8 +69,11 @@ Song exampleSong(const Library& library);
 // The song as the plug-in renders it on start-up with this style: the song's
 // seed set, its tempo at the middle of the style's range, the style's default
 // controls held as the session holds them (whole percents), one motif drawn at
-// neutral intensity with every lane seeded by the song seed.
-RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed);
+// neutral intensity with every lane seeded by the song seed. `knobs`, when
+// given, are controls the user turned: they override the style's defaults,
+// and the motif follows them as it does when a knob is let go.
+RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed,
+                            const Controls* knobs = nullptr);
 
 // One hit as heard in a bar: its cycle matched and its chance draw played.
 struct HeardHit
@@ -88,19 +94,35 @@ struct HeardBar
 
 std::vector<HeardBar> hearBars(const RenderedSong& song);
 
-// The figure ("snare_roll", "pickup", ...) a "small", "medium" or "large" fill
-// bar of a song rendered with this style and song seed plays, found by drawing
-// the fill again from its stream; empty when the bar holds no figure fill.
-std::string figureOfFill(const Style& style, const RenderedSong& song, const SongBar& bar, std::int64_t seed);
+// What a "small", "medium" or "large" fill bar plays, found by drawing the
+// fill again from its stream: its figure ("snare_roll", "pickup", ...), the
+// steps of the bar where the figure places an accent (a note at the accent
+// level of the fill's velocity shape) and those where the figure itself
+// strikes kick and snare together, each in order.
+struct FillReading
+{
+    std::string figure; // empty when the bar holds no figure fill
+    std::vector<int> accents;
+    std::vector<int> unisons;
+};
+
+FillReading readFill(const Style& style, const RenderedSong& song, const SongBar& bar, std::int64_t seed);
 
 // A fill as heard: a figure fill ("small", "medium", "large") or a build bar.
 struct PlayedFill
 {
     std::string section;
     std::string type;
-    std::string figure; // figure fills only
-    int notes = 0;      // notes the fill added to the groove
-    int loudest = 0;    // their highest velocity
+    std::string figure;    // figure fills only
+    int notes = 0;         // notes the fill added to the groove
+    int loudest = 0;       // their highest velocity
+    int unisons = 0;       // steps of the fill where kick and snare sound together
+    // Figure fills only: steps holding an accent; of them, those where the
+    // figure strikes kick and snare together, and those where its snare meets
+    // the groove's kick, which a pickup leaves playing.
+    int accents = 0;
+    int unisonAccents = 0;
+    int grooveKickAccents = 0;
 };
 
 struct SectionFigures
@@ -118,6 +140,8 @@ struct StyleFigures
     double chorusAt127 = 0.0;          // share of chorus backbeats at velocity 127
     double chorusMinusVerse = 0.0;     // backbeat mean, chorus minus verse
     std::vector<std::pair<std::string, double>> colourShares; // groove bars a colour plays in
+    std::vector<std::pair<std::string, int>> colourNotes;     // a colour's notes outside the fills, whole song
+    int notes = 0;                                            // every note the song plays
     std::vector<SectionFigures> sections;
     int fillNotes = 0;        // notes the small, medium and large fills added
     int offGridFillNotes = 0; // of them, off the triplet grid (odd sextuplets)
@@ -133,6 +157,11 @@ std::vector<std::pair<std::string, double>> figureShares(const StyleFigures& fig
 int loudestFill(const StyleFigures& figures);
 // A "large" fill that rolls on the snare through the whole bar.
 bool wholeBarSnareRoll(const PlayedFill& fill);
+// A figure fill that strikes kick and snare together on more than a quarter
+// of its accents: the kit struck as one block rather than a phrase.
+bool unisonOnTheAccents(const PlayedFill& fill);
+// Fill bars (figure fills and build bars) in which kick and snare sound together.
+int fillsWithUnisons(const StyleFigures& figures);
 
 // `seed` is the song seed the song was rendered with.
 StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t seed);

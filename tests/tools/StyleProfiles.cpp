@@ -26,7 +26,13 @@ const std::vector<int> steps24Backbeat{6, 18};
 
 Colour lanes(const std::string& name, std::vector<std::string> laneNames, std::vector<int> steps = {})
 {
-    return Colour{name, std::move(laneNames), std::move(steps), false};
+    return Colour{name, std::move(laneNames), std::move(steps), false, false};
+}
+
+// Ghost notes of the style: they come and go with the Ghost notes control.
+Colour ghosts(const std::string& name, std::vector<std::string> laneNames, std::vector<int> steps)
+{
+    return Colour{name, std::move(laneNames), std::move(steps), false, true};
 }
 
 } // namespace
@@ -180,9 +186,9 @@ const std::vector<StyleProfile>& styleProfiles()
     // A shaker keeps its eighths; the 16ths between them come and go.
     const Colour shaker16ths = lanes("shaker 16ths", {"perc"}, {1, 3, 5, 7, 9, 11, 13, 15});
     static const std::vector<StyleProfile> profiles{
-        {"blues_shuffle", snare, steps24Backbeat, {lanes("ghost triplets", {"snare"}, {4, 10, 16, 22})}, false, false},
+        {"blues_shuffle", snare, steps24Backbeat, {ghosts("ghost triplets", {"snare"}, {4, 10, 16, 22})}, false, false},
         {"boom_bap", snare, backbeat16,
-         {lanes("open hat", {"hat_open"}), lanes("hat pickups", {"hat_closed"}, {3, 7, 11, 15}),
+         {lanes("open hat", {"hat_open"}), ghosts("hat pickups", {"hat_closed"}, {3, 7, 11, 15}),
           lanes("kick skip", {"kick"}, {7})},
          false, false},
         {"bossa_nova", {"rim"}, {0, 6, 10}, {}, false, false},
@@ -223,7 +229,7 @@ const std::vector<StyleProfile>& styleProfiles()
         {"synthwave_gated", snareClap, backbeat16, {lanes("toms", toms)}, false, false},
         {"synthwave_halftime", snareClap, {8}, {lanes("toms", toms)}, false, false},
         {"techno", {"clap"}, backbeat16, {lanes("rimshot", {"rim"}), lanes("ride bell", {"ride"})}, true, false},
-        {"trap", snareClap, {8}, {Colour{"hat roll", {"hat_closed"}, {}, true}}, false, false},
+        {"trap", snareClap, {8}, {Colour{"hat roll", {"hat_closed"}, {}, true, false}}, false, false},
         {"uk_garage", snare, backbeat16, {shaker16ths}, false, false},
     };
     return profiles;

@@ -5,7 +5,9 @@
 // seed what a drummer would check: backbeat headroom, colours, the defining
 // figure per section, fill notes off the grid, bar-to-bar variety, the kick
 // under four-on-the-floor fills, the figures the fills play, the loudest fill
-// against the chorus backbeat, and whether chorus 1 ends on a whole-bar roll.
+// against the chorus backbeat, whether chorus 1 ends on a whole-bar roll, the
+// kick-snare unisons of the fills, and the song's notes (and its ghost-note
+// colours) with the Ghost notes control at 0, 50 and 100 %.
 #include "StyleFigures.h"
 
 #include "generator/Style.h"
@@ -29,7 +31,15 @@ int percent(double share)
     return static_cast<int>(share * 100.0 + 0.5);
 }
 
-void print(const std::string& style, std::int64_t seed, const rv::figures::StyleFigures& f)
+// The same song with only the Ghost notes control turned.
+struct GhostSweep
+{
+    double ghosts = 0.0;
+    rv::figures::StyleFigures figures;
+};
+
+void print(const std::string& style, std::int64_t seed, const rv::figures::StyleFigures& f,
+           const std::vector<GhostSweep>& sweep)
 {
     std::printf("%-18s seed %-4lld chorus@127 %3d%% of %2d  chorus-verse %+5.1f", style.c_str(),
                 static_cast<long long>(seed), percent(f.chorusAt127), f.chorusBackbeats, f.chorusMinusVerse);
@@ -49,10 +59,38 @@ void print(const std::string& style, std::int64_t seed, const rv::figures::Style
         std::printf(" %s %d%%", figure.c_str(), percent(share));
     std::printf("\n    loudest fill %d against the chorus backbeat mean %.1f (%+.1f)", rv::figures::loudestFill(f),
                 f.chorusBackbeatMean, rv::figures::loudestFill(f) - f.chorusBackbeatMean);
-    std::printf("\n    fills (section type figure notes loudest):");
+    std::printf("\n    fills (section type figure notes loudest, u: steps where kick and snare sound together; "
+                "[accents struck on kick and snare / accents, +k: accents over the groove's kick]):");
     for (const rv::figures::PlayedFill& fill : f.fills)
-        std::printf(" %s %s%s%s %d %d;", fill.section.c_str(), fill.type.c_str(), fill.figure.empty() ? "" : " ",
-                    fill.figure.c_str(), fill.notes, fill.loudest);
+    {
+        std::printf(" %s %s%s%s %d %d u%d", fill.section.c_str(), fill.type.c_str(), fill.figure.empty() ? "" : " ",
+                    fill.figure.c_str(), fill.notes, fill.loudest, fill.unisons);
+        if (fill.type != "build")
+        {
+            std::printf(" [%d/%d", fill.unisonAccents, fill.accents);
+            if (fill.grooveKickAccents > 0)
+                std::printf(" +k%d", fill.grooveKickAccents);
+            std::printf("]");
+        }
+        std::printf(";");
+    }
+    int heavy = 0;
+    for (const rv::figures::PlayedFill& fill : f.fills)
+        heavy += fill.type != "build" && rv::figures::unisonOnTheAccents(fill) ? 1 : 0;
+    std::printf("\n    fill bars with kick-snare unisons %d of %d; figure fills with unisons on over a quarter of "
+                "the accents %d",
+                rv::figures::fillsWithUnisons(f), static_cast<int>(f.fills.size()), heavy);
+    std::printf("\n    notes at Ghost notes");
+    for (const GhostSweep& s : sweep)
+        std::printf(" %d%%: %d", percent(s.ghosts), s.figures.notes);
+    std::printf(" (style default: %d)", f.notes);
+    for (std::size_t c = 0; c < f.colourNotes.size(); ++c)
+    {
+        std::printf(", %s", f.colourNotes[c].first.c_str());
+        for (const GhostSweep& s : sweep)
+            std::printf(" %d", s.figures.colourNotes[c].second);
+        std::printf(" (%d)", f.colourNotes[c].second);
+    }
     for (const rv::figures::PlayedFill& fill : f.fills)
         if (fill.section == "chorus1" && fill.type == "large")
             std::printf("\n    chorus1 large fill: %s, whole-bar snare roll: %s", fill.figure.c_str(),
@@ -89,7 +127,15 @@ int main(int argc, char** argv)
             for (const std::int64_t seed : rv::figures::songSeeds())
             {
                 rv::RenderedSong rendered = rv::figures::renderAsPlugin(song, style, seed);
-                print(name, seed, rv::figures::measure(style, rendered, seed));
+                std::vector<GhostSweep> sweep;
+                for (const double ghosts : {0.0, 0.5, 1.0})
+                {
+                    rv::Controls knobs;
+                    rv::setControl(knobs, "ghosts", ghosts);
+                    const rv::RenderedSong turned = rv::figures::renderAsPlugin(song, style, seed, &knobs);
+                    sweep.push_back(GhostSweep{ghosts, rv::figures::measure(style, turned, seed)});
+                }
+                print(name, seed, rv::figures::measure(style, rendered, seed), sweep);
 
                 rendered.name = song.title + " - " + style.name;
                 const std::vector<std::uint8_t> bytes = rv::writeMidiFile(rendered, mapping);
