@@ -246,22 +246,23 @@ TEST(BuiltinStyles, TripletGridStylesDoNotSwingByDefault)
 }
 
 // Guards the documented lane of the blues shuffle, field by field: the
-// backbeat, and the ghosted triplets before each beat as sure soft hits that
-// play in some bars only.
+// backbeat, and the ghosted triplets before each beat as sure ghost notes
+// (from Ghost notes 0.5, the style's default, up) that play in some bars only.
 TEST(BuiltinStyles, BluesShuffleSnareIsExact)
 {
     rv::LaneSpec expected;
     expected.prob.assign(24, 0.0);
-    expected.accent.assign(24, 0.0);
-    expected.playChance.assign(24, 1.0);
+    expected.ghostProb.assign(24, 0.0);
+    expected.ghostChance.assign(24, 1.0);
     for (const int step : {6, 18})
         expected.prob[static_cast<std::size_t>(step)] = 1.0;
     for (const int step : {4, 10, 16, 22})
     {
-        expected.prob[static_cast<std::size_t>(step)] = 1.0;
-        expected.accent[static_cast<std::size_t>(step)] = step == 22 ? -72.0 : -76.0;
-        expected.playChance[static_cast<std::size_t>(step)] = step == 22 ? 0.25 : 0.15;
+        expected.ghostProb[static_cast<std::size_t>(step)] = 1.0;
+        expected.ghostChance[static_cast<std::size_t>(step)] = step == 22 ? 0.25 : 0.15;
     }
+    expected.ghostVelMean = 34.0;
+    expected.ghostVelSd = 5.0;
     expected.velMean = 110.0;
     expected.velSd = 5.0;
     expected.jitter = 0.015;

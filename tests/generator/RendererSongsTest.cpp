@@ -252,7 +252,7 @@ TEST(RenderBuiltinStyles, RendersMatchTheirRecordedHashes)
     };
     const std::vector<Case> cases{
         {"synthwave_drive", false, 9198278672651948736ULL},
-        {"jazz_waltz", false, 6645918509988458647ULL},
+        {"jazz_waltz", false, 7184871954366288508ULL},
         {"funk_16ths", false, 1445631102292882373ULL},
         {"rock_straight", true, 16687153388038963042ULL},
         {"blues_shuffle", true, 7747325543556321837ULL},

@@ -174,6 +174,33 @@ void expectBoomBapHatPickups(const std::vector<Measured>& measured)
     ADD_FAILURE() << "boom_bap not measured";
 }
 
+const std::vector<std::string> quietStyles{"jazz_swing",      "jazz_waltz", "bossa_nova", "lofi_hip_hop",
+                                           "reggae_one_drop", "pop_ballad", "boom_bap",   "uk_garage"};
+
+// Guards fills that phrase rather than hit the whole kit at once: in the quiet
+// genres no figure fill strikes kick and snare together on more than a quarter
+// of its accents. Also guards the reading: the accents are found.
+void expectQuietFillsWithoutUnisons(const std::vector<Measured>& measured)
+{
+    int accents = 0;
+    for (const Measured& m : measured)
+    {
+        if (!rv::contains(quietStyles, m.style.name))
+            continue;
+        for (std::size_t i = 0; i < m.bySeed.size(); ++i)
+            for (const PlayedFill& fill : m.bySeed[i].fills)
+            {
+                if (fill.type == "build")
+                    continue;
+                accents += fill.accents;
+                EXPECT_FALSE(unisonOnTheAccents(fill))
+                    << m.style.name << " seed " << songSeeds()[i] << " " << fill.section << " " << fill.type << " "
+                    << fill.figure << ": " << fill.unisonAccents << " of " << fill.accents << " accents";
+            }
+    }
+    EXPECT_GT(accents, 0);
+}
+
 // The 160 renders are the costly part, so one test makes them and holds every
 // figure over them.
 TEST(StyleFigures, EveryStylePlaysTheExampleSongAsItsGenre)
@@ -187,6 +214,74 @@ TEST(StyleFigures, EveryStylePlaysTheExampleSongAsItsGenre)
     expectFillsOfTheGenre(measured);
     expectFillsNearTheBackbeat(measured);
     expectBoomBapHatPickups(measured);
+    expectQuietFillsWithoutUnisons(measured);
+}
+
+// Guards the Ghost notes control over the styles whose colour is their ghost
+// notes (the blues' ghost triplets, boom bap's hat pickups): turned to 0 the
+// song has none of them and fewer notes than at 100, where they play.
+TEST(StyleFigures, GhostNotesControlGovernsTheGhostColours)
+{
+    const rv::Song song = exampleSong(builtinLibrary());
+    std::vector<std::string> styles;
+    for (const StyleProfile& profile : styleProfiles())
+        for (const Colour& colour : profile.colours)
+            if (colour.ghost && !rv::contains(styles, profile.style))
+                styles.push_back(profile.style);
+    EXPECT_TRUE(rv::contains(styles, "blues_shuffle"));
+    EXPECT_TRUE(rv::contains(styles, "boom_bap"));
+
+    for (const std::string& name : styles)
+    {
+        const rv::Style style = rv::loadStyle(builtinLibrary(), name);
+        const StyleProfile& profile = styleProfile(name);
+        for (const std::int64_t seed : songSeeds())
+        {
+            SCOPED_TRACE(name + " seed " + std::to_string(seed));
+            rv::Controls silent;
+            rv::setControl(silent, "ghosts", 0.0);
+            rv::Controls full;
+            rv::setControl(full, "ghosts", 1.0);
+            const StyleFigures none = measure(style, renderAsPlugin(song, style, seed, &silent), seed);
+            const StyleFigures all = measure(style, renderAsPlugin(song, style, seed, &full), seed);
+            EXPECT_LT(none.notes, all.notes);
+            for (std::size_t c = 0; c < profile.colours.size(); ++c)
+                if (profile.colours[c].ghost)
+                {
+                    EXPECT_EQ(none.colourNotes[c].second, 0) << profile.colours[c].name;
+                    EXPECT_GT(all.colourNotes[c].second, 0) << profile.colours[c].name;
+                }
+        }
+    }
+}
+
+// Guards the unison reading against a figure known to strike the whole kit:
+// with the kick among the voices, the "accents" figure doubles every accent
+// on kick and snare, and every one of its fills is read so. The two plain
+// snares it may close with sound as accents too when the fill's shape plays
+// its last quarter at full level.
+TEST(StyleFigures, UnisonReadingSeesTheAccentsFigure)
+{
+    const rv::Song song = exampleSong(builtinLibrary());
+    rv::Style style = rv::loadStyle(builtinLibrary(), "boom_bap");
+    rv::Json figures = rv::Json::object();
+    figures.set("accents", rv::Json(1.0));
+    style.fill.set("figures", figures);
+
+    int fills = 0;
+    for (const std::int64_t seed : songSeeds())
+        for (const PlayedFill& fill : measure(style, renderAsPlugin(song, style, seed), seed).fills)
+        {
+            if (fill.type == "build")
+                continue;
+            ++fills;
+            SCOPED_TRACE(std::to_string(seed) + " " + fill.section);
+            EXPECT_EQ(fill.figure, "accents");
+            EXPECT_GT(fill.accents, 0);
+            EXPECT_GE(fill.unisonAccents, fill.accents - 2);
+            EXPECT_TRUE(unisonOnTheAccents(fill));
+        }
+    EXPECT_EQ(fills, 16);
 }
 
 } // namespace

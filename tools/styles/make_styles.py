@@ -30,6 +30,11 @@ How the generator reads the numbers (worth knowing when editing):
 - "prob" is drawn once per motif, so a colour written as a low "prob" plays in
   every bar of a song or in none. A colour that should come and go is written
   as a sure step ('X') with a "play"."chance": that is drawn bar by bar;
+- ghost notes that come and go are written the same way on the ghost side: a
+  sure "ghost"."prob" ('X') with a "ghost"."chance". 'X' is sure from Ghosts
+  0.5 up, so such a style's default Ghosts is at least 0.5; Ghosts 0 still
+  silences them, and between 0 and 0.5 each is drawn once per motif. Above
+  0.5 they cannot grow: the chance per bar is the style's, not the control's;
 - "play"."chance" makes a hit conditional (it plays in some bars only),
   "play"."ratchet" turns a hit into a quick double/triple stroke, and a
   "play"."cycles" entry plays a hit on one bar of every few; all three grow
@@ -217,9 +222,11 @@ TRIPLET_FIGURES = figures(0.3, 0.4, 0.2, 0.3, 0.0, 0.0, 0.0, 0.2, 0.9, 1.6)
 # Four-on-the-floor styles keep the kick going under their fills: the pickup
 # leaves the kick alone, the accents put one under every stroke.
 FLOOR_FIGURES = figures(0.1, 0.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.1, 0.6, 2.0)
-# A jazz drummer sets up a phrase with a few accents, a kick-snare figure, a
-# pickup or a short run round the toms, never a rudimental roll or a unison.
-JAZZ_FIGURES = figures(0.0, 0.4, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.3, 1.5)
+# A jazz drummer sets up a phrase with a kick-snare figure, a pickup or a
+# short run round the toms, never a rudimental roll or a unison. With the kick
+# among the voices the "accents" figure doubles every accent on the kick, so
+# it is left out: the kick-snare cells trade the two instead.
+JAZZ_FIGURES = figures(0.0, 0.6, 0.0, 1.8, 0.0, 0.0, 0.0, 0.0, 0.0, 1.6)
 
 # Hat accents at 4 steps per quarter: strong on the beat, the "+" next, the
 # 16ths below.
@@ -827,10 +834,12 @@ style(
     "Dusty nineties hip-hop: a fat kick on 1 and the \"+\" of 3 with a skip before it, a hard "
     "snare on 2 and 4, eighth hats with swung 16th pickups and an open hat on the last off-beat.",
     "kick on 1 and the + of 3, hard snare on 2 and 4, eighth hats with swung 16th pickups",
-    controls(0.5, 0.55, 0.4, 0.45, 0.45, 0.4, 0.4, 0.4),
+    # Ghosts 0.5: the hat pickups are sure ghost notes from there up.
+    controls(0.5, 0.55, 0.5, 0.45, 0.45, 0.4, 0.4, 0.4),
     (0.35, 0.75, "hat_closed", 0.5, 0.4),
-    # Boom bap sets up a phrase with kick-snare cells, a pickup or accents.
-    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.4, 0.0, 0.0, 0.0, 0.0, 1.1, 1.4),
+    # Boom bap sets up a phrase with kick-snare cells or a pickup; the
+    # "accents" figure would double every accent on the kick.
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.8),
      "vel_start": 70, "vel_end": 106},
     {"move_kick": 1.4, "double_kick": 1.3, "hats_16": 0.5, "ride": 0.1, "tambourine": 0.3, "clap": 0.4,
      "tom_accent": 0.0},
@@ -839,9 +848,11 @@ style(
                       play={"chance": at(N16, {7: 0.45}, 1.0), "cycles": [(9, 4, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (114, 4), 0.012, ties=[[4, 12]],
                        ghost={"prob": ".... ...1 .... ..1.", "vel": (38, 6)})),
-        # The swung 16th pickups (soft, on the "a") come and go from bar to bar.
-        ("hat_closed", lane(N16, "X.XX X.XX X.XX X.XX", (86, 6), 0.02, accent=per_beat([6, 0, -6, -42], N16),
-                            play={"chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
+        # The swung 16th pickups are ghost notes on the "a" that come and go
+        # from bar to bar.
+        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 6), 0.02, accent=per_beat([6, 0, -6, 0], N16),
+                            ghost={"prob": "...X ...X ...X ...X", "vel": (44, 6),
+                                   "chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
         ("hat_open", lane(N16, ".... .... .... ..X.", (88, 5), 0.02, play={"chance": 0.4})),
     ],
 )
@@ -853,7 +864,9 @@ style(
     "soft kick on 1 and the + of 3, late snare on 2 and 4, eighth hats with heavily swung 16th pickups",
     controls(0.45, 0.5, 0.45, 0.55, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
-    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.0, 0.0, 0.6, 0.0, 0.0, 0.9, 1.6),
+    # Kick-snare cells under the dragging snare, or a pickup; no "accents"
+    # figure, which would double every accent on the kick.
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.6, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0),
      "vel_start": 54, "vel_end": 84, "build_vel_start": 34},
     {"move_kick": 1.3, "kick_push": 1.2, "hats_16": 0.2, "ride": 0.0, "tom_accent": 0.0, "tambourine": 0.4,
      "ghosts": 1.2},
@@ -982,8 +995,9 @@ style(
     "2-step kick on 1 and the + of 3 (no kick on 2, 3 or 4), snare on 2 and 4, swung hats",
     controls(0.5, 0.6, 0.45, 0.55, 0.3, 0.4, 0.45, 0.5),
     (0.35, 0.75, "hat_closed", 0.6, 0.5),
-    # Garage fills stay in the swing: kick-snare cells, pickups and accents.
-    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 1.4, 0.0, 0.0, 0.0, 0.0, 1.0, 1.2),
+    # Garage fills stay in the swing: kick-snare cells and pickups, no
+    # "accents" figure, which would double every accent on the kick.
+    {"voices": ["snare", "kick"], "figures": figures(0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.6),
      "vel_start": 70, "vel_end": 108},
     {"move_kick": 1.3, "shift": 1.3, "double_kick": 0.8, "hats_16": 0.6, "hats_upbeat": 1.0, "tambourine": 1.2,
      "ride": 0.2, "tom_accent": 0.0, "kick_push": 1.3},
@@ -1095,9 +1109,9 @@ style(
         ("kick", lane(N24, "X... .. .... X. X... .. .... X.", (104, 5), 0.015, accent=at(N24, {10: -16, 22: -14}),
                       play={"chance": at(N24, {10: 0.3, 22: 0.4}, 1.0)})),
         # The ghosted triplets before each beat, a different few in each bar.
-        ("snare", lane(N24, ".... X. X... X. .... X. X... X.", (110, 5), 0.015, ties=[[6, 18]],
-                       accent=at(N24, {4: -76, 10: -76, 16: -76, 22: -72}),
-                       play={"chance": at(N24, {4: 0.15, 10: 0.15, 16: 0.15, 22: 0.25}, 1.0)})),
+        ("snare", lane(N24, ".... .. X... .. .... .. X... ..", (110, 5), 0.015, ties=[[6, 18]],
+                       ghost={"prob": ".... X. .... X. .... X. .... X.", "vel": (34, 5),
+                              "chance": at(N24, {4: 0.15, 10: 0.15, 16: 0.15, 22: 0.25}, 1.0)})),
         ("hat_closed", lane(N24, "X... X. X... X. X... X. X... X.", (84, 5), 0.018,
                             accent=per_beat(HAT_SHUFFLE, N24))),
     ],
