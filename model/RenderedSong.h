@@ -2,6 +2,7 @@
 
 #include "model/Json.h"
 #include "model/Pattern.h"
+#include "model/Song.h"
 
 #include <cstdint>
 #include <optional>
@@ -122,7 +123,7 @@ struct RenderedSong
     std::vector<SectionSpan> sections;
     std::vector<FillSpan> fills;
     int lengthTicks = 0;
-    std::string name = "rhyvo";
+    std::string name = defaultSongTitle;
     Json info = Json::object();
 
     // The song of one section as if it were a song of its own; every event gets

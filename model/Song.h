@@ -102,6 +102,10 @@ struct Section
     bool operator==(const Section&) const = default;
 };
 
+// The title of a song that has none of its own: the program's name, which the
+// MIDI files and the host's track then carry.
+inline constexpr const char* defaultSongTitle = "Tembrio";
+
 // The structure and global settings of a song.
 struct Song
 {
@@ -113,7 +117,7 @@ struct Song
     std::optional<std::string> style;
     std::int64_t seed = 0;
     Controls params;
-    std::string title = "rhyvo";
+    std::string title = defaultSongTitle;
     std::optional<std::int64_t> chanceSeed;
 
     // The validated time signature the section plays in; throws

@@ -26,7 +26,6 @@ using sessionSupport::utf8;
 
 namespace {
 
-const char* const defaultTitle = "rhyvo";
 const std::set<std::string> rangeNames{"song", "section", "fill", "custom"};
 
 Json optionalPattern(const std::optional<Pattern>& pattern)
@@ -174,7 +173,7 @@ void Session::restoreState(const Json& document)
             heldStateFingerprint = fingerprint;
         });
 
-        const Project project = readProject(document.at("project"), defaultTitle);
+        const Project project = readProject(document.at("project"), defaultSongTitle);
         requireFinite(project);
         building = true;
 
@@ -352,7 +351,7 @@ bool Session::restoreTakes(const Json& document)
         {
             Take take;
             take.time = juce::String::fromUTF8(entry.get("time", "").asString().c_str());
-            take.project = readProject(entry.at("project"), defaultTitle);
+            take.project = readProject(entry.at("project"), defaultSongTitle);
             requireFinite(take.project);
             take.automatic = entry.get("automatic", false).asBool();
             if (!styleUsable(take.project.style))

@@ -138,7 +138,7 @@ void Session::setSongSettings(const std::string& title, double tempo, int numera
         requireFinite(tempo, "tempo");
 
         pushUndo(tr("Song name, tempo and time signature"), false);
-        song.title = title.empty() ? "rhyvo" : title;
+        song.title = title.empty() ? defaultSongTitle : title;
         song.bpm = roundTo(std::clamp(tempo, 30.0, 300.0), 1);
         song.numerator = numerator;
         song.denominator = denominator;

@@ -13,10 +13,10 @@ using test::songOf;
 
 // A default song must be empty and carry an object as info, or writers of
 // its info would fail on a fresh song.
-TEST(RenderedSong, DefaultIsAnEmptySongNamedRhyvo)
+TEST(RenderedSong, DefaultIsAnEmptySongNamedTembrio)
 {
     const RenderedSong song;
-    EXPECT_EQ(song.name, "rhyvo");
+    EXPECT_EQ(song.name, "Tembrio");
     EXPECT_EQ(song.info.kind(), Json::Kind::Object);
     EXPECT_EQ(song.info.size(), 0u);
     EXPECT_TRUE(song.events.empty() && song.alternatives.empty() && song.bars.empty() && song.sections.empty()

@@ -257,7 +257,7 @@ TEST(SongDocument, RoundTripsEveryField)
     rv::Song bare;
     bare.sections = {rv::Section{}};
     EXPECT_EQ(rv::writeSong(bare).dump(),
-              R"({"title": "rhyvo", "bpm": 120.0, "time_signature": [4, 4], "seed": 0, "sections": [)"
+              R"({"title": "Tembrio", "bpm": 120.0, "time_signature": [4, 4], "seed": 0, "sections": [)"
               R"({"name": "", "bars": 4, "energy": 0.5, "fill_at_end": "none"}]})");
     EXPECT_EQ(rv::readSong(rv::writeSong(bare), "ignored"), bare);
 

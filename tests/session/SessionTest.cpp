@@ -82,7 +82,7 @@ TEST(SessionStart, FallbacksForMissingSongAndStyle)
         EXPECT_EQ(song.numerator, 4);
         EXPECT_EQ(song.denominator, 4);
         EXPECT_EQ(song.seed, 0);
-        EXPECT_EQ(song.title, "rhyvo");
+        EXPECT_EQ(song.title, "Tembrio");
         EXPECT_TRUE(f.session->rendered.has_value());
     }
     {

@@ -139,7 +139,7 @@ TEST_F(SongEdit, StructureEdgeCases)
          [](SongEdit& t) {
              auto& s = t.s();
              s.setSongSettings("", 500.0, 7, 8);
-             EXPECT_EQ(s.song.title, "rhyvo");
+             EXPECT_EQ(s.song.title, "Tembrio");
              EXPECT_EQ(s.song.bpm, 300.0);
              EXPECT_EQ(s.song.numerator, 7);
              EXPECT_EQ(s.song.denominator, 8);
