@@ -81,11 +81,14 @@ void Session::commitControl(const std::string& key)
                                "your edits and the padlocked rows stay)",
                                {{"control", control}}));
         else
-            postMessage(trArgs("{control}: the motif follows, {added} notes added, {removed} removed (your edits "
-                               "and the padlocked rows stay)",
-                               {{"control", control},
-                                {"added", juce::String(static_cast<juce::int64>(added))},
-                                {"removed", juce::String(static_cast<juce::int64>(removed))}}));
+        {
+            const juce::String addedText = trArgs(added == 1 ? "{n} note added" : "{n} notes added",
+                                                  {{"n", juce::String(static_cast<juce::int64>(added))}});
+            const juce::String removedText = trArgs(removed == 1 ? "{n} note removed" : "{n} notes removed",
+                                                    {{"n", juce::String(static_cast<juce::int64>(removed))}});
+            postMessage(trArgs("{control}: the motif follows, {added}, {removed} (your edits and the padlocked rows stay)",
+                               {{"control", control}, {"added", addedText}, {"removed", removedText}}));
+        }
     });
 }
 

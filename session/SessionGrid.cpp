@@ -214,8 +214,10 @@ void Session::anotherLaneRhythm(const std::string& lane)
             postMessage(trArgs("{lane}: a new rhythm ({n} possible with these controls)",
                                {{"lane", display}, {"n", juce::String(n)}}));
         else
-            postMessage(trArgs("{lane}: {n} different rhythms with this style and these controls. Raise Density or "
-                               "Syncopation for more.",
+            postMessage(trArgs(n == 1 ? "{lane}: {n} different rhythm with this style and these controls. Raise Density "
+                                        "or Syncopation for more."
+                                      : "{lane}: {n} different rhythms with this style and these controls. Raise Density "
+                                        "or Syncopation for more.",
                                {{"lane", display}, {"n", juce::String(n)}}));
     });
 }

@@ -54,7 +54,8 @@ juce::String ignoredNotesMessage(const MidiImport& import)
     juce::StringArray notes;
     for (const auto& [note, times] : import.unmapped)
         notes.add(juce::String(note));
-    return trArgs(" \xe2\x80\x94 {count} note(s) ignored, not in the mapping: {notes}",
+    return trArgs(count == 1 ? " \xe2\x80\x94 {count} note ignored, not in the mapping: {notes}"
+                             : " \xe2\x80\x94 {count} notes ignored, not in the mapping: {notes}",
                   {{"count", juce::String(count)}, {"notes", notes.joinIntoString(", ")}});
 }
 

@@ -4,57 +4,60 @@
 
 namespace rv {
 
-const std::vector<const char*>& juceOwnTexts()
+const std::vector<JuceText>& juceOwnTexts()
 {
-    static const std::vector<const char*> texts{
-        "Open",
-        "OK",
-        "Choose",
-        "file:",
-        "New Folder",
-        "Go up to parent directory",
-        "Home folder",
-        "Documents",
-        "Music",
-        "Pictures",
-        "Desktop",
-        "File already exists",
-        "There's already a file called: FLNM",
-        "Are you sure you want to overwrite it?",
-        "Overwrite",
-        "Please enter the name for the folder",
-        "Create Folder",
-        "Couldn't create the folder!",
-        "Audio/MIDI Settings...",
-        "Audio/MIDI Settings",
-        "Save current state...",
-        "Load a saved state...",
-        "Reset to default state",
-        "Save current state",
-        "Load a saved state",
-        "Error whilst saving",
-        "Error whilst loading",
-        "Couldn't write to the specified file!",
-        "Couldn't read from the specified file!",
-        "Audio device type:",
-        "Device:",
-        "Output:",
-        "Input:",
-        "Sample rate:",
-        "Audio buffer size:",
-        "Active MIDI inputs:",
-        "MIDI Output:",
-        "No MIDI inputs available",
-        "Active output channels:",
-        "Active input channels:",
-        "Show advanced settings...",
-        "Test",
-        "Plays a test tone",
-        "none",
-        "Cancel",
-        "Save",
-        "Yes",
-        "No",
+    static const std::vector<JuceText> texts{
+        {"Open"},
+        {"OK"},
+        {"Choose"},
+        {"file:"},
+        {"New Folder"},
+        {"Go up to parent directory"},
+        {"Home folder"},
+        {"Documents"},
+        {"Music"},
+        {"Pictures"},
+        {"Desktop"},
+        {"File already exists"},
+        {"There's already a file called: FLNM"},
+        {"Are you sure you want to overwrite it?"},
+        {"Overwrite"},
+        {"Please enter the name for the folder"},
+        {"Create Folder"},
+        {"Couldn't create the folder!"},
+        {"Audio/MIDI Settings..."},
+        {"Audio/MIDI Settings"},
+        {"Save current state..."},
+        {"Load a saved state..."},
+        {"Reset to default state"},
+        {"Save current state"},
+        {"Load a saved state"},
+        {"Error whilst saving"},
+        {"Error whilst loading"},
+        {"Couldn't write to the specified file!"},
+        {"Couldn't read from the specified file!"},
+        {"Audio device type:"},
+        {"Device:"},
+        {"Output:"},
+        {"Input:"},
+        {"Sample rate:"},
+        {"Audio buffer size:"},
+        {"Active MIDI inputs:"},
+        {"MIDI Output:"},
+        {"No MIDI inputs available"},
+        {"Active output channels:"},
+        {"Active input channels:"},
+        {"(no audio output channels found)"},
+        {"(no audio input channels found)"},
+        {"Error when trying to open audio device!"},
+        {"Show advanced settings..."},
+        {"Test"},
+        {"Plays a test tone"},
+        {"none", "none (no device chosen)"}, // "<< none >>": no output, input or MIDI output chosen
+        {"Cancel"},
+        {"Save"},
+        {"Yes"},
+        {"No"},
     };
     return texts;
 }
@@ -88,12 +91,12 @@ juce::String quoted(const std::string& text)
 void giveJuceTranslations(const std::map<std::string, std::string>& table)
 {
     juce::String file;
-    for (const char* key : juceOwnTexts())
+    for (const JuceText& text : juceOwnTexts())
     {
-        const auto found = table.find(key);
+        const auto found = table.find(text.documentKey());
         if (found == table.end() || found->second.empty())
             continue;
-        file << quoted(found->first) << " = " << quoted(found->second) << "\n";
+        file << quoted(text.juce) << " = " << quoted(found->second) << "\n";
     }
     // JUCE takes the mappings over; none at all is its English.
     if (file.isEmpty())

@@ -6,11 +6,21 @@
 
 namespace rv {
 
-// The texts JUCE's own components show (the file dialog, the stock alert
+// A text JUCE's own components show (the file dialog, the stock alert
 // buttons, the standalone window's menu and audio settings), in English as
-// JUCE writes them. The translation documents translate them like the
-// program's own texts.
-const std::vector<const char*>& juceOwnTexts();
+// JUCE writes it. The translation documents give it under JUCE's text, or
+// under a key of its own where the program shows the same English for
+// something a language words otherwise (JUCE's "none" is a device, feminine
+// in French and Spanish; the program's is a fill).
+struct JuceText
+{
+    const char* juce;
+    const char* key = nullptr; // none: JUCE's text is the key
+
+    const char* documentKey() const { return key != nullptr ? key : juce; }
+};
+
+const std::vector<JuceText>& juceOwnTexts();
 
 // Hands JUCE the translations of its own texts from table (English key to
 // translated text), so that the components JUCE builds speak the language in

@@ -72,9 +72,12 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
     const std::size_t added = missing(cellsOf(*s.motif), cellsOf(beforeA));
     const std::size_t removed = missing(cellsOf(beforeA), cellsOf(*s.motif));
     ASSERT_GT(added + removed, 0u);
-    EXPECT_EQ(f.messages, std::vector<juce::String>{"Density: the motif follows, " + juce::String(added) + " notes added, "
-                                                    + juce::String(removed)
-                                                    + " removed (your edits and the padlocked rows stay)"});
+    const auto notes = [](std::size_t n, const char* what) {
+        return juce::String(static_cast<juce::int64>(n)) + (n == 1 ? " note " : " notes ") + what;
+    };
+    EXPECT_EQ(f.messages, std::vector<juce::String>{"Density: the motif follows, " + notes(added, "added") + ", "
+                                                    + notes(removed, "removed")
+                                                    + " (your edits and the padlocked rows stay)"});
 
     // Undone, the whole gesture goes back at once.
     s.undo(1);

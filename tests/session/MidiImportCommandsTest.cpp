@@ -73,9 +73,9 @@ TEST_F(SongEdit, ImportsThatFailChangeNothing)
         {"damaged", [&](rv::Session& s) { return s.freezeWithMidi(1, damaged.getFullPathName()); },
          "Import failed: truncated MIDI file"},
         {"unknown notes", [&](rv::Session& s) { return s.freezeWithMidi(1, unknown.getFullPathName()); },
-         juce::String::fromUTF8("No known note \xe2\x80\x94 3 note(s) ignored, not in the mapping: 60, 61")},
+         juce::String::fromUTF8("No known note \xe2\x80\x94 3 notes ignored, not in the mapping: 60, 61")},
         {"unknown motif notes", [&](rv::Session& s) { return s.importMotifMidi(unknown.getFullPathName()); },
-         juce::String::fromUTF8("No known note in the first bar \xe2\x80\x94 3 note(s) ignored, not in the mapping: 60, 61")},
+         juce::String::fromUTF8("No known note in the first bar \xe2\x80\x94 3 notes ignored, not in the mapping: 60, 61")},
         {"nothing in the first bar", [&](rv::Session& s) { return s.importMotifMidi(secondBar.getFullPathName()); },
          "No known note in the first bar"},
         {"no such section", [&](rv::Session& s) { return s.freezeWithMidi(7, secondBar.getFullPathName()); }, {}},
@@ -100,11 +100,11 @@ TEST_F(SongEdit, IgnoredNotesAreListed)
     juce::String error;
     const auto import = rv::readMidiForImport(file, withoutCrash, error);
     ASSERT_TRUE(import) << error;
-    EXPECT_EQ(rv::ignoredNotesMessage(*import), juce::String::fromUTF8(" \xe2\x80\x94 4 note(s) ignored, not in the mapping: 49, 57"));
+    EXPECT_EQ(rv::ignoredNotesMessage(*import), juce::String::fromUTF8(" \xe2\x80\x94 4 notes ignored, not in the mapping: 49, 57"));
     const auto all = rv::readMidiForImport(file, s().noteMap, error);
     ASSERT_TRUE(all);
     // 57 has no lane in the shipped map either.
-    EXPECT_EQ(rv::ignoredNotesMessage(*all), juce::String::fromUTF8(" \xe2\x80\x94 1 note(s) ignored, not in the mapping: 57"));
+    EXPECT_EQ(rv::ignoredNotesMessage(*all), juce::String::fromUTF8(" \xe2\x80\x94 1 note ignored, not in the mapping: 57"));
 }
 
 // Guards: a section frozen with a file plays the file's notes, is selected,

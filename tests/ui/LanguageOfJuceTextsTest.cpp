@@ -4,6 +4,7 @@
 #include "plugin/Processor.h"
 #include "support/MenuItems.h"
 #include "support/UiTestSupport.h"
+#include "text/DisplayNames.h"
 #include "text/Translation.h"
 #include "ui/main/MenuBar.h"
 
@@ -43,6 +44,37 @@ TEST_F(LanguageOfJuceTexts, FileBrowserSpeaksTheLanguageInForce)
     setLanguage(processor.library, "fr");
     setLanguage(processor.library, "xx"); // no such document: English again
     EXPECT_EQ(texts(), std::vector<juce::String>(std::begin(english), std::end(english)));
+}
+
+// Guards: JUCE's "none" of the audio settings (a device: feminine in French
+// and Spanish) comes from a key of its own, apart from the fill's "none";
+// JUCE's menu texts end in "…" like the program's; the texts of the audio
+// settings a user meets when a device fails are translated.
+TEST_F(LanguageOfJuceTexts, AudioSettingsSpeakTheLanguageWithItsOwnNone)
+{
+    struct Case
+    {
+        const char* language;
+        const char* deviceNone;
+        const char* fillNone;
+        const char* settings;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"de", "keiner", "keiner", "Audio-/MIDI-Einstellungen…", "Fehler beim Öffnen des Audiogeräts!"},
+        {"fr", "aucune", "aucun", "Réglages audio/MIDI…", "Erreur à l'ouverture du périphérique audio\xc2\xa0!"},
+        {"es", "ninguna", "ninguno", "Ajustes de audio/MIDI…", "¡Error al abrir el dispositivo de audio!"},
+        {"en", "none", "none", "Audio/MIDI Settings...", "Error when trying to open audio device!"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        setLanguage(processor.library, c.language);
+        EXPECT_EQ(TRANS("none"), juce::String::fromUTF8(c.deviceNone));
+        EXPECT_EQ(fillDisplayName("none"), juce::String::fromUTF8(c.fillNone));
+        EXPECT_EQ(TRANS("Audio/MIDI Settings..."), juce::String::fromUTF8(c.settings));
+        EXPECT_EQ(TRANS("Error when trying to open audio device!"), juce::String::fromUTF8(c.failure));
+    }
 }
 
 // Guards: the shortcut column writes the modifier as the language does

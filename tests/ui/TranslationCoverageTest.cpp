@@ -74,8 +74,8 @@ const std::set<std::string>& codeKeys()
             all.insert(call.keys.begin(), call.keys.end());
         for (const auto& text : rv::ui::displayNameTexts())
             all.insert(text);
-        for (const char* text : rv::juceOwnTexts())
-            all.insert(text);
+        for (const auto& text : rv::juceOwnTexts())
+            all.insert(text.documentKey());
         for (const auto& column : rv::ui::StructureTab::columns())
             if (*column.header != '\0')
                 all.insert(column.header);
@@ -112,8 +112,12 @@ const std::string nbsp = "\xc2\xa0";
 // spaces left out: a piece of a longer text must keep the joints it is set in
 // by, and a menu item its ellipsis. (A full stop may end an abbreviation that
 // a translation spells out.)
-std::string edgeRun(const std::string& text, bool atEnd)
+std::string edgeRun(const std::string& input, bool atEnd)
 {
+    // JUCE writes its ellipsis as three full stops; a translation writes "…".
+    std::string text = input;
+    for (auto at = text.find("..."); at != std::string::npos; at = text.find("...", at))
+        text.replace(at, 3, "\xe2\x80\xa6");
     static const std::vector<std::string> pieces{" ", "\n", "\t", nbsp, "\xc2\xb7", "\xe2\x80\x94", "\xe2\x80\x93",
                                                  ":", ";", ",", "\xe2\x80\xa6"};
     std::vector<std::string> run;
@@ -240,6 +244,8 @@ std::vector<std::string> documentFaults(const std::string& text, const std::stri
             fault("not precomposed UTF-8");
         if (placeholders(key) != placeholders(value))
             fault("placeholders differ");
+        if (value.find("...") != std::string::npos)
+            fault("\"...\" where \"\xe2\x80\xa6\" belongs");
         for (const char* piece : {"**", "<b>", "</b>", "<br>", " \xc2\xb7 "})
             if (countOf(key, piece) != countOf(value, piece))
                 fault(std::string("\"") + piece + "\" not kept");
@@ -389,6 +395,15 @@ TEST(TranslationDocuments, EveryMutationOfACopyIsCaught)
              const auto key = keyWith(keys, strings, "<br>", "<br>Line", "<br>Zeile");
              strings.set(key, rv::Json(removeFirst(strings.at(key).asString(), "<br>")));
          }},
+        {"ellipsis written as three full stops",
+         [&](auto& keys, auto& strings) {
+             const auto key = keyWith(keys, strings, "\xe2\x80\xa6", "More\xe2\x80\xa6", "Mehr\xe2\x80\xa6");
+             auto value = strings.at(key).asString();
+             const auto at = value.find("\xe2\x80\xa6");
+             if (at != std::string::npos)
+                 value.replace(at, 3, "...");
+             strings.set(key, rv::Json(value));
+         }},
         {"separator lost",
          [&](auto& keys, auto& strings) {
              const auto key = keyWith(keys, strings, " \xc2\xb7 ", "short \xc2\xb7 long", "kurz \xc2\xb7 lang");
@@ -404,6 +419,97 @@ TEST(TranslationDocuments, EveryMutationOfACopyIsCaught)
             EXPECT_FALSE(documentFaults(document.dump(), language.code, language.name, keys).empty())
                 << language.code << ": " << what << " was not caught";
         }
+}
+
+// The program's own texts write "…", as every translation does; only JUCE's
+// own texts, which the program cannot change, keep JUCE's three full stops.
+TEST(TranslationKeys, TheProgramWritesItsEllipsisAsOneCharacter)
+{
+    std::set<std::string> juce;
+    for (const auto& text : rv::juceOwnTexts())
+        juce.insert(text.documentKey());
+    for (const auto& key : codeKeys())
+    {
+        if (juce.count(key) == 0)
+            EXPECT_EQ(key.find("..."), std::string::npos) << key;
+    }
+}
+
+// The texts that show a count: a count followed by a noun in the plural
+// ("{n} bars", "{added} notes added") needs its singular, chosen by the code
+// when the count is 1, in the code and in every document, and a document's
+// two forms differ. "(s)" stands for neither.
+struct CountText
+{
+    std::string plural;
+    std::string singular;
+};
+
+std::vector<CountText> countTexts()
+{
+    static const std::regex count(R"(\{(n|count|added|removed|sections)\} (?:[A-Za-z]+ )?([A-Za-z]+s)\b)");
+    std::vector<CountText> texts;
+    for (const auto& key : codeKeys())
+        for (auto it = std::sregex_iterator(key.begin(), key.end(), count); it != std::sregex_iterator(); ++it)
+        {
+            std::string singular = key;
+            singular.erase(static_cast<std::size_t>(it->position(2) + it->length(2) - 1), 1);
+            texts.push_back({key, singular});
+        }
+    return texts;
+}
+
+// Counts that are never 1, with why.
+const std::map<std::string, std::string> alwaysPlural{
+    {" \xc2\xb7 {n} strokes ({vels})", "a note's strokes are shown from 2 on"},
+    {"A song has {n} motifs at most", "the count is the fixed most, 3"},
+};
+
+TEST(TranslationKeys, EveryCountHasItsSingular)
+{
+    const auto texts = countTexts();
+    ASSERT_GE(texts.size(), 6u);
+    for (const auto& text : texts)
+    {
+        if (alwaysPlural.count(text.plural) == 0)
+            EXPECT_EQ(codeKeys().count(text.singular), 1u) << "no singular for \"" << text.plural << "\": \"" << text.singular << "\"";
+    }
+    for (const auto& [key, why] : alwaysPlural)
+        EXPECT_EQ(codeKeys().count(key), 1u) << "listed, not in the code: " << key;
+    for (const auto& key : codeKeys())
+        EXPECT_EQ(key.find("(s)"), std::string::npos) << key;
+}
+
+TEST(TranslationDocuments, EachWritesACountsSingularApart)
+{
+    for (const auto& language : languages)
+    {
+        const auto strings = rv::parseJson(builtinDocument(language.code)).at("strings");
+        for (const auto& text : countTexts())
+        {
+            if (alwaysPlural.count(text.plural) == 0)
+                EXPECT_NE(strings.get(text.plural, rv::Json("")), strings.get(text.singular, rv::Json("")))
+                    << language.code << ": \"" << text.singular << "\" is written as its plural";
+        }
+    }
+}
+
+// The status line that says where to choose an audio device names the
+// window's menu and its entry as the window shows them in that language.
+TEST(TranslationDocuments, TheNoAudioMessageNamesTheMenuAsTheWindowShowsIt)
+{
+    const std::string message = "No audio device is running, so Tembrio cannot play: choose one in the window's Options, "
+                                "Audio/MIDI Settings";
+    ASSERT_EQ(codeKeys().count(message), 1u);
+    for (const auto& language : languages)
+    {
+        const auto strings = rv::parseJson(builtinDocument(language.code)).at("strings");
+        const std::string text = strings.at(message).asString();
+        for (const char* entry : {"Options", "Audio/MIDI Settings"})
+            EXPECT_NE(text.find(strings.at(entry).asString()), std::string::npos)
+                << language.code << ": \"" << text << "\" does not name " << strings.at(entry).asString();
+        EXPECT_EQ(text.find("Audio/MIDI Settings"), std::string::npos) << language.code << ": " << text;
+    }
 }
 
 TEST(TranslationDocuments, TheLanguagesAreListedByTheirOwnNames)

@@ -2,6 +2,7 @@
 
 #include "model/Pattern.h"
 #include "text/Translation.h"
+#include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -200,7 +201,8 @@ void SongTab::layoutGridToolbar(juce::Rectangle<int> area)
     for (juce::TextButton* button : {&newMotifButton, &clearMotifButton, &clearEditsButton, &playGridButton})
         if (button->isVisible())
         {
-            button->setBounds(takeRight(start, rem, textWidth(button->getButtonText(), true) + 28, top, height));
+            // Measured as the look draws it: in capitals where the theme asks for them.
+            button->setBounds(takeRight(start, rem, textWidth(upperIfTheme(button->getButtonText()), true) + 28, top, height));
             skip(rem, 6);
         }
     gridCaption.setBounds(start, top, rem, height);
