@@ -15,6 +15,9 @@ function(rv_add_font_data target)
   # The medium weight of the light theme's family: small texts on its light
   # background need the heavier strokes.
   list(APPEND files ${RV_FONTSOURCE_DIR}/ibm-plex-sans-condensed/files/ibm-plex-sans-condensed-latin-500-normal.woff2)
+  # And of its monospaced family: its regular weight is thinner than a pixel at
+  # the small sizes and zooms the numbers are drawn at.
+  list(APPEND files ${RV_FONTSOURCE_DIR}/ibm-plex-mono/files/ibm-plex-mono-latin-500-normal.woff2)
   foreach(family jetbrains-mono ibm-plex-mono)
     list(APPEND files ${RV_FONTSOURCE_DIR}/${family}/files/${family}-latin-400-normal.woff2)
   endforeach()

@@ -28,6 +28,20 @@ inline std::map<juce::uint32, int> colourCounts(const juce::Image& image, juce::
     return counts;
 }
 
+// The colour that covers the most of the pixels counted.
+inline juce::Colour mostCommon(const std::map<juce::uint32, int>& counts)
+{
+    juce::uint32 most = 0;
+    int best = -1;
+    for (const auto& [argb, count] : counts)
+        if (count > best)
+        {
+            best = count;
+            most = argb;
+        }
+    return juce::Colour(most);
+}
+
 // The area shows something: more than a few colours (text and edges bring in
 // their anti-aliased shades).
 inline testing::AssertionResult showsContent(const juce::Image& image, juce::Rectangle<int> area, const std::string& what)
@@ -41,16 +55,7 @@ inline testing::AssertionResult showsContent(const juce::Image& image, juce::Rec
 // The colour covering most of the picture is one of the current theme's own.
 inline testing::AssertionResult groundFromTheme(const juce::Image& image, const std::string& what)
 {
-    const auto counts = colourCounts(image, image.getBounds());
-    juce::uint32 ground = 0;
-    int most = -1;
-    for (const auto& [argb, count] : counts)
-        if (count > most)
-        {
-            most = count;
-            ground = argb;
-        }
-    const juce::Colour colour(ground);
+    const juce::Colour colour = mostCommon(colourCounts(image, image.getBounds()));
     const auto near = [&colour](juce::Colour c) {
         return std::abs(c.getRed() - colour.getRed()) <= 2 && std::abs(c.getGreen() - colour.getGreen()) <= 2
                && std::abs(c.getBlue() - colour.getBlue()) <= 2;

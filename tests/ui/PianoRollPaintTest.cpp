@@ -112,10 +112,10 @@ TEST(RollPaint, NotesAreShadedByVelocity)
         int velocity;
         juce::Colour colour;
     };
-    const std::vector<Case> cases{{49, withAlpha("ghost", 150)},
-                                  {50, withAlpha("hit", 167)},
-                                  {99, withAlpha("hit", 223)},
-                                  {100, themeColour("hit_accent")}};
+    const std::vector<Case> cases{{49, withAlpha("display_ghost", 150)},
+                                  {50, withAlpha("display_hit", 167)},
+                                  {99, withAlpha("display_hit", 223)},
+                                  {100, themeColour("display_hit_accent")}};
     for (std::size_t i = 0; i < cases.size(); ++i)
     {
         const rv::Event note{start + static_cast<int>(i) * 480, "tom_low", cases[i].velocity};
@@ -123,10 +123,27 @@ TEST(RollPaint, NotesAreShadedByVelocity)
         SCOPED_TRACE(cases[i].velocity);
         EXPECT_COLOUR(at(image, pixels.inside), at(background, pixels.inside).overlaidWith(cases[i].colour));
     }
+    // Their heights tell loudness too: a ghost is a 3 px tick from 5 px below
+    // its row's top, a note 7 px from 3 px, a loud note 11 px from 1 px.
+    const auto column = [&](std::size_t i, int below) {
+        const rv::Event note{start + static_cast<int>(i) * 480, "tom_low", cases[i].velocity};
+        const NotePixels pixels = pixelsOf(p, note);
+        const juce::Point<int> point{pixels.inside.x, pixels.edge.y - 3 + below};
+        return at(image, point) == at(background, point) ? '.' : '#';
+    };
+    const auto profile = [&](std::size_t i) {
+        std::string rows;
+        for (int below = 0; below < 13; ++below)
+            rows += column(i, below);
+        return rows;
+    };
+    EXPECT_EQ(profile(0), ".....###.....") << "a ghost";
+    EXPECT_EQ(profile(1), "...#######...") << "a note";
+    EXPECT_EQ(profile(3), ".###########.") << "a loud note";
     // The lane outside the 13 keys has a row of its own after "perc".
     EXPECT_EQ(p.rowOf("cowbell"), 13);
     const NotePixels cowbell = pixelsOf(p, rv::Event{start + 1920, "cowbell", 90});
-    EXPECT_COLOUR(at(image, cowbell.inside), at(background, cowbell.inside).overlaidWith(withAlpha("hit", 212)));
+    EXPECT_COLOUR(at(image, cowbell.inside), at(background, cowbell.inside).overlaidWith(withAlpha("display_hit", 212)));
 }
 
 // A note of the list lying alone in its row, so its pixels show only itself.
@@ -158,9 +175,9 @@ TEST(RollPaint, ChanceNotesAreOutlinedWhenDrawnLive)
     ASSERT_NE(alternative, nullptr);
     ASSERT_NE(chance, nullptr);
     ASSERT_NE(certain, nullptr);
+    // An outline takes its colour whole: thinner than a filled note, it needs all of it.
     const auto colourOf = [](const rv::Event& note, bool outlined) {
-        const int alpha = 110 + note.velocity * 145 / 127;
-        return withAlpha("hit", outlined ? juce::roundToInt(alpha * 0.8) : alpha);
+        return withAlpha("display_hit", outlined ? 255 : 110 + note.velocity * 145 / 127);
     };
     const juce::Image background = rv::test::snapshot(p.bareRoll);
 
@@ -215,7 +232,7 @@ TEST(RollPaint, BandsGridRulerCursorAndPlayhead)
     // The middle of a section's first bar, clear of bar lines.
     const auto inside = [&](const rv::SectionSpan& span) { return xOf(span.startTick) + 30.0f; };
     EXPECT_COLOUR(px(inside(spans[frozenSection]), rowY), bg.overlaidWith(withAlpha("frozen", 40))) << "frozen";
-    EXPECT_COLOUR(px(inside(spans[1]), rowY), bg.overlaidWith(withAlpha("selected", 38))) << "selected";
+    EXPECT_COLOUR(px(inside(spans[1]), rowY), bg.overlaidWith(withAlpha("display_selected", 38))) << "selected";
     EXPECT_COLOUR(px(inside(spans[2]), rowY), bg) << "a plain section";
     const rv::FillSpan& fill = song.fills.front();
     EXPECT_COLOUR(px((xOf(fill.startTick) + xOf(fill.endTick)) / 2.0f, rowY), bg.overlaidWith(withAlpha("fill_zone", 45)))
@@ -229,16 +246,31 @@ TEST(RollPaint, BandsGridRulerCursorAndPlayhead)
     // The ruler, the range on it, the cursor's triangle and the playhead.
     const juce::Colour ruler = bg.overlaidWith(withAlpha("display_grid", 90));
     EXPECT_COLOUR(px(xOf(bars[2].tick) + 60.0f, 20), ruler);
-    EXPECT_COLOUR(px(xOf(bars[5].tick) + 60.0f, 20), ruler.overlaidWith(withAlpha("accent", 110)));
-    EXPECT_COLOUR(px(xOf(p.model.cursor), 22), themeColour("accent"));
+    // The range: a light tint, and a line along the ruler's foot.
+    EXPECT_COLOUR(px(xOf(bars[5].tick) + 60.0f, 20), ruler.overlaidWith(withAlpha("display_accent", 45)));
+    EXPECT_COLOUR(px(xOf(bars[5].tick) + 60.0f, 33), themeColour("display_accent"));
+    EXPECT_COLOUR(px(xOf(bars[2].tick) + 60.0f, 33), ruler) << "no line outside the range";
+    EXPECT_COLOUR(px(xOf(p.model.cursor), 22), themeColour("display_accent"));
     EXPECT_COLOUR(px(xOf(p.model.cursor) - 9.0f, 22), ruler) << "beside the triangle";
-    EXPECT_COLOUR(px(xOf(*p.model.playhead), rowY), themeColour("accent"));
-    EXPECT_COLOUR(px(xOf(*p.model.playhead), 10), themeColour("accent"));
+    EXPECT_COLOUR(px(xOf(*p.model.playhead), rowY), themeColour("display_accent"));
+    EXPECT_COLOUR(px(xOf(*p.model.playhead), 10), themeColour("display_accent"));
     EXPECT_COLOUR(px(xOf(song.lengthTicks) + 10.0f, 20), bg) << "after the song";
 
-    // The section heads: the section's colour at alpha 150 at the end of a long band.
-    const juce::Colour head = p.model.colours[2].withAlpha(static_cast<juce::uint8>(150));
-    EXPECT_COLOUR(px(xOf(spans[2].endTick) - 6.0f, 4), bg.overlaidWith(head));
+    // The section heads: at the end of a long band, the display's band at
+    // alpha 150 in a theme without section colours, the section's own colour
+    // in one with them; the selected section's head framed in "selected".
+    const juce::Colour head = themeColour("display_section").withAlpha(static_cast<juce::uint8>(150));
+    EXPECT_COLOUR(px(xOf(spans[2].endTick) - 6.0f, 8), bg.overlaidWith(head));
+    EXPECT_COLOUR(px(xOf(spans[1].endTick) - 6.0f, 2), themeColour("display_selected")) << "the selected head's frame";
+    EXPECT_COLOUR(px(xOf(spans[2].endTick) - 6.0f, 2), bg) << "no frame round another head";
+    auto palette = rv::ui::currentTheme();
+    palette.sectionColours = {juce::Colour(0xff123456), juce::Colour(0xff654321)};
+    rv::test::useTheme(palette);
+    p.model.colours = rv::ui::sectionColours(p.song.session->song.sections);
+    p.show();
+    const juce::Image coloured = rv::test::snapshot(p.roll);
+    EXPECT_COLOUR(pixelAt(coloured, static_cast<int>(std::floor(xOf(spans[2].endTick) - 6.0f)), 8),
+                  bg.overlaidWith(p.model.colours[2].withAlpha(static_cast<juce::uint8>(150))));
 }
 
 // Where a label's ink is darkest, the pixel lies between the background and

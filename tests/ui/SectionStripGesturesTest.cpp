@@ -176,7 +176,7 @@ TEST(StripGestures, TooltipLinesComeInOrder)
         juce::String::fromUTF8(spans[0].name.c_str()) + dot + "bar 1" + dot + "4 bars of 4/4" + dot
             + "energy 30 %" + dot + "fill small",
         "Built on motif A",
-        "Name in yellow: a variation of its own (New take, Another variation)",
+        juce::String::fromUTF8("✦: a variation of its own (New take, Another variation)"),
         juce::String::fromUTF8("●: edited by hand (Clear my edits in its menu)"),
         "Right click: freeze, colour and the other section actions"}));
 

@@ -73,9 +73,12 @@ struct PaintedStrip
     juce::Colour colourOf(int index) const { return arrangedView(song).colours[static_cast<std::size_t>(index)]; }
 };
 
+// A pill's ground: the block's colour taken away from the text colour,
+// darker under a light text, lighter under a dark one.
 juce::Colour shaded(juce::Colour base, float alpha)
 {
-    return base.overlaidWith(juce::Colours::black.withAlpha(alpha));
+    const juce::Colour shade = themeColour("text").getPerceivedBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white;
+    return base.overlaidWith(shade.withAlpha(alpha));
 }
 
 #define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)

@@ -117,11 +117,15 @@ TEST_F(SongTabRefresh, MotifLetters)
     EXPECT_EQ(letters[0]->getTooltip(), "The motif every section is built on: an edit here changes all the sections");
     EXPECT_TRUE(letters[0]->getToggleState());
     EXPECT_FLOAT_EQ(letters[0]->getAlpha(), 1.0f);
+    // Letters not made yet are drawn whole, as placeholders: B, which a click
+    // makes, enabled; C disabled.
+    EXPECT_FALSE(rv::ui::styleFlag(*letters[0], "placeholder"));
     EXPECT_TRUE(letters[1]->isEnabled());
-    EXPECT_NEAR(letters[1]->getAlpha(), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(letters[1]->getAlpha(), 1.0f);
+    EXPECT_TRUE(rv::ui::styleFlag(*letters[1], "placeholder"));
     EXPECT_TRUE(letters[1]->getTooltip().startsWith("Motif B, not made yet: a click makes it"));
     EXPECT_FALSE(letters[2]->isEnabled());
-    EXPECT_NEAR(letters[2]->getAlpha(), 0.5f, 0.01f);
+    EXPECT_TRUE(rv::ui::styleFlag(*letters[2], "placeholder"));
     EXPECT_FALSE(letters[1]->getToggleState());
 
     session().selectSection(1); // verse1
@@ -130,7 +134,8 @@ TEST_F(SongTabRefresh, MotifLetters)
     EXPECT_EQ(letters[1]->getTooltip(), utf8("Motif B: verse1, verse2 (right click: remove it)"));
     EXPECT_EQ(letters[0]->getTooltip(), utf8("Motif A: intro, chorus1, bridge, chorus2, outro"));
     EXPECT_TRUE(letters[2]->isEnabled());
-    EXPECT_FLOAT_EQ(letters[1]->getAlpha(), 1.0f);
+    EXPECT_FALSE(rv::ui::styleFlag(*letters[1], "placeholder"));
+    EXPECT_TRUE(rv::ui::styleFlag(*letters[2], "placeholder"));
 
     // On a section's groove no letter is lit.
     session().showGroove();

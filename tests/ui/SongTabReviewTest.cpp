@@ -101,7 +101,7 @@ TEST_F(SongTabReview, GridStates)
 
 // Probes away from text: both panels in "panel", nothing painted between or
 // above them, a toggled target filled in "text", the letters of motifs not
-// made yet at half alpha over the panel.
+// made yet drawn whole, the one a click makes readable.
 TEST_F(SongTabReview, PanelsTargetsAndDimmedLetters)
 {
     const int two = sectionWithFills(session(), 2);
@@ -122,15 +122,14 @@ TEST_F(SongTabReview, PanelsTargetsAndDimmedLetters)
     EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, groove.getRight() - 3, groove.getY() + 4),
                                      rv::ui::themeColour("raised")));
 
-    // B can be made (enabled), C not yet (disabled: its fill at 0.6 alpha too).
+    // B can be made (enabled, drawn whole), C not yet (disabled: its fill at 0.6 alpha).
     const juce::Colour raised = rv::ui::themeColour("raised");
     const auto b = tab->letters[1]->getBounds();
     const auto c = tab->letters[2]->getBounds();
-    EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, b.getCentreX(), b.getY() + 4),
-                                     panel.overlaidWith(raised.withAlpha(0.5f)), 4))
+    EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, b.getCentreX(), b.getY() + 4), raised, 4))
         << rv::test::hex(rv::test::pixelAt(image, b.getCentreX(), b.getY() + 4));
     EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, c.getX() + 4, c.getY() + 4),
-                                     panel.overlaidWith(raised.withAlpha(0.3f)), 4))
+                                     panel.overlaidWith(raised.withAlpha(0.6f)), 4))
         << rv::test::hex(rv::test::pixelAt(image, c.getX() + 4, c.getY() + 4));
     const auto a = tab->letters[0]->getBounds();
     EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, a.getX() + 4, a.getY() + 4), raised))

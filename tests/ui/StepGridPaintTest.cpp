@@ -87,7 +87,8 @@ TEST_F(StepGridPaint, FilledCells)
     EXPECT_COLOUR(pixelAt(image, ghost.getX() + 1, ghost.getCentreY()), groups[2]);
 }
 
-// Guards the LED style's dots and the accent's glow.
+// Guards the LED style's shapes: an unlit ring for a ghost, a lit dot for a
+// hit, a dot in a ring of its glow for an accent.
 TEST_F(StepGridPaint, LedCells)
 {
     Theme led = test::testTheme();
@@ -95,16 +96,22 @@ TEST_F(StepGridPaint, LedCells)
     test::useTheme(led);
     StepGrid grid;
     test::show(grid, Pattern().withHit("kick", 1, Hit(30)).withHit("kick", 2, Hit(80)).withHit("kick", 3, Hit(110)));
-    const auto image = test::snapshot(grid);
-    auto centre = [&](int step) { return box(grid, "kick", step).getCentre(); };
-    EXPECT_COLOUR(pixelAt(image, centre(0).x, centre(0).y), colour("led_off"));
-    EXPECT_COLOUR(pixelAt(image, centre(1).x, centre(1).y), over("cell_a", "ghost", 115));
-    EXPECT_COLOUR(pixelAt(image, centre(2).x, centre(2).y), over("cell_a", "hit", 205));
-    EXPECT_COLOUR(pixelAt(image, centre(3).x, centre(3).y), colour("hit_accent"));
-    EXPECT_COLOUR(pixelAt(image, centre(3).x + 6, centre(3).y), over("cell_a", "hit_accent", 70)) << "the glow";
-    EXPECT_COLOUR(pixelAt(image, centre(2).x + 6, centre(2).y), colour("cell_a")) << "no glow below 100";
-    const auto b = box(grid, "kick", 0);
-    EXPECT_COLOUR(pixelAt(image, b.getCentreX(), b.getBottom() + 1), colour("cell_shadow"));
+    const auto image = bigSnapshot(grid);
+    auto px = [&](int step, float dx) {
+        const auto c = box(grid, "kick", step).toFloat().getCentre();
+        return pixelAt(image, juce::roundToInt((c.x + dx) * zoom), juce::roundToInt(c.y * zoom));
+    };
+    EXPECT_COLOUR(px(0, 0.0f), colour("led_off"));
+    EXPECT_COLOUR(px(1, 0.0f), colour("cell_a")) << "a ghost's ring is empty";
+    EXPECT_COLOUR(px(1, 3.0f), colour("ghost")) << "its ring";
+    EXPECT_COLOUR(px(2, 0.0f), colour("hit"));
+    EXPECT_COLOUR(px(2, 6.2f), colour("cell_a")) << "no ring below 100";
+    EXPECT_COLOUR(px(3, 0.0f), colour("hit_accent"));
+    EXPECT_COLOUR(px(3, 6.2f), colour("hit_accent")) << "the accent's ring";
+    EXPECT_COLOUR(px(3, 5.0f), over("cell_a", "hit_accent", 70)) << "the glow inside it";
+    const auto b = box(grid, "kick", 0).toFloat();
+    EXPECT_COLOUR(pixelAt(image, juce::roundToInt(b.getCentreX() * zoom), juce::roundToInt((b.getBottom() + 1.0f) * zoom)),
+                  colour("cell_shadow"));
 }
 
 // Guards the row controls: open and shut padlocks, live and dead dice.
@@ -188,7 +195,9 @@ TEST_F(StepGridPaint, MarksOnCells)
 
     const auto s = box(grid, "snare", 4).toFloat();
     EXPECT_COLOUR(px(s.getX() - 1.5f, s.getCentreY()), colour("accent")) << "selection";
-    EXPECT_COLOUR(px(s.getRight() - 1.0f, s.getY() + 1.0f), colour("changed")) << "hand-edited";
+    // The hand-edited corner, inset from the cell's edge behind a rim of the cell's colour.
+    EXPECT_COLOUR(px(s.getRight() - 3.5f, s.getY() + 3.0f), colour("changed")) << "hand-edited";
+    EXPECT_COLOUR(px(s.getRight() - 1.5f, s.getY() + 1.5f), colour("cell_b")) << "the rim";
     EXPECT_COLOUR(px(s.getX() + 1.0f, s.getY() + 1.0f), colour("cell_b")) << "only the right corner";
 
     // The extra's dashed outline along its top edge: both dash and gap.

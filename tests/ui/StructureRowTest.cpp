@@ -255,6 +255,10 @@ TEST_F(StructureRowTest, AFrozenRowDisablesItsBoxesAndUnfreezingRestoresTheHelp)
     EXPECT_EQ(row.name.getTooltip(), frozenText);
     EXPECT_EQ(row.fill.getTooltip(), frozenText);
     EXPECT_EQ(row.name.findColour(juce::TextEditor::textColourId), themeColour("frozen"));
+    // The name carries the frozen mark, which a live row's has not: the
+    // colour alone does not tell it in every theme.
+    EXPECT_EQ(row.name.mark(), juce::String::fromUTF8("❄"));
+    EXPECT_EQ(f->row(2).name.mark(), "");
     // The disabled boxes look it: a fainter fill than a live row's.
     const auto frozenBox = test::pixelAt(test::snapshot(row.fill), 40, 2);
     const auto liveBox = test::pixelAt(test::snapshot(f->row(2).fill), 40, 2);
@@ -268,6 +272,7 @@ TEST_F(StructureRowTest, AFrozenRowDisablesItsBoxesAndUnfreezingRestoresTheHelp)
     EXPECT_EQ(row.fill.getTooltip(), fillHelpText(f->section(1).fill));
     EXPECT_EQ(row.name.getTooltip(), "");
     EXPECT_EQ(row.name.findColour(juce::TextEditor::textColourId), themeColour("text"));
+    EXPECT_EQ(row.name.mark(), "");
 }
 
 TEST_F(StructureRowTest, TheMotifBoxFollowsTheNumberOfMotifs)

@@ -1,7 +1,7 @@
 // Pictures of the Structure tab in every built-in theme, for a person to look
 // at: <build>/review/structure-tab-<theme>.png, the example song with a
 // selected row, a frozen row, a row with its own time signature and tempo
-// beside rows following the song's (in grey) and a fill every 16 bars as a
+// beside rows following the song's (shown muted) and a fill every 16 bars as a
 // file may hold it; and structure-tab-small-<theme>.png, the tab at the
 // smallest size the main view gives it (rows scrolling, columns cut).
 #include "StructureTabFixture.h"

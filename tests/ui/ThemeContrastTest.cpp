@@ -1,8 +1,12 @@
 // Readability of every built-in theme: each pair of colours the views draw
-// text or an outline in, measured from the theme's colours and, for the small
-// texts, as the theme's own fonts render them. Text needs 4.5:1, an outline
-// 3:1 (the accessibility guidelines' thresholds); disabled controls are
-// exempt, so none of their pairs is listed.
+// text or an outline in, measured from the theme's colours and as the theme's
+// own fonts render them at the editor's smallest, default and largest zoom.
+// Text needs 4.5:1, an outline 3:1 (the accessibility guidelines'
+// thresholds); disabled controls are exempt, so none of their pairs is
+// listed. What the views draw on their own grounds (notes, marks, labels on
+// blocks) is measured from their pixels in MarkContrastTest.
+#include "ContrastProbes.h"
+
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "support/UiTestSupport.h"
@@ -18,8 +22,8 @@ namespace {
 using rv::test::contrast;
 using rv::test::hex;
 
-constexpr double textMinimum = 4.5;
-constexpr double outlineMinimum = 3.0;
+using rv::test::textMinimum;
+constexpr double outlineMinimum = rv::test::markMinimum;
 
 // A text colour on the background it is drawn on, in the smallest font it
 // is drawn in there, and where.
@@ -50,7 +54,7 @@ const TextPair textPairs[] = {
     {"on_accent", "accent", 13.0f, bold, false, "primary buttons"},
     {"window", "text", 13.0f, plain, false, "toggled buttons"},
     {"window", "hit_accent", 13.0f, bold, false, "the keep buttons"},
-    {"accent", "panel", 12.5f, plain, false, "the selected lane's name"},
+    {"accent", "panel", 12.5f, bold, false, "the selected lane's name"},
     {"accent", "window", 10.0f, bold, false, "the host label"},
     {"changed", "raised", 13.0f, bold, false, "a varied section's name on its block"},
     {"changed", "panel", 13.0f, plain, false, "alert labels (the note map's black-key warning)"},
@@ -74,28 +78,20 @@ const rv::Library& builtins()
     return library;
 }
 
-// The contrast of the rendered text's stems against the background: the
-// contrast that the most inked tenth of the text's pixels reach. A face too
-// thin for its size never puts its full colour down, however dark it is.
-double renderedContrast(const juce::Font& font, juce::Colour text, juce::Colour background)
+// The contrast of the rendered text's stems against the background, as the
+// editor draws it at the zoom (rv::test::textContrast).
+double renderedContrast(const juce::Font& font, juce::Colour text, juce::Colour background, float zoom)
 {
-    juce::Image image(juce::Image::ARGB, 360, 28, true);
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(360 * zoom), juce::roundToInt(28 * zoom), true);
     {
         juce::Graphics g(image);
         g.fillAll(background);
+        g.addTransform(juce::AffineTransform::scale(zoom));
         g.setColour(text);
         g.setFont(font);
         g.drawText("Hamburg velocity 0123 Wahrscheinlichkeit", 4, 0, 352, 28, juce::Justification::centredLeft, false);
     }
-    std::vector<double> inked;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const double c = contrast(background.overlaidWith(image.getPixelAt(x, y)), background); c > 1.05)
-                inked.push_back(c);
-    if (inked.empty())
-        return 1.0;
-    std::sort(inked.begin(), inked.end());
-    return inked[inked.size() * 9 / 10];
+    return rv::test::textContrast(image, image.getBounds(), background, zoom).contrast;
 }
 
 TEST(ThemeContrast, TextPairsReadInEveryBuiltinTheme)
@@ -110,8 +106,9 @@ TEST(ThemeContrast, TextPairsReadInEveryBuiltinTheme)
             const auto background = theme.colour(pair.background);
             EXPECT_GE(contrast(text, background), textMinimum) << hex(text) << " on " << hex(background);
             const auto font = pair.mono ? theme.monoFont(pair.height) : theme.uiFont(pair.height, pair.style);
-            const double rendered = renderedContrast(font, text, background);
-            EXPECT_GE(rendered, textMinimum) << "rendered at " << pair.height << " px";
+            for (const float zoom : rv::test::zooms())
+                EXPECT_GE(renderedContrast(font, text, background, zoom), textMinimum)
+                    << "rendered at " << pair.height << " px, zoom " << zoom;
         }
     }
 }
@@ -134,3 +131,4 @@ TEST(ThemeContrast, SelectedOutlineStandsOutInEveryBuiltinTheme)
 }
 
 } // namespace
+

@@ -65,7 +65,7 @@ TEST(BuiltinThemes, LoadThroughTheStoreWithTheirSettings)
         std::size_t sectionColours;
     } cases[] = {
         {"console", "Rhythm console", "knob", "filled", "Archivo", "JetBrains Mono", false, 4, 6},
-        {"hardware", "Hardware panel", "knob", "led", "IBM Plex Sans Condensed", "IBM Plex Mono", true, 0, 0},
+        {"hardware", "Hardware panel", "knob", "led", "IBM Plex Sans Condensed", "IBM Plex Mono Medium", true, 0, 0},
         {"night", "Synthwave night", "slider", "filled", "Space Grotesk", "JetBrains Mono", false, 0, 0},
         {"studio", "Dark studio", "slider", "filled", "Inter", "JetBrains Mono", false, 0, 0},
     };
@@ -84,49 +84,57 @@ TEST(BuiltinThemes, LoadThroughTheStoreWithTheirSettings)
         EXPECT_EQ(theme.uiSmallFamily, std::string(c.id) == "hardware" ? "IBM Plex Sans Condensed Medium" : "");
         EXPECT_EQ(theme.stepGroups.size(), c.stepGroups);
         EXPECT_EQ(theme.sectionColours.size(), c.sectionColours);
-        EXPECT_EQ(theme.colours.size(), 32u);
+        EXPECT_EQ(theme.colours.size(), 39u);
     }
 }
 
 TEST(BuiltinThemes, ColoursEqualTheirTables)
 {
     // console, hardware, night, studio; the LCD colours of the last three are
-    // copies of the display and window colours, and "display_changed" is a
-    // copy of "changed" except in the light "hardware", whose "changed" is
-    // made for its light panels.
+    // copies of the display and window colours, and the display's own colours
+    // ("display_changed", "display_accent", ...) copies of the panel colours
+    // they stand for, except where the panel colour does not read on the
+    // display: all of them in the light "hardware", the hits in "studio".
     const std::pair<const char*, std::array<const char*, 4>> table[] = {
         {"window", {"#1B1A18", "#E7E3DA", "#0E0B1F", "#121316"}},
         {"panel", {"#26241F", "#DAD5CA", "#171332", "#1A1C21"}},
         {"raised", {"#35322B", "#CFCAC0", "#221C46", "#23262D"}},
         {"border", {"#4A463D", "#A9A397", "#3A3270", "#343842"}},
         {"text", {"#ECE6D8", "#1F1E1C", "#ECE9FF", "#E6E8EC"}},
-        {"muted", {"#AEA797", "#4A463F", "#A9A3D6", "#9AA1AD"}},
-        {"accent", {"#EF8A2A", "#923612", "#FF4FA3", "#F2A33A"}},
+        {"muted", {"#AEA797", "#36332E", "#A9A3D6", "#9AA1AD"}},
+        {"accent", {"#EF8A2A", "#782A0D", "#FF9ACB", "#F2A33A"}},
         {"on_accent", {"#1B1A18", "#FFFFFF", "#1A0717", "#1A1206"}},
         {"cell_a", {"#35322B", "#F1EEE7", "#231D48", "#262A31"}},
         {"cell_b", {"#2F2C26", "#C9C3B7", "#1D183D", "#202329"}},
         {"cell_shadow", {"#12110F", "#9E988C", "#171332", "#1A1C21"}},
-        {"hit", {"#EF8A2A", "#D4572A", "#3ED6E8", "#C98A3A"}},
+        {"hit", {"#EF8A2A", "#A8401A", "#3ED6E8", "#C98A3A"}},
         {"hit_accent", {"#F2C84B", "#923612", "#FF4FA3", "#F2A33A"}},
-        {"ghost", {"#F2C84B", "#D4572A", "#3ED6E8", "#F2A33A"}},
+        {"ghost", {"#F2C84B", "#A8401A", "#3ED6E8", "#F2A33A"}},
         {"led_off", {"#4A463D", "#B0A99C", "#2E2760", "#3A3E47"}},
         {"knob", {"#3A3730", "#2B2A27", "#2E2760", "#2E323A"}},
         {"knob_mark", {"#ECE6D8", "#F1EEE7", "#3ED6E8", "#F2A33A"}},
         {"display_bg", {"#12110F", "#1E2A22", "#120F29", "#16181C"}},
         {"display_grid", {"#2A2722", "#2C3D31", "#2A2350", "#2A2D34"}},
-        {"display_text", {"#ECE6D8", "#9FE0B0", "#ECE9FF", "#E6E8EC"}},
-        {"display_muted", {"#ADA798", "#86C497", "#A9A3D6", "#9AA1AD"}},
-        {"changed", {"#F2C84B", "#6E3F00", "#FF4FA3", "#FF6B6B"}},
-        {"frozen", {"#8FAE86", "#1E4D30", "#9D97CF", "#5B9CFF"}},
+        {"display_text", {"#ECE6D8", "#B8EEC6", "#ECE9FF", "#E6E8EC"}},
+        {"display_muted", {"#B8B2A3", "#8FCDA0", "#A9A3D6", "#AAB0BB"}},
+        {"changed", {"#F2C84B", "#553000", "#FF4FA3", "#FF6B6B"}},
+        {"frozen", {"#8FAE86", "#143A24", "#9D97CF", "#5B9CFF"}},
         {"selected", {"#F2C84B", "#387D5C", "#3ED6E8", "#F2A33A"}},
         {"fill_zone", {"#EF8A2A", "#FFB07A", "#FF4FA3", "#F2A33A"}},
         {"lock_on", {"#F2C84B", "#2B2A27", "#FF4FA3", "#F2A33A"}},
         {"regen", {"#A39C8C", "#3A3934", "#8A83BF", "#7E8592"}},
         {"lcd_bg", {"#29251F", "#1E2A22", "#120F29", "#16181C"}},
-        {"lcd_text", {"#E2CF9F", "#9FE0B0", "#ECE9FF", "#E6E8EC"}},
-        {"lcd_muted", {"#A8956C", "#86C497", "#A9A3D6", "#9AA1AD"}},
+        {"lcd_text", {"#E2CF9F", "#B8EEC6", "#ECE9FF", "#E6E8EC"}},
+        {"lcd_muted", {"#B3A176", "#8FCDA0", "#A9A3D6", "#AAB0BB"}},
         {"lcd_frame", {"#0D0C0A", "#E7E3DA", "#0E0B1F", "#121316"}},
         {"display_changed", {"#F2C84B", "#FFB07A", "#FF4FA3", "#FF6B6B"}},
+        {"display_accent", {"#EF8A2A", "#FFB07A", "#FF9ACB", "#F2A33A"}},
+        {"display_hit", {"#EF8A2A", "#FFA070", "#3ED6E8", "#E0A452"}},
+        {"display_hit_accent", {"#F2C84B", "#FFD0A8", "#FF4FA3", "#F2A33A"}},
+        {"display_ghost", {"#F2C84B", "#FFB07A", "#3ED6E8", "#F2A33A"}},
+        {"display_frozen", {"#8FAE86", "#6FAF82", "#9D97CF", "#5B9CFF"}},
+        {"display_selected", {"#F2C84B", "#9FE0B0", "#3ED6E8", "#F2A33A"}},
+        {"display_section", {"#35322B", "#35503F", "#221C46", "#23262D"}},
     };
     const auto library = builtinThemes();
     const char* ids[] = {"console", "hardware", "night", "studio"};
@@ -139,8 +147,8 @@ TEST(BuiltinThemes, ColoursEqualTheirTables)
     }
 
     const Theme console = rv::ui::loadTheme(library, "console");
-    const char* steps[] = {"#D9452B", "#EF8A2A", "#F2C84B", "#ECE6D8"};
-    const char* sections[] = {"#5B4A3A", "#7A4B2C", "#A8452E", "#4D5A46", "#5A4E6E", "#3F5A63"};
+    const char* steps[] = {"#E86040", "#EF8A2A", "#F2C84B", "#ECE6D8"};
+    const char* sections[] = {"#5B4A3A", "#704428", "#8C3826", "#4D5A46", "#5A4E6E", "#3F5A63"};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(console.stepGroups[i], rv::ui::parseHexColour(steps[i]));
     for (std::size_t i = 0; i < 6; ++i)

@@ -297,6 +297,7 @@ const std::vector<EmbeddedFontFile>& embeddedFontFiles()
         {"IBM Plex Sans Condensed Medium", true, "ibm-plex-sans-condensed-latin-700-normal.woff2"},
         {"JetBrains Mono", false, "jetbrains-mono-latin-400-normal.woff2"},
         {"IBM Plex Mono", false, "ibm-plex-mono-latin-400-normal.woff2"},
+        {"IBM Plex Mono Medium", false, "ibm-plex-mono-latin-500-normal.woff2"},
         {"DejaVu Sans", false, "DejaVuSans.ttf"},
         {"DejaVu Sans", true, "DejaVuSans-Bold.ttf"},
         {"DejaVu Sans Mono", false, "DejaVuSansMono.ttf"},

@@ -139,6 +139,14 @@ void Look::drawButtonBackground(juce::Graphics& g, juce::Button& button, const j
     g.setColour(fill);
     g.fillPath(shape);
     g.setColour(outline);
+    if (styleFlag(button, "placeholder") && button.isEnabled() && !toggled)
+    {
+        const float dashes[] = {3.0f, 2.0f};
+        juce::Path dashed;
+        juce::PathStrokeType(1.0f).createDashedStroke(dashed, shape, dashes, 2);
+        g.fillPath(dashed);
+        return;
+    }
     g.strokePath(shape, juce::PathStrokeType(1.0f));
 }
 

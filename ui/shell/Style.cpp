@@ -37,6 +37,12 @@ void setKeep(juce::Component& component)
     component.getProperties().set("keep", true);
 }
 
+void setPlaceholder(juce::Component& component, bool on)
+{
+    if (component.getProperties().set("placeholder", on))
+        component.repaint();
+}
+
 namespace {
 
 // The C library's wide upper case of C.UTF-8, whatever locale a host has set

@@ -11,6 +11,10 @@ juce::String segmentOf(const juce::Button& button);
 void setSegment(juce::Component& component, const char* position);
 void setPrimary(juce::Component& component, bool on);
 void setKeep(juce::Component& component);
+// A button for something not made yet that a click makes: drawn whole, in a
+// dashed outline, where a faded button would read as disabled and be hard to
+// read.
+void setPlaceholder(juce::Component& component, bool on);
 
 // Upper case code point by code point: the Latin-1 small letters and ÿ, œ by
 // rule, the rest by the C library's towupper of C.UTF-8, so the result does not

@@ -98,10 +98,14 @@ Theme loadTheme(const Library& library, const std::string& id)
     for (const auto& colourName : requiredColourNames())
         if (theme.colours.count(colourName) == 0)
             throw std::runtime_error("theme " + theme.name + ": missing colour " + colourName);
+    // The display's own colours: the song views draw their marks on the dark
+    // display in these, which a light theme gives where its panel colours
+    // cannot be read there.
     static const std::pair<const char*, const char*> copiedColours[] = {
-        {"lcd_bg", "display_bg"}, {"lcd_text", "display_text"}, {"lcd_muted", "display_muted"}, {"lcd_frame", "window"},
-        // An alert text on the dark display, where "changed" of a light theme cannot be read.
-        {"display_changed", "changed"}};
+        {"lcd_bg", "display_bg"},         {"lcd_text", "display_text"},   {"lcd_muted", "display_muted"},
+        {"lcd_frame", "window"},          {"display_changed", "changed"}, {"display_accent", "accent"},
+        {"display_hit", "hit"},           {"display_hit_accent", "hit_accent"}, {"display_ghost", "ghost"},
+        {"display_frozen", "frozen"},     {"display_selected", "selected"}, {"display_section", "raised"}};
     for (const auto& [copy, source] : copiedColours)
         if (theme.colours.count(copy) == 0)
             theme.colours[copy] = theme.colours.at(source);

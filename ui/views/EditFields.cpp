@@ -92,6 +92,34 @@ void TextField::focusLost(juce::Component::FocusChangeType cause)
         onCommit();
 }
 
+namespace {
+
+constexpr int markWidth = 16;
+
+} // namespace
+
+void TextField::setMark(const juce::String& glyph, const char* colourName)
+{
+    if (glyph == markGlyph && markColour == colourName)
+        return;
+    markGlyph = glyph;
+    markColour = colourName;
+    // JUCE's own border, with room on the right for the mark.
+    setBorder(juce::BorderSize<int>(1, 1, 1, 3 + (glyph.isEmpty() ? 0 : markWidth)));
+    repaint();
+}
+
+void TextField::paintOverChildren(juce::Graphics& g)
+{
+    CommittingField::paintOverChildren(g);
+    if (markGlyph.isEmpty())
+        return;
+    g.setColour(themeColour(markColour));
+    g.setFont(currentTheme().uiFont(13.0f, juce::Font::plain));
+    g.drawText(markGlyph, getLocalBounds().removeFromRight(markWidth + 2).withTrimmedRight(4), juce::Justification::centred,
+               false);
+}
+
 NumberField::NumberField(int minimumValue, int maximumValue, int stepSize, juce::String suffixText)
     : minimum(minimumValue), maximum(maximumValue), step(stepSize),
       suffix(std::move(suffixText))

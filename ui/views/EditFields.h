@@ -52,10 +52,19 @@ public:
     // unchanged, else what the user made of it.
     juce::String fieldText() const;
 
+    // A glyph at the field's right end in a theme colour, which the text keeps
+    // clear of: the state of what the field names, told by a shape as well as
+    // by the colour of its text. An empty glyph takes it away.
+    void setMark(const juce::String& glyph, const char* colourName);
+    const juce::String& mark() const { return markGlyph; }
+
     void focusLost(juce::Component::FocusChangeType cause) override;
+    void paintOverChildren(juce::Graphics& g) override;
 
 private:
     std::string whole; // the text last set, uncut, UTF-8
+    juce::String markGlyph;
+    std::string markColour;
 };
 
 // A whole number between fixed bounds, typed (digits, "." and ",") or stepped

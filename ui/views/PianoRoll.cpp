@@ -22,12 +22,11 @@ constexpr int headTop = 3;
 constexpr int headHeight = 14;
 constexpr int rulerHeight = 16;
 constexpr float noteWidth = 4.0f;
-constexpr float noteHeight = 7.0f;
-constexpr int noteInset = 3; // a note's top below its row's top
 // The song's end plus 20 px; the rows plus the heads and ruler above and 10 px below.
 constexpr int rightMargin = 26;
 constexpr int extraHeight = 46;
 constexpr int headLabelWidth = 400;
+constexpr float rangeLine = 2.0f; // the play range's line along the ruler's foot
 
 float xOf(int tick)
 {
@@ -39,22 +38,35 @@ int wholePixel(float x)
     return static_cast<int>(std::floor(x));
 }
 
-// A note's colour by velocity: ghosts, hits brighter as they get harder, and
-// accents as the theme gives them. Outlines are a fifth lighter.
+// A note's place in its row by velocity: ghosts a 3 px tick, hits 7 px tall
+// (3 px short of the row's lines), accents 1 px short of them.
+// Loudness reads by size too, where a theme's colours for it lie close.
+juce::Rectangle<float> noteArea(float x, float rowTop, int velocity)
+{
+    if (velocity <= 49)
+        return {x, rowTop + 5.0f, noteWidth, 3.0f};
+    if (velocity <= 99)
+        return {x, rowTop + 3.0f, noteWidth, 7.0f};
+    return {x, rowTop + 1.0f, noteWidth, 11.0f};
+}
+
+// A note's colour by velocity, in the display's colours: ghosts, hits brighter
+// as they get harder, and accents as the theme gives them. A chance note's
+// outline, thinner than a filled note, takes its colour whole: its size tells
+// its loudness.
 juce::Colour noteColour(const Theme& theme, int velocity, bool outlined)
 {
-    juce::Colour colour;
     if (velocity <= 49)
-        colour = theme.colourWithAlpha("ghost", 150);
-    else if (velocity <= 99)
-        colour = theme.colourWithAlpha("hit", static_cast<juce::uint8>(110 + velocity * 145 / 127));
-    else
-        colour = theme.colour("hit_accent");
-    if (!outlined)
-        return colour;
-    // round(alpha × 0.8): 4 × alpha / 5 never lies halfway.
-    const int alpha = colour.getAlpha();
-    return colour.withAlpha(static_cast<juce::uint8>(std::min(255, (alpha * 4 + 2) / 5)));
+        return theme.colourWithAlpha("display_ghost", outlined ? 255 : 150);
+    if (velocity <= 99)
+        return theme.colourWithAlpha("display_hit", outlined ? 255 : static_cast<juce::uint8>(110 + velocity * 145 / 127));
+    return theme.colour("display_hit_accent");
+}
+
+// A line at least one pixel of the screen wide, whatever the zoom.
+float hairline(juce::Graphics& g)
+{
+    return std::max(1.0f, 1.0f / g.getInternalContext().getPhysicalPixelScaleFactor());
 }
 
 // The events of a tick-ordered list that can show between two ticks.
@@ -207,7 +219,7 @@ void PianoRoll::paint(juce::Graphics& g)
         paintNotes(g, clip);
         if (model.playhead)
         {
-            g.setColour(theme.colour("accent"));
+            g.setColour(theme.colour("display_accent"));
             g.fillRect(playheadRect());
         }
     });
@@ -220,14 +232,14 @@ void PianoRoll::paintBands(juce::Graphics& g, float rowsHeight) const
         g.fillRect(xOf(start), static_cast<float>(rowsTop), xOf(end) - xOf(start), rowsHeight);
     };
     const std::vector<SectionSpan>& sections = model.rendered->sections;
-    g.setColour(theme.colourWithAlpha("frozen", 40));
+    g.setColour(theme.colourWithAlpha("display_frozen", 40));
     for (const SectionSpan& span : sections)
         if (span.frozen)
             band(span.startTick, span.endTick);
     if (model.selected && *model.selected >= 0 && *model.selected < static_cast<int>(sections.size()))
     {
         const SectionSpan& span = sections[static_cast<std::size_t>(*model.selected)];
-        g.setColour(theme.colourWithAlpha("selected", 38));
+        g.setColour(theme.colourWithAlpha("display_selected", 38));
         band(span.startTick, span.endTick);
     }
     g.setColour(theme.colourWithAlpha("fill_zone", 45));
@@ -264,13 +276,24 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         if (std::max(right, static_cast<float>(labelLeft + headLabelWidth)) < clip.getX() || left - 1.0f > clip.getRight())
             continue;
         const int index = static_cast<int>(i);
-        const juce::Colour colour = i < model.colours.size() ? model.colours[i] : theme.colour("raised");
+        // A theme without section colours gives its sections the display's own band.
+        const juce::Colour colour = !theme.sectionColours.empty() && i < model.colours.size() ? model.colours[i]
+                                                                                              : theme.colour("display_section");
+        const juce::Rectangle<float> head(left, static_cast<float>(headTop), right - left, static_cast<float>(headHeight));
         g.setColour(colour.withAlpha(static_cast<juce::uint8>(150)));
-        g.fillRect(left, static_cast<float>(headTop), right - left, static_cast<float>(headHeight));
+        g.fillRect(head);
+        if (model.selected == index)
+        {
+            // The selected section's head is framed: its band alone is too faint a tint to tell.
+            g.setColour(theme.colour("display_selected"));
+            g.drawRect(head.expanded(0.0f, 1.0f), 2.0f);
+        }
         g.setColour(theme.colour("display_text"));
         g.drawLine(left, 4.0f, left, rowsTop + rowsHeight, 2.0f);
 
         juce::String label = model.edited.contains(index) ? juce::String::fromUTF8("●  ") : juce::String();
+        if (model.varied.contains(index))
+            label << variedMark() << "  ";
         label << quotedName(span.name) << "  "
               << trArgs("b{bar}", {{"bar", juce::String(span.firstBar + 1)}}) << "  " << meterText(span);
         if (span.frozen)
@@ -291,11 +314,18 @@ void PianoRoll::paintRuler(juce::Graphics& g, juce::Rectangle<int> clip) const
     g.fillRect(6.0f, static_cast<float>(rulerTop), end - 6.0f, static_cast<float>(rulerHeight));
     if (model.range)
     {
+        // A light tint, so the bar numbers read on it, and a line along the
+        // ruler's foot that marks the range.
         const float from = xOf(model.range->first);
-        g.setColour(theme.colourWithAlpha("accent", 110));
-        g.fillRect(from, static_cast<float>(rulerTop), xOf(model.range->second) - from, static_cast<float>(rulerHeight));
+        const float width = xOf(model.range->second) - from;
+        g.setColour(theme.colourWithAlpha("display_accent", 45));
+        g.fillRect(from, static_cast<float>(rulerTop), width, static_cast<float>(rulerHeight));
+        g.setColour(theme.colour("display_accent"));
+        g.fillRect(from, static_cast<float>(rulerTop + rulerHeight) - rangeLine, width, rangeLine);
     }
-    g.setColour(theme.colour("display_muted"));
+    // The bar numbers in the display's text colour: its muted colour does not
+    // read at 10 px on the ruler and the range.
+    g.setColour(theme.colour("display_text"));
     g.setFont(theme.monoFont(10.0f));
     for (const SongBar& bar : model.rendered->bars)
     {
@@ -311,11 +341,11 @@ void PianoRoll::paintCursor(juce::Graphics& g, float rowsHeight) const
     juce::Path triangle;
     triangle.addTriangle(x - 6.0f, 18.0f, x + 6.0f, 18.0f, x, 32.0f);
     const Theme& theme = currentTheme();
-    g.setColour(theme.colour("accent"));
+    g.setColour(theme.colour("display_accent"));
     g.fillPath(triangle);
     const float dashes[] = {4.0f, 3.0f};
-    g.setColour(theme.colourWithAlpha("accent", 150));
-    g.drawDashedLine(juce::Line<float>(x, 34.0f, x, rowsTop + rowsHeight), dashes, 2, 1.0f);
+    g.setColour(theme.colourWithAlpha("display_accent", 150));
+    g.drawDashedLine(juce::Line<float>(x, 34.0f, x, rowsTop + rowsHeight), dashes, 2, hairline(g));
 }
 
 void PianoRoll::paintNotes(juce::Graphics& g, juce::Rectangle<int> clip) const
@@ -327,15 +357,16 @@ void PianoRoll::paintNotes(juce::Graphics& g, juce::Rectangle<int> clip) const
     const float firstTick = timelineTicks(static_cast<float>(clip.getX()) - noteWidth);
     const float lastTick = timelineTicks(static_cast<float>(clip.getRight()));
 
+    const float line = hairline(g);
     const auto draw = [&](const Event& event, bool outlined) {
         const auto row = rowOf.find(event.lane);
         if (row == rowOf.end())
             return;
-        const juce::Rectangle<float> note(xOf(event.tick), static_cast<float>(rowsTop + noteInset + rowHeight * row->second),
-                                          noteWidth, noteHeight);
+        const juce::Rectangle<float> note =
+            noteArea(xOf(event.tick), static_cast<float>(rowsTop + rowHeight * row->second), event.velocity);
         g.setColour(noteColour(theme, event.velocity, outlined));
         if (outlined)
-            g.drawRect(note, 1.0f);
+            g.drawRect(note, line);
         else
             g.fillRect(note);
     };

@@ -26,7 +26,17 @@ constexpr float bandAbove = 5.0f;
 constexpr float bandBelow = 81.0f;
 constexpr float endingHover = 2.0f;
 
-const juce::Colour shade = juce::Colours::black;
+// The pills and the energy bar's track: the block's colour taken away from
+// the text colour (darker under a light text, lighter under a dark one), so
+// that what is written on them reads better than on the block itself.
+juce::Colour shade()
+{
+    return themeColour("text").getPerceivedBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white;
+}
+
+// The marker: the accent between two lines of the text colour, which reads on
+// every block the text reads on, whatever the accent does.
+constexpr float markerEdge = 1.0f;
 
 bool inBand(const BlockRect& block, juce::Point<float> point, float above, float below)
 {
@@ -205,7 +215,7 @@ juce::String SectionStrip::blockTooltip(const SectionSpan& span, int index) cons
     if (model.motifCount > 1 && span.motif >= 0)
         tip << "\n" << trArgs("Built on motif {letter}", {{"letter", motifLetter(span.motif)}});
     if (model.varied.contains(index))
-        tip << "\n" << tr("Name in yellow: a variation of its own (New take, Another variation)");
+        tip << "\n" << tr("✦: a variation of its own (New take, Another variation)");
     if (model.edited.contains(index))
         tip << "\n" << tr("●: edited by hand (Clear my edits in its menu)");
     tip << "\n" << tr("Right click: freeze, colour and the other section actions");
@@ -279,6 +289,8 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
         : juce::Rectangle<float>(x + block.w - 4.0f - lengthWidth, y + 3.0f, lengthWidth, 20.0f);
 
     juce::String name = model.edited.contains(block.index) ? juce::String::fromUTF8("● ") : juce::String();
+    if (model.varied.contains(block.index))
+        name << variedMark() << " ";
     const float nameRight = narrow ? x + 8.0f + v : lengthPill.getX() - 4.0f;
     const float nameWidth = std::max(0.0f, nameRight - (x + 8.0f));
     name << shortenedUtf8(span.name, visibleCharacters(nameWidth, 13.0f));
@@ -289,7 +301,7 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
 
     if (live)
     {
-        g.setColour(shade.withAlpha(0.24f));
+        g.setColour(shade().withAlpha(0.24f));
         g.fillRoundedRectangle(lengthPill, 4.0f);
     }
     g.setColour(theme.colour("text"));
@@ -300,6 +312,7 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     if (!live)
     {
         g.setColour(theme.colour("text"));
+        g.setFont(theme.uiFont(12.0f));
         g.drawFittedText(tr("❄ frozen"), juce::Rectangle<float>(x + 8.0f, ey - 6.0f, v, 14.0f).toNearestInt(),
                          juce::Justification::centredLeft, 1, 0.75f);
         return;
@@ -308,10 +321,11 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     const float barWidth = narrow ? std::max(v, 10.0f) : std::max(v - 40.0f, 10.0f);
     const float barHeight = narrow ? 4.0f : 5.0f;
     const float energy = static_cast<float>(std::clamp(span.energy, 0.0, 1.0));
-    g.setColour(shade.withAlpha(0.35f));
+    g.setColour(shade().withAlpha(0.35f));
     g.fillRoundedRectangle(x + 8.0f, ey, barWidth, barHeight, 2.0f);
     g.setColour(theme.colour("hit_accent"));
     g.fillRoundedRectangle(x + 8.0f, ey, energy * barWidth, barHeight, 2.0f);
+    g.setColour(theme.colour("text"));
     if (!narrow)
         g.drawText(percentText(span.energy) + " %", juce::Rectangle<float>(x + 8.0f + barWidth + 4.0f, ey - 5.0f, 40.0f, 14.0f),
                    juce::Justification::centredLeft, true);
@@ -321,9 +335,9 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     fill << (noFill ? tr("no fill") : fillShortName(span.fill)) << juce::String::fromUTF8(" ▾");
     const float fillWidth = std::min(std::ceil(mono.getStringWidthFloat(fill)) + 14.0f, v + 4.0f);
     const juce::Rectangle<float> fillPill(x + block.w - 6.0f - fillWidth, y + block.h - 24.0f, fillWidth, 18.0f);
-    g.setColour(shade.withAlpha(noFill ? 0.18f : 0.35f));
+    g.setColour(shade().withAlpha(noFill ? 0.18f : 0.35f));
     g.fillRoundedRectangle(fillPill, 9.0f);
-    g.setColour(theme.colour(noFill ? "muted" : "text"));
+    g.setColour(theme.colour("text"));
     g.drawFittedText(fill, fillPill.toNearestInt(), juce::Justification::centred, 1, 0.75f);
 
     auto& entry = pills[block.index];
@@ -332,7 +346,7 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     if (model.motifCount > 1 && span.motif >= 0)
     {
         const juce::Rectangle<float> chip(x + 6.0f, y + block.h - 24.0f, 30.0f, 18.0f);
-        g.setColour(shade.withAlpha(0.35f));
+        g.setColour(shade().withAlpha(0.35f));
         g.fillRoundedRectangle(chip, 4.0f);
         g.setColour(theme.colour("text"));
         g.setFont(theme.uiFont(12.0f, juce::Font::bold));
@@ -350,14 +364,16 @@ juce::Rectangle<float> SectionStrip::markerRect() const
 
 juce::Rectangle<int> SectionStrip::markerArea() const
 {
-    return markerRect().getSmallestIntegerContainer();
+    return markerRect().expanded(markerEdge, 0.0f).getSmallestIntegerContainer();
 }
 
 void SectionStrip::paintMarker(juce::Graphics& g) const
 {
     if (const auto marker = markerRect(); !marker.isEmpty())
     {
-        g.setColour(currentTheme().colour("accent"));
+        g.setColour(themeColour("text"));
+        g.fillRect(marker.expanded(markerEdge, 0.0f));
+        g.setColour(themeColour("accent"));
         g.fillRect(marker);
     }
 }

@@ -53,7 +53,7 @@ void SongTab::buildSongPanel()
 {
     setLabelStyle(songLine, "caption");
     setLabelStyle(legend, "muted");
-    legend.setText(tr("Name in yellow: a variation of its own (New take, Another variation) · ●: edited by hand"),
+    legend.setText(tr("✦: a variation of its own (New take, Another variation) · ●: edited by hand"),
                    juce::dontSendNotification);
     legend.setTooltip(legend.getText());
 

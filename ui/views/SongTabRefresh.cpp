@@ -195,9 +195,12 @@ void SongTab::refreshLetters()
     {
         juce::TextButton& letter = *letters[static_cast<std::size_t>(i)];
         const juce::String name = motifLetter(i);
+        // Letters not made yet stay whole: the next one is a placeholder a
+        // click makes, the ones after it are disabled.
+        letter.setAlpha(1.0f);
+        setPlaceholder(letter, i >= n);
         if (i < n)
         {
-            letter.setAlpha(1.0f);
             letter.setEnabled(true);
             letter.setToggleState(onMotif && i == session.currentMotif, juce::dontSendNotification);
             if (n == 1)
@@ -209,7 +212,6 @@ void SongTab::refreshLetters()
         }
         else
         {
-            letter.setAlpha(0.5f);
             letter.setEnabled(i == n);
             letter.setToggleState(false, juce::dontSendNotification);
             letter.setTooltip(trArgs("Motif {letter}, not made yet: a click makes it, a copy of what the grid shows (a "

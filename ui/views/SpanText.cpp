@@ -18,6 +18,11 @@ juce::String percentText(double energy)
     return juce::String(static_cast<int>(roundHalfEven(share * 100.0)));
 }
 
+juce::String variedMark()
+{
+    return juce::String::fromUTF8("\xe2\x9c\xa6"); // ✦
+}
+
 juce::String motifLetter(int motif)
 {
     static const char* const letters[] = {"A", "B", "C"};

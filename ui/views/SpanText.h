@@ -13,6 +13,11 @@ juce::String meterText(const SectionSpan& span);
 // An energy of 0..1 as a whole percentage, without the sign.
 juce::String percentText(double energy);
 
+// The mark before the name of a section with a variation of its own, in the
+// strip, the roll and their legend: the name's colour alone cannot tell it
+// from the others in every theme.
+juce::String variedMark();
+
 // "A", "B" or "C" for motif 0, 1 or 2.
 juce::String motifLetter(int motif);
 

@@ -135,6 +135,7 @@ private:
 
     int groupCount(int steps) const;
     void forgetSpritesOfAnotherTheme(const Theme& theme);
+    void paintEditedCorner(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour) const;
     const juce::Image& cellSprite(const CellLook& look, float width, float height);
     void pressCell(const juce::MouseEvent& e, const std::string& lane, int step);
     void moveDrag(const juce::MouseEvent& e);

@@ -39,13 +39,25 @@ juce::Colour contrastOn(juce::Colour background)
     return fromText > fromOnAccent ? text : onAccent;
 }
 
-void drawStrokeDots(juce::Graphics& g, juce::Rectangle<float> box, int strokes, juce::Colour background)
+void drawStrokeDots(juce::Graphics& g, juce::Rectangle<float> box, int strokes, juce::Colour background, float top)
 {
     g.setColour(contrastOn(background));
     const float n = static_cast<float>(strokes);
     const float first = box.getCentreX() - (3.0f * n + 2.0f * (n - 1.0f)) / 2.0f;
     for (int k = 0; k < strokes; ++k)
-        g.fillEllipse(first + static_cast<float>(k) * 5.0f, box.getY() + 2.0f, 3.0f, 2.5f);
+        g.fillEllipse(first + static_cast<float>(k) * 5.0f, top, 3.0f, 2.5f);
+}
+
+// An accent's cap: a line across the top of its bar. The bar's colour alone
+// cannot tell an accent from a hit where the beat group colours them alike or
+// the theme's two colours lie close; the cap does in every theme.
+constexpr float capTop = 2.0f;
+constexpr float capHeight = 1.6f;
+
+juce::Rectangle<float> accentCap(juce::Rectangle<float> box, int velocity)
+{
+    const float top = box.getBottom() - barHeight(velocity, box.getHeight());
+    return {box.getX() + 3.0f, top + capTop, std::max(box.getWidth() - 6.0f, 0.0f), capHeight};
 }
 
 juce::String conditionMark(const Hit& hit)
@@ -80,17 +92,25 @@ void paintCell(juce::Graphics& g, juce::Rectangle<float> box, const CellLook& lo
     else
         drawFilledCell(g, box, look.cellColour, look.groupColour, hit);
 
+    const bool capped = hit && !look.led && hit->velocity >= 100;
+    if (capped)
+    {
+        g.setColour(contrastOn(hitColour(look.groupColour, hit->velocity)));
+        g.fillRect(accentCap(box, hit->velocity));
+    }
     if (hit && hit->repeat > 1)
     {
         const bool onBar = !look.led && hit->velocity >= 50
                            && box.getY() + 2.0f >= box.getBottom() - barHeight(hit->velocity, box.getHeight());
-        drawStrokeDots(g, box, hit->repeat, onBar ? hitColour(look.groupColour, hit->velocity) : look.cellColour);
+        const float top = capped ? accentCap(box, hit->velocity).getBottom() + 1.5f : box.getY() + 2.0f;
+        drawStrokeDots(g, box, hit->repeat, onBar ? hitColour(look.groupColour, hit->velocity) : look.cellColour, top);
     }
     if (hit && hit->isConditional())
     {
         g.setColour(theme.colour("accent"));
         strokeDashed(g, box.reduced(0.5f), 2.5f, 2.0f, 1.2f);
-        g.setFont(theme.monoFont(look.largeMarks ? 10.0f : 9.0f));
+        // Bold: the monospaced face is too thin at this size to read on a bar.
+        g.setFont(theme.uiFont(look.largeMarks ? 10.0f : 9.0f, juce::Font::bold));
         g.setColour(theme.colour(!look.led && hit->velocity > 49 ? "on_accent" : "text"));
         const float b = std::max(box.getHeight() - 1.0f, 0.0f);
         const float band = std::min(b, 11.0f);
@@ -103,7 +123,7 @@ void paintCell(juce::Graphics& g, juce::Rectangle<float> box, const CellLook& lo
 
 void StepGrid::forgetSpritesOfAnotherTheme(const Theme& theme)
 {
-    std::string fingerprint = theme.name + "|" + theme.cells + "|" + theme.monoFamily;
+    std::string fingerprint = theme.name + "|" + theme.cells + "|" + theme.uiFamily;
     for (const auto& [name, colour] : theme.colours)
         fingerprint += "|" + name + juce::String::toHexString(static_cast<juce::int64>(colour.getARGB())).toStdString();
     // Every look of a 64-step bar fits many times over; a crowd of others is dropped at once.
@@ -176,16 +196,23 @@ void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cel
         g.setColour(colour);
         g.fillEllipse(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f);
     };
+    // A ghost is an unlit ring, a hit a lit dot, an accent a dot in a ring of
+    // its glow: each tells its kind by its shape as well as its colour.
+    auto ring = [&](juce::Colour colour, float radius, float thickness) {
+        g.setColour(colour);
+        g.drawEllipse(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f, thickness);
+    };
     const Theme& theme = currentTheme();
     if (!hit)
         dot(theme.colour("led_off"), 2.5f);
     else if (hit->velocity < 50)
-        dot(theme.colourWithAlpha("ghost", 115), 2.8f);
+        ring(theme.colour("ghost"), 3.0f, 1.4f);
     else if (hit->velocity < 100)
-        dot(theme.colourWithAlpha("hit", 205), 3.5f);
+        dot(theme.colour("hit"), 3.5f);
     else
     {
         dot(theme.colourWithAlpha("hit_accent", 70), 7.0f);
+        ring(theme.colour("hit_accent"), 6.2f, 1.2f);
         dot(theme.colour("hit_accent"), 4.2f);
     }
 }
@@ -212,6 +239,7 @@ void StepGrid::paint(juce::Graphics& g)
         const bool motif = content.mode == "motif";
         const bool led = theme.cells == "led";
         const juce::Font labelFont = theme.uiFont(12.5f, juce::Font::plain);
+        const juce::Font selectedLabelFont = theme.uiFont(12.5f, juce::Font::bold);
         // At the physical scale of 1 every cell is a cached picture; a zoomed
         // editor draws them directly, so they stay sharp.
         const bool sprites = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
@@ -225,8 +253,11 @@ void StepGrid::paint(juce::Graphics& g)
             if (motif)
                 paintRowControls(g, lane, y);
 
-            g.setFont(labelFont);
-            g.setColour(theme.colour(lane == selectedLane              ? "accent"
+            // The selected lane's name in the accent and in bold: its weight
+            // tells it where the accent lies close to the text colour.
+            const bool selectedRow = lane == selectedLane;
+            g.setFont(selectedRow ? selectedLabelFont : labelFont);
+            g.setColour(theme.colour(selectedRow                     ? "accent"
                                      : content.pattern.hasHits(lane) ? "text"
                                                                      : "muted"));
             g.drawText(fitToPlace(laneLabel(lane), 140.0f, labelFont.getHeight()), motif ? 56 : 6, y, 140, rowHeight - 2,
@@ -265,16 +296,27 @@ void StepGrid::paint(juce::Graphics& g)
                     g.drawText("1", box, juce::Justification::centred, true);
                 }
                 if (content.editedCells.count({lane, i}) != 0)
-                {
-                    g.setColour(theme.colour("changed"));
-                    juce::Path corner;
-                    corner.addTriangle(box.getRight() - 7.0f, box.getY(), box.getRight(), box.getY(), box.getRight(),
-                                       box.getY() + 7.0f);
-                    g.fillPath(corner);
-                }
+                    paintEditedCorner(g, box, cellColour);
             }
         }
     });
+}
+
+// An edited cell's corner, inset from the cell's edge and rimmed in the
+// cell's colour: the rim parts it from a bar of its own colour under it and
+// from the selected cell's outline round it, which some themes draw alike.
+void StepGrid::paintEditedCorner(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour) const
+{
+    constexpr float inset = 2.0f;
+    constexpr float size = 6.0f;
+    const float right = box.getRight() - inset;
+    const float top = box.getY() + inset;
+    juce::Path corner;
+    corner.addTriangle(right - size, top, right, top, right, top + size);
+    g.setColour(cellColour);
+    g.strokePath(corner, juce::PathStrokeType(2.0f, juce::PathStrokeType::mitered));
+    g.setColour(themeColour("changed"));
+    g.fillPath(corner);
 }
 
 // The fill zone, the frozen tint and the playing step, behind the rows.

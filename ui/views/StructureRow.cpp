@@ -140,14 +140,14 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
         meter.setCommittedText(section.meter ? meterText(section.meter->numerator, section.meter->denominator)
                                              : juce::String());
     meter.setTextToShowWhenEmpty(songMeter, themeColour("muted"));
-    meter.setTooltip(trArgs("The time signature of the section; empty (in grey): the song's, {value}",
+    meter.setTooltip(trArgs("The time signature of the section; empty: the song's, {value}",
                             {{"value", songMeter}}));
 
     const auto songTempo = formatTempo(song.bpm);
     if (force || !tempo.hasPendingEdit())
         tempo.setCommittedText(section.bpm ? formatTempo(*section.bpm) : juce::String());
     tempo.setTextToShowWhenEmpty(songTempo, themeColour("muted"));
-    tempo.setTooltip(trArgs("The tempo of the section; empty (in grey): the song's, {value}", {{"value", songTempo}}));
+    tempo.setTooltip(trArgs("The tempo of the section; empty: the song's, {value}", {{"value", songTempo}}));
 
     const int motifs = owner.session.motifCount();
     if (motif.getNumItems() != motifs)
@@ -169,6 +169,7 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
     const auto nameColour = themeColour(frozen ? "frozen" : "text");
     name.setColour(juce::TextEditor::textColourId, nameColour);
     name.applyColourToAllText(nameColour, true);
+    name.setMark(frozen ? juce::String::fromUTF8("❄") : juce::String(), "frozen");
     if (frozen)
         fill.setTooltip(frozenText());
     name.setTooltip(frozen ? frozenText() : juce::String());
