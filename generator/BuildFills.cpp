@@ -35,11 +35,16 @@ Pattern hatsOnQuarters(Pattern pattern, int stepsPerQuarter)
 {
     for (const auto& lane : hatRideLanes)
     {
-        auto steps = pattern.laneSteps(lane);
+        LaneSteps steps = pattern.stepsOf(lane);
+        bool changed = false;
         for (std::size_t step = 0; step < steps.size(); ++step)
-            if (step % static_cast<std::size_t>(stepsPerQuarter) != 0)
-                steps[step].reset();
-        pattern = pattern.withLane(lane, std::move(steps));
+            if (step % static_cast<std::size_t>(stepsPerQuarter) != 0 && steps[step])
+            {
+                steps.set(step, std::nullopt);
+                changed = true;
+            }
+        if (changed)
+            pattern = pattern.withLane(lane, std::move(steps));
     }
     return pattern;
 }

@@ -152,7 +152,7 @@ Pattern hatFigure(const Pattern& pattern, Pcg32& stream, const std::function<boo
                   double m1, double m2)
 {
     const TimeSignature& meter = pattern.meter;
-    const Steps open = pattern.laneSteps(hatOpen);
+    const LaneSteps open = pattern.stepsOf(hatOpen);
     Steps closed(open.size());
     for (std::size_t i = 0; i < open.size(); ++i)
     {
@@ -194,7 +194,7 @@ Pattern charPedal(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
         return pattern.clearedLane(hatPedal);
     const double target = stream.uniform() < 0.5 ? 0.0 : 0.5;
     const TimeSignature& meter = pattern.meter;
-    const Steps open = pattern.laneSteps(hatOpen);
+    const LaneSteps open = pattern.stepsOf(hatOpen);
     Steps pedal(open.size());
     for (std::size_t i = 0; i < open.size(); ++i)
         if (offbeatWeight(meter, static_cast<int>(i)) == target && !open[i])
@@ -253,7 +253,7 @@ Pattern charTambourine(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
     };
     const auto mode = static_cast<Mode>(stream.weightedIndex({1.0, 0.8, 0.6}));
     const TimeSignature& meter = pattern.meter;
-    const Steps snares = pattern.laneSteps(snare);
+    const LaneSteps snares = pattern.stepsOf(snare);
     Steps tambourine(snares.size());
     for (std::size_t i = 0; i < snares.size(); ++i)
     {

@@ -48,7 +48,7 @@ double offbeatWeight(const TimeSignature& meter, int step)
     return 1.0;
 }
 
-void putLane(std::vector<Lane>& lanes, const std::string& lane, std::vector<std::optional<Hit>> steps)
+void putLane(std::vector<Lane>& lanes, const std::string& lane, LaneSteps steps)
 {
     for (auto& existing : lanes)
     {
@@ -185,15 +185,15 @@ std::vector<std::optional<Hit>> generateLane(const std::string& lane, const Lane
 
 Pattern chokeHats(const Pattern& pattern)
 {
-    auto closed = pattern.laneSteps("hat_closed");
-    const auto open = pattern.laneSteps("hat_open");
+    LaneSteps closed = pattern.stepsOf("hat_closed");
+    const LaneSteps open = pattern.stepsOf("hat_open");
     bool cleared = false;
     for (std::size_t j = 0; j < closed.size() && j < open.size(); ++j)
     {
         const bool sureOpen = open[j] && !(open[j]->chance < 1.0) && open[j]->every <= 1;
         if (sureOpen && closed[j])
         {
-            closed[j].reset();
+            closed.set(j, std::nullopt);
             cleared = true;
         }
     }
@@ -207,16 +207,20 @@ Pattern generatePattern(const Style& style, std::int64_t seed, const GenerateOpt
                                                           : style.meter;
     const Controls controls = effectiveControls(style, options.controls);
 
-    // The style's own lanes are used in place when fitting would only copy them.
-    const std::string meterKey = std::to_string(meter.numerator) + "/" + std::to_string(meter.denominator);
-    const bool hasMeterEntry = std::any_of(style.meters.begin(), style.meters.end(),
-                                           [&](const auto& entry) { return entry.first == meterKey; });
     LaneSpecs fitted;
-    const LaneSpecs* specs = &style.lanes;
-    if (hasMeterEntry || !(meter == style.meter))
+    const LaneSpecs* specs = options.fitted;
+    if (specs == nullptr)
     {
-        fitted = style.lanesFor(meter);
-        specs = &fitted;
+        // The style's own lanes are used in place when fitting would only copy them.
+        const std::string meterKey = std::to_string(meter.numerator) + "/" + std::to_string(meter.denominator);
+        const bool hasMeterEntry = std::any_of(style.meters.begin(), style.meters.end(),
+                                               [&](const auto& entry) { return entry.first == meterKey; });
+        specs = &style.lanes;
+        if (hasMeterEntry || !(meter == style.meter))
+        {
+            fitted = style.lanesFor(meter);
+            specs = &fitted;
+        }
     }
 
     std::vector<const std::string*> names;
@@ -254,7 +258,7 @@ Pattern generatePattern(const Style& style, std::int64_t seed, const GenerateOpt
         }
         else if (options.base != nullptr)
         {
-            putLane(lanes, *name, std::vector<std::optional<Hit>>(static_cast<std::size_t>(meter.stepsPerBar())));
+            putLane(lanes, *name, LaneSteps::empty(static_cast<std::size_t>(meter.stepsPerBar())));
         }
     }
 

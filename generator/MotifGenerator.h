@@ -22,6 +22,7 @@ struct GenerateOptions
     const std::vector<std::string>* lanes = nullptr; // lanes to draw; null: every lane of the style
     const Pattern* base = nullptr;       // lanes not drawn anew stay as they are here
     const std::vector<std::pair<std::string, std::int64_t>>* laneSeeds = nullptr; // per-lane seeds; the last entry for a lane wins
+    const LaneSpecs* fitted = nullptr;   // the style's lanes for the meter (Style::lanesFor); null: fitted here
 };
 
 // Draws a one-bar motif lane by lane. Each lane draws from its own two streams
@@ -46,6 +47,6 @@ bool isSyncopatedLane(const std::string& lane);
 double offbeatWeight(const TimeSignature& meter, int step);
 
 // Replaces the steps of the first lane with that key, or appends the lane.
-void putLane(std::vector<Lane>& lanes, const std::string& lane, std::vector<std::optional<Hit>> steps);
+void putLane(std::vector<Lane>& lanes, const std::string& lane, LaneSteps steps);
 
 } // namespace rv

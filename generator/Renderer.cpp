@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -45,8 +46,10 @@ std::uint64_t seedBits(std::int64_t seed)
 // are bounded, so that no song can hold the message thread for long.
 void requireEventRoom(const RenderedSong& out)
 {
-    limits::requireAtMost("song", "notes", static_cast<std::int64_t>(out.events.size() + out.alternatives.size() + 1),
-                          static_cast<std::int64_t>(limits::maxRenderEvents));
+    // Checked for every note: the message is only made once there is no room.
+    const auto notes = static_cast<std::int64_t>(out.events.size() + out.alternatives.size() + 1);
+    if (notes > static_cast<std::int64_t>(limits::maxRenderEvents))
+        limits::requireAtMost("song", "notes", notes, static_cast<std::int64_t>(limits::maxRenderEvents));
 }
 
 // Ticks are ints everywhere downstream (events, clips, MIDI files), so a song
@@ -89,9 +92,31 @@ void checkLength(const Song& song, int stepsPerQuarter)
     }
 }
 
+// The lists one bar's emission works in, kept from bar to bar so that a long
+// song asks for no memory bar by bar.
+struct EmitBuffers
+{
+    // A hit of the bar, read in place.
+    struct PlayedHit
+    {
+        const std::string* lane;
+        int step;
+        const Hit* hit;
+    };
+    std::vector<PlayedHit> hits;
+    std::vector<char> playing;
+    std::vector<char> drawn;
+    std::vector<char> choked;
+    std::vector<std::pair<int, int>> strokes;
+};
+
 // Everything that carries from one section to the next.
 struct RenderState
 {
+    explicit RenderState(GrooveDraws draws) : draws(std::move(draws)) {}
+
+    GrooveDraws draws;
+    EmitBuffers emit;
     int cursor = 0;     // first tick of the next section
     int barCounter = 0; // song-wide index of the next bar
     std::string previousFill = "none";
@@ -150,23 +175,21 @@ struct BarEmission
     int fillCutoff = 0;
 };
 
-void emitBar(const BarEmission& bar, RenderedSong& out)
+void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
 {
     // The bar's hits in lane order, then step order, without copying them.
-    struct PlayedHit
-    {
-        const std::string& lane;
-        int step;
-        const Hit& hit;
-    };
-    std::vector<PlayedHit> hits;
+    auto& hits = buffers.hits;
+    hits.clear();
     for (const Lane& lane : bar.bar.lanes)
         for (std::size_t step = 0; step < lane.steps.size(); ++step)
             if (lane.steps[step])
-                hits.push_back(PlayedHit{lane.name, static_cast<int>(step), *lane.steps[step]});
-    std::vector<char> playing(hits.size(), 0);
-    std::vector<char> drawn(hits.size(), 0);
-    std::vector<char> choked(static_cast<std::size_t>(bar.meter.stepsPerBar()), 0);
+                hits.push_back(EmitBuffers::PlayedHit{&lane.name, static_cast<int>(step), &*lane.steps[step]});
+    auto& playing = buffers.playing;
+    auto& drawn = buffers.drawn;
+    auto& choked = buffers.choked;
+    playing.assign(hits.size(), 0);
+    drawn.assign(hits.size(), 0);
+    choked.assign(static_cast<std::size_t>(bar.meter.stepsPerBar()), 0);
     // Swing depends on a step's parity only.
     const int oddStepSwing = swingTicks(bar.meter, 1, bar.swing);
 
@@ -174,8 +197,8 @@ void emitBar(const BarEmission& bar, RenderedSong& out)
     // closed hat of its step, and the closed hat's lane comes first.
     for (std::size_t j = 0; j < hits.size(); ++j)
     {
-        const PlayedHit& placed = hits[j];
-        const Hit& hit = placed.hit;
+        const EmitBuffers::PlayedHit& placed = hits[j];
+        const Hit& hit = *placed.hit;
         if (hit.every != 1 && bar.barInSection % hit.every != hit.on - 1)
             continue;
         playing[j] = 1;
@@ -183,10 +206,10 @@ void emitBar(const BarEmission& bar, RenderedSong& out)
             drawn[j] = 1;
         else
         {
-            Pcg32 stream(seedBits(bar.chanceSeed), {"chance", bar.sectionName, bar.barInSection, placed.lane, placed.step});
+            Pcg32 stream(seedBits(bar.chanceSeed), {"chance", bar.sectionName, bar.barInSection, *placed.lane, placed.step});
             drawn[j] = stream.uniform() < hit.chance ? 1 : 0;
         }
-        if (placed.lane == "hat_open" && drawn[j] && hit.isConditional())
+        if (*placed.lane == "hat_open" && drawn[j] && hit.isConditional())
             choked[static_cast<std::size_t>(placed.step)] = 1;
     }
 
@@ -194,16 +217,19 @@ void emitBar(const BarEmission& bar, RenderedSong& out)
     {
         if (!playing[j])
             continue;
-        const PlayedHit& placed = hits[j];
-        if (placed.lane == "hat_closed" && choked[static_cast<std::size_t>(placed.step)])
+        const EmitBuffers::PlayedHit& placed = hits[j];
+        const std::string& lane = *placed.lane;
+        const Hit& hit = *placed.hit;
+        if (lane == "hat_closed" && choked[static_cast<std::size_t>(placed.step)])
             continue;
         std::vector<Event>& target = drawn[j] ? out.events : out.alternatives;
-        const std::int64_t drawKey = placed.hit.chance < 1.0 ? hitKey(bar.songBar, placed.lane, placed.step) : -1;
+        const std::int64_t drawKey = hit.chance < 1.0 ? hitKey(bar.songBar, lane, placed.step) : -1;
         std::optional<int> endTick;
         if (bar.fillStart && placed.step >= *bar.fillStart)
             endTick = bar.fillCutoff;
         const int swing = placed.step % 2 != 0 ? oddStepSwing : 0;
-        for (const auto& [tick, velocity] : expandHit(bar.bar, placed.step, placed.hit, swing))
+        expandHit(bar.bar, placed.step, hit, swing, buffers.strokes);
+        for (const auto& [tick, velocity] : buffers.strokes)
         {
             std::int64_t t = std::int64_t{bar.barStart} + tick;
             // A pushed note never starts before its section.
@@ -212,8 +238,8 @@ void emitBar(const BarEmission& bar, RenderedSong& out)
             if (t > lastTick)
                 songTooLong();
             requireEventRoom(out);
-            target.push_back(Event{static_cast<int>(t), placed.lane, velocity, endTick, bar.sectionIndex,
-                                   placed.hit.chance, drawKey, true});
+            target.push_back(Event{static_cast<int>(t), lane, velocity, endTick, bar.sectionIndex, hit.chance,
+                                   drawKey, true});
         }
     }
 }
@@ -344,15 +370,11 @@ SectionGroove buildGroove(const RenderInputs& in, const Section& section, const 
         Section neutralSection = section;
         neutralSection.energy = 0.5;
         const Controls neutral = sectionControls(style, song, neutralSection, in.given);
-        groove = adaptMotif(*motif, style, song.seed, controls, neutral, meter, in.laneSeeds);
+        groove = adaptMotif(*motif, state.draws, controls, neutral, meter);
     }
     else
     {
-        GenerateOptions options;
-        options.controls = &controls;
-        options.meter = meter;
-        options.laneSeeds = in.laneSeeds;
-        groove = generatePattern(style, song.seed, options);
+        groove = state.draws.draw(controls, meter);
         motifIndex = -1;
     }
 
@@ -545,7 +567,7 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
     const BarEmission emission{bar,          meter, section.name, s.index, b, state.barCounter, barStart, s.start,
                                s.chanceSeed, s.swing, fill ? std::optional<int>(fill->startStep) : std::nullopt,
                                isFillBar ? s.end : barStart + s.ticksPerBar};
-    emitBar(emission, out);
+    emitBar(emission, state.emit, out);
 
     if (fill && b == s.firstFill)
         out.fills.push_back(FillSpan{section.name, fill->type, barStart + fill->startStep * s.ticksPerStep, s.end, bar,
@@ -564,7 +586,8 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
     const TimeSignature meter = song.sectionMeter(section, style.meter.stepsPerQuarter);
     const double bpm = sectionBpm(song, section);
     const Controls controls = sectionControls(style, song, section, in.given);
-    const LaneSpecs lanes = style.lanesFor(meter);
+    const std::shared_ptr<const LaneSpecs> fitted = state.draws.lanesFor(meter);
+    const LaneSpecs& lanes = *fitted;
     const double factor = intensityFactor(controlValue(controls, "intensity"));
     const double variation = controlValue(controls, "variation");
     const OutputMark mark = markOutput(out);
@@ -728,7 +751,7 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
 
     const RenderInputs in{song, style, given, motifA, laneSeeds, furtherMotifs};
     RenderedSong out;
-    RenderState state;
+    RenderState state(GrooveDraws(style, song.seed, laneSeeds));
     std::int64_t songBars = 0;
     for (const Section& section : song.sections)
         songBars += std::max(section.bars, 0);

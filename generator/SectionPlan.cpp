@@ -4,6 +4,7 @@
 #include "model/Rounding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,8 +41,67 @@ std::int64_t sectionChanceSeed(const Song& song, const Section& section)
     return song.chanceSeed.value_or(song.seed);
 }
 
+namespace {
+
+// Enough for the meters and energies of any song; more would only hold memory.
+constexpr std::size_t keptFittings = 8;
+constexpr std::size_t keptDraws = 32;
+
+// Controls equal to the bit, so that a draw is never taken for another one
+// whose numbers compare equal (0 and -0) or never equal themselves (NaN).
+bool sameControls(const Controls& a, const Controls& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && std::memcmp(&x.second, &y.second, sizeof(double)) == 0;
+    });
+}
+
+} // namespace
+
+GrooveDraws::GrooveDraws(const Style& style, std::int64_t seed, const LaneSeeds* laneSeeds)
+    : style(style), seed(seed), laneSeeds(laneSeeds)
+{
+}
+
+std::shared_ptr<const LaneSpecs> GrooveDraws::lanesFor(const TimeSignature& meter)
+{
+    for (const auto& [fittedMeter, lanes] : fitted)
+        if (fittedMeter == meter)
+            return lanes;
+    auto lanes = std::make_shared<const LaneSpecs>(style.lanesFor(meter));
+    if (fitted.size() == keptFittings)
+        fitted.pop_front();
+    fitted.emplace_back(meter, lanes);
+    return lanes;
+}
+
+Pattern GrooveDraws::draw(const Controls& controls, const TimeSignature& meter)
+{
+    for (const Drawn& entry : drawn)
+        if (entry.meter == meter && sameControls(entry.controls, controls))
+            return entry.pattern;
+    const std::shared_ptr<const LaneSpecs> lanes = lanesFor(meter);
+    GenerateOptions options;
+    options.controls = &controls;
+    options.meter = meter;
+    options.laneSeeds = laneSeeds;
+    options.fitted = lanes.get();
+    Pattern pattern = generatePattern(style, seed, options);
+    if (drawn.size() == keptDraws)
+        drawn.pop_front();
+    drawn.push_back(Drawn{meter, controls, pattern});
+    return pattern;
+}
+
 Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
                    const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds)
+{
+    GrooveDraws draws(style, seed, laneSeeds);
+    return adaptMotif(motif, draws, controls, neutral, meter);
+}
+
+Pattern adaptMotif(const Pattern& motif, GrooveDraws& draws, const Controls& controls, const Controls& neutral,
+                   const TimeSignature& meter)
 {
     Pattern adapted = motif.toMeter(meter);
 
@@ -49,22 +109,15 @@ Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, 
     if (ratio != 1.0)
     {
         for (Lane& lane : adapted.lanes)
-            for (std::optional<Hit>& cell : lane.steps)
-                if (cell)
-                    cell->velocity = velocityFromDouble(cell->velocity * ratio);
+            lane.steps.changeHits([ratio](Hit& hit) { hit.velocity = velocityFromDouble(hit.velocity * ratio); });
     }
 
     // Both draws share the seed and lane seeds, so they differ only where the
     // section's energy moved the controls; equal controls add nothing.
     if (controls != neutral)
     {
-        GenerateOptions options;
-        options.controls = &controls;
-        options.meter = meter;
-        options.laneSeeds = laneSeeds;
-        const Pattern lifted = generatePattern(style, seed, options);
-        options.controls = &neutral;
-        const Pattern level = generatePattern(style, seed, options);
+        const Pattern lifted = draws.draw(controls, meter);
+        const Pattern level = draws.draw(neutral, meter);
 
         const std::vector<PlacedHit> candidates = lifted.hits();
         std::vector<CellWrite> additions;

@@ -7,6 +7,9 @@
 #include "model/TimeSignature.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
 
 namespace rv {
 
@@ -21,12 +24,45 @@ double sectionBpm(const Song& song, const Section& section);
 // The section's chance seed, else the song's chance seed, else the song seed.
 std::int64_t sectionChanceSeed(const Song& song, const Section& section);
 
+// The style's lanes fitted to a meter and the grooves drawn from them with the
+// song's seed and lane seeds, each made once for a render: a song's sections
+// share a few meters and energies, and each fitting or draw costs a whole bar
+// of every lane. The last few of each are kept.
+class GrooveDraws
+{
+public:
+    // The style and the lane seeds (may be null) must outlive the draws.
+    GrooveDraws(const Style& style, std::int64_t seed, const LaneSeeds* laneSeeds);
+
+    // Style::lanesFor.
+    std::shared_ptr<const LaneSpecs> lanesFor(const TimeSignature& meter);
+    // generatePattern with these controls in this meter, with the seed and the lane seeds.
+    Pattern draw(const Controls& controls, const TimeSignature& meter);
+
+private:
+    struct Drawn
+    {
+        TimeSignature meter;
+        Controls controls;
+        Pattern pattern;
+    };
+
+    const Style& style;
+    std::int64_t seed;
+    const LaneSeeds* laneSeeds;
+    std::deque<std::pair<TimeSignature, std::shared_ptr<const LaneSpecs>>> fitted;
+    std::deque<Drawn> drawn;
+};
+
 // A motif fitted to a section: moved to the meter, its velocities scaled by the
 // section's intensity, plus only the hits the section's energy adds over a
 // neutral section (a draw with `controls` that a draw with `neutral` lacks on a
 // cell the motif leaves empty). The motif's own hits are never replaced.
 Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
                    const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds);
+// The same with the draws of a render.
+Pattern adaptMotif(const Pattern& motif, GrooveDraws& draws, const Controls& controls, const Controls& neutral,
+                   const TimeSignature& meter);
 
 // The bar with a crash and a kick on step 0 (112 and at least 110 at factor 1),
 // the hats and ride of step 0 cleared.

@@ -99,8 +99,8 @@ Pattern applyEnergy(const Pattern& pattern, double energy, const Json& energySet
 Pattern thinHats(const Pattern& pattern, int level)
 {
     const TimeSignature& meter = pattern.meter;
-    const Steps closed = pattern.laneSteps(hatClosed);
-    const Steps open = pattern.laneSteps(hatOpen);
+    const LaneSteps closed = pattern.stepsOf(hatClosed);
+    const LaneSteps open = pattern.stepsOf(hatOpen);
     const double limit = level > 1 ? 0.5 : 1.0;
     Steps kept(closed.size());
     for (std::size_t j = 0; j < closed.size(); ++j)
@@ -121,7 +121,7 @@ Pattern hatsToRide(const Pattern& pattern)
     // Closed hats first, so an open hat on the same step wins.
     for (const std::string* lane : {&hatClosed, &hatOpen})
     {
-        const Steps hats = pattern.laneSteps(*lane);
+        const LaneSteps hats = pattern.stepsOf(*lane);
         for (std::size_t i = 0; i < hats.size(); ++i)
         {
             if (!hats[i])
@@ -201,7 +201,7 @@ Pattern varMoveKick(const Pattern& pattern, Pcg32& stream, const LaneSpecs& lane
         return pattern;
     const int from = pickStep(stream, movable);
     const int reach = 2 * pattern.meter.stepsPerQuarter;
-    const Steps kicks = pattern.laneSteps(kick);
+    const LaneSteps kicks = pattern.stepsOf(kick);
     std::vector<int> targets;
     std::vector<double> targetWeights;
     for (int t = 0; t < static_cast<int>(kicks.size()); ++t)
@@ -251,7 +251,7 @@ Pattern varRemove(const Pattern& pattern, Pcg32& stream, const LaneSpecs& lanes)
 Pattern varOpenHat(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
 {
     const TimeSignature& meter = pattern.meter;
-    const Steps closed = pattern.laneSteps(hatClosed);
+    const LaneSteps closed = pattern.stepsOf(hatClosed);
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(closed.size()); ++i)
         if (closed[static_cast<std::size_t>(i)] && offbeatWeight(meter, i) == 0.5)
@@ -271,7 +271,7 @@ Pattern varGhosts(const Pattern& pattern, Pcg32& stream, const LaneSpecs& lanes)
 
 std::vector<int> laneHitSteps(const Pattern& pattern, const std::string& lane)
 {
-    const Steps steps = pattern.laneSteps(lane);
+    const LaneSteps steps = pattern.stepsOf(lane);
     std::vector<int> result;
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (steps[i])

@@ -78,7 +78,7 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
 }
 
 Hit::Hit(int velocity, double offset, int repeat, double chance, int every, int on, std::vector<int> levels)
-    : velocity(velocity), offset(offset), repeat(repeat), chance(chance), every(every), on(on), levels(std::move(levels))
+    : velocity(velocity), repeat(repeat), every(every), on(on), offset(offset), chance(chance), levels(std::move(levels))
 {
     checkHit(velocity, repeat, chance, every, on, this->levels);
 }
@@ -120,11 +120,113 @@ Hit Hit::withRepeat(int n) const
     return copy;
 }
 
+LaneSteps::LaneSteps(const List& steps) : held(std::make_shared<Held>())
+{
+    held->places.resize(steps.size());
+    held->hits.emplace_back();
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        if (steps[step])
+        {
+            held->places[step] = static_cast<std::uint32_t>(held->hits.size());
+            held->hits.push_back(steps[step]);
+        }
+}
+
+LaneSteps::LaneSteps(std::initializer_list<std::optional<Hit>> steps) : LaneSteps(List(steps)) {}
+
+LaneSteps LaneSteps::empty(std::size_t count)
+{
+    LaneSteps steps;
+    steps.held = std::make_shared<Held>();
+    steps.held->places.resize(count);
+    steps.held->hits.emplace_back();
+    return steps;
+}
+
+LaneSteps::List LaneSteps::list() const
+{
+    List steps;
+    steps.reserve(size());
+    for (std::size_t step = 0; step < size(); ++step)
+        steps.push_back((*this)[step]);
+    return steps;
+}
+
+std::shared_ptr<LaneSteps::Held> LaneSteps::compacted(const Held& from)
+{
+    auto copy = std::make_shared<Held>();
+    copy->places.resize(from.places.size());
+    copy->hits.reserve(from.hits.size() - from.cleared);
+    copy->hits.emplace_back();
+    for (std::size_t step = 0; step < from.places.size(); ++step)
+        if (from.places[step] != 0)
+        {
+            copy->places[step] = static_cast<std::uint32_t>(copy->hits.size());
+            copy->hits.push_back(from.hits[from.places[step]]);
+        }
+    return copy;
+}
+
+LaneSteps::Held& LaneSteps::own()
+{
+    if (!held)
+        held = compacted(Held{{}, {std::nullopt}, 0});
+    else if (held.use_count() > 1)
+        held = compacted(*held);
+    return *held;
+}
+
+void LaneSteps::set(std::size_t step, std::optional<Hit> hit)
+{
+    Held& steps = own();
+    std::uint32_t& place = steps.places[step];
+    if (place != 0)
+    {
+        if (hit)
+        {
+            steps.hits[place] = std::move(hit);
+            return;
+        }
+        steps.hits[place].reset();
+        place = 0;
+        // A lane set and emptied again and again does not grow for it.
+        if (++steps.cleared > 8 && steps.cleared * 2 > steps.hits.size())
+            held = compacted(steps);
+        return;
+    }
+    if (!hit)
+        return;
+    place = static_cast<std::uint32_t>(steps.hits.size());
+    steps.hits.push_back(std::move(hit));
+}
+
+bool LaneSteps::operator==(const LaneSteps& other) const
+{
+    return held == other.held || std::equal(begin(), end(), other.begin(), other.end());
+}
+
+bool LaneSteps::operator==(const List& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
 Pattern::Pattern(const TimeSignature& meter) : meter(meter) {}
 
 Pattern::Pattern(const TimeSignature& meter, std::vector<Lane>&& lanes) : meter(meter)
 {
-    std::stable_sort(lanes.begin(), lanes.end(), laneBefore);
+    // The lanes nearly always come in order already (they are another
+    // pattern's, changed): each lane's place is then looked up once.
+    bool inOrder = true;
+    int previous = -1;
+    for (std::size_t i = 0; i < lanes.size() && inOrder; ++i)
+    {
+        const int index = laneIndex(lanes[i].name);
+        inOrder = index > previous
+                  || (index == previous && (index != static_cast<int>(laneKeys.size()) || !(lanes[i].name < lanes[i - 1].name)));
+        previous = index;
+    }
+    if (!inOrder)
+        std::stable_sort(lanes.begin(), lanes.end(), laneBefore);
     if (!lanes.empty())
     {
         const int expected = meter.stepsPerBar();
@@ -176,10 +278,15 @@ std::vector<PlacedHit> Pattern::hits() const
 
 std::vector<std::optional<Hit>> Pattern::laneSteps(const std::string& lane) const
 {
+    return stepsOf(lane);
+}
+
+LaneSteps Pattern::stepsOf(const std::string& lane) const
+{
     const Lane* found = findLane(lanes, lane);
     if (found != nullptr)
         return found->steps;
-    return std::vector<std::optional<Hit>>(static_cast<std::size_t>(meter.stepsPerBar()));
+    return LaneSteps::empty(static_cast<std::size_t>(meter.stepsPerBar()));
 }
 
 std::vector<std::string> Pattern::laneNames() const
@@ -193,8 +300,8 @@ std::vector<std::string> Pattern::laneNames() const
 
 Pattern Pattern::withHit(const std::string& lane, int step, std::optional<Hit> hit) const
 {
-    auto steps = laneSteps(lane);
-    steps[static_cast<std::size_t>(floorMod(step, meter.stepsPerBar()))] = std::move(hit);
+    LaneSteps steps = stepsOf(lane);
+    steps.set(static_cast<std::size_t>(floorMod(step, meter.stepsPerBar())), std::move(hit));
     return withLane(lane, std::move(steps));
 }
 
@@ -214,10 +321,13 @@ Pattern Pattern::withHits(const std::vector<CellWrite>& writes) const
         {
             if (!write.hit)
                 continue;
-            copy.push_back({write.lane, std::vector<std::optional<Hit>>(static_cast<std::size_t>(stepsPerBar))});
+            copy.push_back({write.lane, LaneSteps::empty(static_cast<std::size_t>(stepsPerBar))});
             first = std::prev(copy.end());
         }
-        first->steps[static_cast<std::size_t>(floorMod(write.step, stepsPerBar))] = write.hit;
+        // Clearing a cell that is empty changes nothing: the steps stay shared.
+        const auto step = static_cast<std::size_t>(floorMod(write.step, stepsPerBar));
+        if (write.hit || first->steps[step])
+            first->steps.set(step, write.hit);
         if (std::none_of(std::next(first), copy.end(), named))
             continue;
         if (std::find(shared.begin(), shared.end(), write.lane) == shared.end())
@@ -238,7 +348,7 @@ Pattern Pattern::withHits(const std::vector<CellWrite>& writes) const
     return Pattern(meter, std::move(copy));
 }
 
-Pattern Pattern::withLane(const std::string& lane, std::vector<std::optional<Hit>> steps) const
+Pattern Pattern::withLane(const std::string& lane, LaneSteps steps) const
 {
     if (steps.size() != static_cast<std::size_t>(meter.stepsPerBar()))
         throw std::invalid_argument("lane length mismatch");
@@ -273,15 +383,19 @@ Pattern Pattern::clearedSteps(int from, int to, const std::vector<std::string>& 
     const int first = std::max(from, 0);
     const int end = std::min(to, count);
     auto copy = lanes;
+    // A lane that is absent stays absent: emptied, it would be dropped. Only
+    // the lanes that play in the range are written to, and so copied.
+    const auto playsInRange = [&](const Lane& lane) {
+        for (int step = first; step < end; ++step)
+            if (lane.steps[static_cast<std::size_t>(step)])
+                return true;
+        return false;
+    };
     for (const auto& name : names)
-    {
-        if (findLane(copy, name) == nullptr)
-            copy.push_back({name, std::vector<std::optional<Hit>>(static_cast<std::size_t>(count))});
         for (auto& lane : copy)
-            if (lane.name == name)
+            if (lane.name == name && playsInRange(lane))
                 for (int step = first; step < end; ++step)
-                    lane.steps[static_cast<std::size_t>(step)].reset();
-    }
+                    lane.steps.set(static_cast<std::size_t>(step), std::nullopt);
     return Pattern(meter, std::move(copy));
 }
 
@@ -317,21 +431,29 @@ Pattern Pattern::toMeter(const TimeSignature& target) const
     converted.reserve(lanes.size());
     for (const auto& lane : lanes)
     {
-        Lane next{lane.name, std::vector<std::optional<Hit>>(static_cast<std::size_t>(count))};
+        LaneSteps::List steps(static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < map.size(); ++i)
         {
             // A source step stretched over several target steps plays only once.
             const bool repeated = i >= 1 && map[i] == map[i - 1];
             if (!repeated)
-                next.steps[i] = lane.steps[static_cast<std::size_t>(map[i])];
+                steps[i] = lane.steps[static_cast<std::size_t>(map[i])];
         }
-        converted.push_back(std::move(next));
+        converted.push_back(Lane{lane.name, std::move(steps)});
     }
     return Pattern(target, std::move(converted));
 }
 
 std::vector<std::pair<int, int>> expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick)
 {
+    std::vector<std::pair<int, int>> strokes;
+    expandHit(pattern, step, hit, baseTick, strokes);
+    return strokes;
+}
+
+void expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes)
+{
+    strokes.clear();
     const int ticksPerStep = pattern.meter.ticksPerStep();
     // An offset is not validated on the way in (documents may carry any
     // value): a NaN shifts nothing and a shift beyond the int range saturates.
@@ -341,13 +463,11 @@ std::vector<std::pair<int, int>> expandHit(const Pattern& pattern, int step, con
     shift = std::clamp(shift, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
     const std::int64_t start =
         static_cast<std::int64_t>(baseTick) + static_cast<std::int64_t>(step) * ticksPerStep + static_cast<std::int64_t>(shift);
-    std::vector<std::pair<int, int>> strokes;
     for (int i = 0; i < hit.repeat; ++i)
     {
         const std::int64_t tick = start + static_cast<std::int64_t>(ticksPerStep) * i / hit.repeat;
         strokes.emplace_back(static_cast<int>(std::clamp<std::int64_t>(tick, INT_MIN, INT_MAX)), hit.strokeVelocity(i));
     }
-    return strokes;
 }
 
 } // namespace rv

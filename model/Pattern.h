@@ -3,7 +3,11 @@
 #include "model/TimeSignature.h"
 
 #include <cstdint>
+#include <compare>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,12 +40,15 @@ std::vector<std::string> concat(const std::vector<std::string>& first, const Lis
 // One played note of one step.
 struct Hit
 {
+    // The integers side by side and the doubles side by side: a long song
+    // holds a great many steps, and a hit without gaps between its fields
+    // makes each of them an eighth smaller.
     int velocity;             // 1..127, the first stroke
-    double offset = 0.0;      // fraction of a step, negative = early; not validated
     int repeat = 1;           // strokes 1..4; 2..4 is a ratchet spread over the step
-    double chance = 1.0;      // 0.05..1, probability of playing in a pass
     int every = 1;            // cycle length in bars, 1..8
     int on = 1;               // bar of the cycle that plays, 1..every
+    double offset = 0.0;      // fraction of a step, negative = early; not validated
+    double chance = 1.0;      // 0.05..1, probability of playing in a pass
     std::vector<int> levels;  // empty, or repeat - 1 levels in 1..400 (% of velocity)
 
     // Validates, in this order: "velocity out of range: V", "repeat out of
@@ -75,11 +82,104 @@ struct Hit
 Hit checkedHit(std::int64_t velocity, double offset, std::int64_t repeat, double chance, std::int64_t every,
                std::int64_t on, const std::vector<std::int64_t>& levels);
 
+// The steps of one lane, one optional hit per step, read like a list of them.
+// Held as the hits the lane plays and, step by step, where its hit is: a long
+// song holds a great many bars whose lanes play a few of their steps. Copies
+// share what they hold until one of them is changed (set, changeHits), so that
+// the bars and sections of a song that play a lane as their groove does hold
+// it once, however long the song.
+class LaneSteps
+{
+public:
+    using List = std::vector<std::optional<Hit>>;
+
+    // Reads the steps in order.
+    class Iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::optional<Hit>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::optional<Hit>*;
+        using reference = const std::optional<Hit>&;
+
+        Iterator() = default;
+        reference operator*() const { return (*steps)[static_cast<std::size_t>(index)]; }
+        pointer operator->() const { return &**this; }
+        reference operator[](difference_type n) const { return *(*this + n); }
+        Iterator& operator++() { ++index; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++index; return old; }
+        Iterator& operator--() { --index; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --index; return old; }
+        Iterator& operator+=(difference_type n) { index += n; return *this; }
+        Iterator& operator-=(difference_type n) { index -= n; return *this; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.index - b.index; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.index == b.index; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index <=> b.index; }
+
+    private:
+        friend class LaneSteps;
+        Iterator(const LaneSteps* steps, difference_type index) : steps(steps), index(index) {}
+
+        const LaneSteps* steps = nullptr;
+        difference_type index = 0;
+    };
+
+    LaneSteps() = default;
+    // Implicit, so that a list of steps stands wherever a lane's steps do.
+    LaneSteps(const List& steps);
+    LaneSteps(std::initializer_list<std::optional<Hit>> steps);
+    // That many empty steps.
+    static LaneSteps empty(std::size_t count);
+
+    std::size_t size() const { return held ? held->places.size() : 0; }
+    const std::optional<Hit>& operator[](std::size_t step) const { return held->hits[held->places[step]]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, static_cast<Iterator::difference_type>(size())); }
+    // The steps as a plain list.
+    List list() const;
+    operator List() const { return list(); }
+
+    // One step set or emptied (step < size()). Like every change, it copies
+    // what another copy still shares first, so no other copy ever sees it.
+    void set(std::size_t step, std::optional<Hit> hit);
+    // change(Hit&) for every hit of the lane, in no set order.
+    template <typename Change>
+    void changeHits(Change&& change)
+    {
+        for (std::optional<Hit>& hit : own().hits)
+            if (hit)
+                change(*hit);
+    }
+
+    // Shared steps are equal without a look at them.
+    bool operator==(const LaneSteps& other) const;
+    bool operator==(const List& other) const;
+
+private:
+    struct Held
+    {
+        std::vector<std::uint32_t> places;    // per step: 0 for none, else its hit's index in `hits`
+        std::vector<std::optional<Hit>> hits; // hits[0] is always empty; so are hits cleared since
+        std::size_t cleared = 0;
+    };
+
+    // What this copy holds, its own from here on.
+    Held& own();
+    // The held steps again, without cleared hits.
+    static std::shared_ptr<Held> compacted(const Held& from);
+
+    std::shared_ptr<Held> held;
+};
+
 // One drum lane of a bar: one optional hit per step.
 struct Lane
 {
     std::string name;
-    std::vector<std::optional<Hit>> steps;
+    LaneSteps steps;
 
     bool operator==(const Lane&) const = default;
 };
@@ -135,6 +235,8 @@ public:
     std::vector<PlacedHit> hits() const;
     // A copy of the lane's steps, or stepsPerBar empty steps when it is absent.
     std::vector<std::optional<Hit>> laneSteps(const std::string& lane) const;
+    // The same shared rather than copied.
+    LaneSteps stepsOf(const std::string& lane) const;
     std::vector<std::string> laneNames() const;
 
     // One step set or cleared; the step wraps modulo stepsPerBar (floor
@@ -147,7 +249,7 @@ public:
     // Every lane of that name gets the steps (a new lane is added when none
     // has it); "lane length mismatch" (std::invalid_argument) unless the
     // steps are stepsPerBar long.
-    Pattern withLane(const std::string& lane, std::vector<std::optional<Hit>> steps) const;
+    Pattern withLane(const std::string& lane, LaneSteps steps) const;
     // Without that lane.
     Pattern clearedLane(const std::string& lane) const;
     // Steps from <= s < to emptied in every lane, or in the listed lanes only;
@@ -175,5 +277,8 @@ public:
 // round(ticksPerStep * offset) + ticksPerStep * i / repeat. Throws "PPQ must
 // be divisible by steps_per_quarter" when the meter's steps are not whole ticks.
 std::vector<std::pair<int, int>> expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick);
+// The same into `strokes`, which is emptied first: a caller that expands hit
+// after hit keeps one list.
+void expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes);
 
 } // namespace rv

@@ -43,7 +43,7 @@ Lane readLane(const std::string& name, const Json& lane)
         if (optional != nullptr)
             count = std::min(count, optional->size());
 
-    Lane read{name, std::vector<std::optional<Hit>>(count)};
+    LaneSteps::List steps(count);
     for (std::size_t i = 0; i < count; ++i)
     {
         const std::int64_t velocity = vel.at(i).asInt();
@@ -63,9 +63,9 @@ Lane readLane(const std::string& name, const Json& lane)
         const double hitChance = doubleAt(chance, i, 1.0);
         const std::int64_t hitEvery = intAt(every, i, 1);
         const std::int64_t hitOn = intAt(on, i, 1);
-        read.steps[i] = checkedHit(velocity, hitOffset, hitRepeat, hitChance, hitEvery, hitOn, strokeLevels);
+        steps[i] = checkedHit(velocity, hitOffset, hitRepeat, hitChance, hitEvery, hitOn, strokeLevels);
     }
-    return read;
+    return Lane{name, std::move(steps)};
 }
 
 } // namespace

@@ -332,8 +332,8 @@ Pattern randomGroove(const TimeSignature& meter, std::uint64_t seed)
     std::vector<Lane> lanes;
     for (const auto& name : laneKeys)
     {
-        Lane lane{name, std::vector<std::optional<Hit>>(static_cast<std::size_t>(meter.stepsPerBar()))};
-        for (auto& step : lane.steps)
+        std::vector<std::optional<Hit>> steps(static_cast<std::size_t>(meter.stepsPerBar()));
+        for (auto& step : steps)
             if (stream.uniform() < 0.4)
             {
                 const int repeat = static_cast<int>(stream.uniformInt(1, 4));
@@ -345,7 +345,7 @@ Pattern randomGroove(const TimeSignature& meter, std::uint64_t seed)
                            stream.uniform() < 0.3 ? 0.5 : 1.0, every, static_cast<int>(stream.uniformInt(1, every)),
                            levels);
             }
-        lanes.push_back(std::move(lane));
+        lanes.push_back(Lane{name, std::move(steps)});
     }
     return Pattern(meter, std::move(lanes));
 }

@@ -407,6 +407,37 @@ TEST(AdaptMotif, KeepsTheMotifAndAddsOnlyWhatEnergyAdds)
     EXPECT_EQ(adaptMotif(groove, style, 5, neutral, neutral, meter, nullptr), chokeHats(scaled(neutral)));
 }
 
+// Guards: a render that draws a groove once for many sections handing one
+// section another's draw (other controls, another meter, a zero of the other
+// sign), or a draw that differs from the motif generator's own.
+TEST(GrooveDraws, EachDrawIsTheGeneratorsOwn)
+{
+    const Style style = loadStyle(builtinLibrary(), "funk_16ths");
+    const LaneSeeds laneSeeds{{"kick", 9}, {"snare", 12}};
+    GrooveDraws draws(style, 5, &laneSeeds);
+    std::vector<std::pair<Controls, TimeSignature>> keys;
+    for (const TimeSignature& meter : {TimeSignature(4, 4, 4), TimeSignature(7, 8, 4), TimeSignature(4, 4, 16)})
+        for (double density : {0.0, -0.0, 0.3, 0.7, 1.0})
+            for (double ghosts : {0.1, 0.9})
+            {
+                Controls controls = effectiveControls(style, nullptr);
+                setControl(controls, "density", density);
+                setControl(controls, "ghosts", ghosts);
+                keys.emplace_back(controls, meter);
+            }
+    // Twice through, more keys than are kept: the second round is drawn again.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [controls, meter] : keys)
+        {
+            GenerateOptions options;
+            options.controls = &controls;
+            options.meter = meter;
+            options.laneSeeds = &laneSeeds;
+            EXPECT_EQ(draws.draw(controls, meter), generatePattern(style, 5, options)) << meter.toString();
+            EXPECT_EQ(*draws.lanesFor(meter), style.lanesFor(meter)) << meter.toString();
+        }
+}
+
 // The motif a section names falls back to A when no motif stands behind the
 // letter, and to a generated groove (recorded as -1) when there is no A either.
 TEST(RenderSong, MotifChoiceFallsBackToMotifAOrAGeneratedGroove)

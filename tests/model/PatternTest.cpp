@@ -23,7 +23,7 @@ rv::Lane lane(const std::string& name, std::vector<int> hitSteps, int count = 16
 {
     rv::Lane built{name, Steps(static_cast<std::size_t>(count))};
     for (int step : hitSteps)
-        built.steps[static_cast<std::size_t>(step)] = rv::Hit(100);
+        built.steps.set(static_cast<std::size_t>(step), rv::Hit(100));
     return built;
 }
 
