@@ -128,20 +128,29 @@ Pattern keepCharacterHits(const Pattern& before, Pattern after, const Character&
 
     int added = 0;
     int kept = 0;
-    for (const PlacedHit& placed : after.hits())
+    std::vector<CellWrite> dropped;
+    for (const Lane& lane : after.lanes)
     {
-        // Hits on steps that already sounded were changed, not added.
-        if (before.hit(placed.lane, placed.step))
-            continue;
-        ++added;
-        // Each added hit has its own stream, so whether it stays does not
-        // depend on how many other hits the character added.
-        Pcg32 keep(static_cast<std::uint64_t>(seed), {"keep", character.name, placed.lane, placed.step});
-        if (keep.uniform() < f)
-            ++kept;
-        else
-            after = after.withHit(placed.lane, placed.step, std::nullopt);
+        const auto was = std::find_if(before.lanes.begin(), before.lanes.end(),
+                                      [&](const Lane& old) { return old.name == lane.name; });
+        for (std::size_t at = 0; at < lane.steps.size(); ++at)
+        {
+            // Hits on steps that already sounded were changed, not added.
+            if (!lane.steps[at] || (was != before.lanes.end() && was->steps[at]))
+                continue;
+            ++added;
+            // Each added hit has its own stream, so whether it stays does not
+            // depend on how many other hits the character added.
+            const int step = static_cast<int>(at);
+            Pcg32 keep(static_cast<std::uint64_t>(seed), {"keep", character.name, lane.name, step});
+            if (keep.uniform() < f)
+                ++kept;
+            else
+                dropped.push_back(CellWrite{lane.name, step, std::nullopt});
+        }
     }
+    if (!dropped.empty())
+        after = after.withHits(dropped);
     // A character whose additions all fell away leaves no half-done trace.
     if (added == 0 || kept > 0)
         return after;

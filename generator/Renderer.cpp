@@ -102,6 +102,8 @@ struct EmitBuffers
         const std::string* lane;
         int step;
         const Hit* hit;
+        bool openHat;
+        bool closedHat;
     };
     std::vector<PlayedHit> hits;
     std::vector<char> playing;
@@ -181,9 +183,13 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
     auto& hits = buffers.hits;
     hits.clear();
     for (const Lane& lane : bar.bar.lanes)
+    {
+        const bool openHat = lane.name == "hat_open";
+        const bool closedHat = lane.name == "hat_closed";
         for (std::size_t step = 0; step < lane.steps.size(); ++step)
-            if (lane.steps[step])
-                hits.push_back(EmitBuffers::PlayedHit{&lane.name, static_cast<int>(step), &*lane.steps[step]});
+            if (const std::optional<Hit>& hit = lane.steps[step])
+                hits.push_back(EmitBuffers::PlayedHit{&lane.name, static_cast<int>(step), &*hit, openHat, closedHat});
+    }
     auto& playing = buffers.playing;
     auto& drawn = buffers.drawn;
     auto& choked = buffers.choked;
@@ -192,6 +198,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
     choked.assign(static_cast<std::size_t>(bar.meter.stepsPerBar()), 0);
     // Swing depends on a step's parity only.
     const int oddStepSwing = swingTicks(bar.meter, 1, bar.swing);
+    const int ticksPerStep = bar.bar.meter.ticksPerStep();
 
     // Every draw is made before any event, as an open hat that plays chokes the
     // closed hat of its step, and the closed hat's lane comes first.
@@ -209,7 +216,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
             Pcg32 stream(seedBits(bar.chanceSeed), {"chance", bar.sectionName, bar.barInSection, *placed.lane, placed.step});
             drawn[j] = stream.uniform() < hit.chance ? 1 : 0;
         }
-        if (*placed.lane == "hat_open" && drawn[j] && hit.isConditional())
+        if (placed.openHat && drawn[j] && hit.isConditional())
             choked[static_cast<std::size_t>(placed.step)] = 1;
     }
 
@@ -220,7 +227,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
         const EmitBuffers::PlayedHit& placed = hits[j];
         const std::string& lane = *placed.lane;
         const Hit& hit = *placed.hit;
-        if (lane == "hat_closed" && choked[static_cast<std::size_t>(placed.step)])
+        if (placed.closedHat && choked[static_cast<std::size_t>(placed.step)])
             continue;
         std::vector<Event>& target = drawn[j] ? out.events : out.alternatives;
         const std::int64_t drawKey = hit.chance < 1.0 ? hitKey(bar.songBar, lane, placed.step) : -1;
@@ -228,7 +235,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
         if (bar.fillStart && placed.step >= *bar.fillStart)
             endTick = bar.fillCutoff;
         const int swing = placed.step % 2 != 0 ? oddStepSwing : 0;
-        expandHit(bar.bar, placed.step, hit, swing, buffers.strokes);
+        expandHit(ticksPerStep, placed.step, hit, swing, buffers.strokes);
         for (const auto& [tick, velocity] : buffers.strokes)
         {
             std::int64_t t = std::int64_t{bar.barStart} + tick;
@@ -238,8 +245,8 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
             if (t > lastTick)
                 songTooLong();
             requireEventRoom(out);
-            target.push_back(Event{static_cast<int>(t), lane, velocity, endTick, bar.sectionIndex, hit.chance,
-                                   drawKey, true});
+            target.emplace_back(static_cast<int>(t), lane, velocity, endTick, bar.sectionIndex, hit.chance, drawKey,
+                                true);
         }
     }
 }
@@ -370,7 +377,7 @@ SectionGroove buildGroove(const RenderInputs& in, const Section& section, const 
         Section neutralSection = section;
         neutralSection.energy = 0.5;
         const Controls neutral = sectionControls(style, song, neutralSection, in.given);
-        groove = adaptMotif(*motif, state.draws, controls, neutral, meter);
+        groove = state.draws.adapt(*motif, controls, neutral, meter);
     }
     else
     {

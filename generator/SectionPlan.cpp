@@ -56,6 +56,37 @@ bool sameControls(const Controls& a, const Controls& b)
     });
 }
 
+// adaptMotif, drawing from `draws`.
+Pattern fitMotif(const Pattern& motif, GrooveDraws& draws, const Controls& controls, const Controls& neutral,
+                 const TimeSignature& meter)
+{
+    Pattern adapted = motif.toMeter(meter);
+
+    const double ratio = intensityFactor(controlValue(controls, "intensity")) / intensityFactor(0.5);
+    if (ratio != 1.0)
+    {
+        for (Lane& lane : adapted.lanes)
+            lane.steps.changeHits([ratio](Hit& hit) { hit.velocity = velocityFromDouble(hit.velocity * ratio); });
+    }
+
+    // Both draws share the seed and lane seeds, so they differ only where the
+    // section's energy moved the controls; equal controls add nothing.
+    if (controls != neutral)
+    {
+        const Pattern lifted = draws.draw(controls, meter);
+        const Pattern level = draws.draw(neutral, meter);
+
+        const std::vector<PlacedHit> candidates = lifted.hits();
+        std::vector<CellWrite> additions;
+        for (const PlacedHit& placed : candidates)
+            if (!level.hit(placed.lane, placed.step) && !adapted.hit(placed.lane, placed.step))
+                additions.push_back(CellWrite{placed.lane, placed.step, placed.hit});
+        if (!additions.empty())
+            adapted = adapted.withHits(additions);
+    }
+    return chokeHats(adapted);
+}
+
 } // namespace
 
 GrooveDraws::GrooveDraws(const Style& style, std::int64_t seed, const LaneSeeds* laneSeeds)
@@ -93,41 +124,25 @@ Pattern GrooveDraws::draw(const Controls& controls, const TimeSignature& meter)
     return pattern;
 }
 
+Pattern GrooveDraws::adapt(const Pattern& motif, const Controls& controls, const Controls& neutral,
+                           const TimeSignature& meter)
+{
+    for (const Adapted& entry : adapted)
+        if (entry.meter == meter && sameControls(entry.controls, controls) && sameControls(entry.neutral, neutral)
+            && entry.motif == motif)
+            return entry.pattern;
+    Pattern pattern = fitMotif(motif, *this, controls, neutral, meter);
+    if (adapted.size() == keptDraws)
+        adapted.pop_front();
+    adapted.push_back(Adapted{motif, meter, controls, neutral, pattern});
+    return pattern;
+}
+
 Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
                    const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds)
 {
     GrooveDraws draws(style, seed, laneSeeds);
-    return adaptMotif(motif, draws, controls, neutral, meter);
-}
-
-Pattern adaptMotif(const Pattern& motif, GrooveDraws& draws, const Controls& controls, const Controls& neutral,
-                   const TimeSignature& meter)
-{
-    Pattern adapted = motif.toMeter(meter);
-
-    const double ratio = intensityFactor(controlValue(controls, "intensity")) / intensityFactor(0.5);
-    if (ratio != 1.0)
-    {
-        for (Lane& lane : adapted.lanes)
-            lane.steps.changeHits([ratio](Hit& hit) { hit.velocity = velocityFromDouble(hit.velocity * ratio); });
-    }
-
-    // Both draws share the seed and lane seeds, so they differ only where the
-    // section's energy moved the controls; equal controls add nothing.
-    if (controls != neutral)
-    {
-        const Pattern lifted = draws.draw(controls, meter);
-        const Pattern level = draws.draw(neutral, meter);
-
-        const std::vector<PlacedHit> candidates = lifted.hits();
-        std::vector<CellWrite> additions;
-        for (const PlacedHit& placed : candidates)
-            if (!level.hit(placed.lane, placed.step) && !adapted.hit(placed.lane, placed.step))
-                additions.push_back(CellWrite{placed.lane, placed.step, placed.hit});
-        if (!additions.empty())
-            adapted = adapted.withHits(additions);
-    }
-    return chokeHats(adapted);
+    return draws.adapt(motif, controls, neutral, meter);
 }
 
 Pattern crashDownbeat(const Pattern& bar, double intensityFactor)

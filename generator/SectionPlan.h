@@ -24,10 +24,11 @@ double sectionBpm(const Song& song, const Section& section);
 // The section's chance seed, else the song's chance seed, else the song seed.
 std::int64_t sectionChanceSeed(const Song& song, const Section& section);
 
-// The style's lanes fitted to a meter and the grooves drawn from them with the
-// song's seed and lane seeds, each made once for a render: a song's sections
-// share a few meters and energies, and each fitting or draw costs a whole bar
-// of every lane. The last few of each are kept.
+// The style's lanes fitted to a meter, the grooves drawn from them with the
+// song's seed and lane seeds, and the motifs fitted to sections, each made
+// once for a render: a song's sections share a few motifs, meters and
+// energies, and each fitting or draw costs a whole bar of every lane. The
+// last few of each are kept.
 class GrooveDraws
 {
 public:
@@ -38,6 +39,8 @@ public:
     std::shared_ptr<const LaneSpecs> lanesFor(const TimeSignature& meter);
     // generatePattern with these controls in this meter, with the seed and the lane seeds.
     Pattern draw(const Controls& controls, const TimeSignature& meter);
+    // adaptMotif with the seed and the lane seeds.
+    Pattern adapt(const Pattern& motif, const Controls& controls, const Controls& neutral, const TimeSignature& meter);
 
 private:
     struct Drawn
@@ -46,12 +49,21 @@ private:
         Controls controls;
         Pattern pattern;
     };
+    struct Adapted
+    {
+        Pattern motif;
+        TimeSignature meter;
+        Controls controls;
+        Controls neutral;
+        Pattern pattern;
+    };
 
     const Style& style;
     std::int64_t seed;
     const LaneSeeds* laneSeeds;
     std::deque<std::pair<TimeSignature, std::shared_ptr<const LaneSpecs>>> fitted;
     std::deque<Drawn> drawn;
+    std::deque<Adapted> adapted;
 };
 
 // A motif fitted to a section: moved to the meter, its velocities scaled by the
@@ -60,9 +72,6 @@ private:
 // cell the motif leaves empty). The motif's own hits are never replaced.
 Pattern adaptMotif(const Pattern& motif, const Style& style, std::int64_t seed, const Controls& controls,
                    const Controls& neutral, const TimeSignature& meter, const LaneSeeds* laneSeeds);
-// The same with the draws of a render.
-Pattern adaptMotif(const Pattern& motif, GrooveDraws& draws, const Controls& controls, const Controls& neutral,
-                   const TimeSignature& meter);
 
 // The bar with a crash and a kick on step 0 (112 and at least 110 at factor 1),
 // the hats and ride of step 0 cleared.

@@ -447,14 +447,13 @@ Pattern Pattern::toMeter(const TimeSignature& target) const
 std::vector<std::pair<int, int>> expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick)
 {
     std::vector<std::pair<int, int>> strokes;
-    expandHit(pattern, step, hit, baseTick, strokes);
+    expandHit(pattern.meter.ticksPerStep(), step, hit, baseTick, strokes);
     return strokes;
 }
 
-void expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes)
+void expandHit(int ticksPerStep, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes)
 {
     strokes.clear();
-    const int ticksPerStep = pattern.meter.ticksPerStep();
     // An offset is not validated on the way in (documents may carry any
     // value): a NaN shifts nothing and a shift beyond the int range saturates.
     double shift = roundHalfEven(static_cast<double>(ticksPerStep) * hit.offset);

@@ -277,8 +277,8 @@ public:
 // round(ticksPerStep * offset) + ticksPerStep * i / repeat. Throws "PPQ must
 // be divisible by steps_per_quarter" when the meter's steps are not whole ticks.
 std::vector<std::pair<int, int>> expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick);
-// The same into `strokes`, which is emptied first: a caller that expands hit
-// after hit keeps one list.
-void expandHit(const Pattern& pattern, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes);
+// The same for a meter of that many ticks per step, into `strokes`, which is
+// emptied first: a caller that expands hit after hit keeps one list.
+void expandHit(int ticksPerStep, int step, const Hit& hit, int baseTick, std::vector<std::pair<int, int>>& strokes);
 
 } // namespace rv

@@ -5,7 +5,8 @@
 //   repaint, on a 2,049-bar song, in each tab and song view: at most 0.2 ms;
 // - one step of a control knob (the command, the render, the refresh) with its
 //   repaint: at most 8 ms on the example song and 16 ms on 256 bars, at 100 %
-//   and 200 % zoom;
+//   and 200 % zoom, and within two frames (33 ms) on the long real song
+//   (2,000 bars at 16 steps per quarter);
 // - the whole editor painted at 200 % (3,000 x 1,800 px), and the step grid's
 //   full repaint in it, for the cost of a frame (the grid's goal: 2 ms).
 #include "bench/juce/GuiBenchmarkMain.h"
@@ -28,7 +29,8 @@ struct ShownEditor
     std::unique_ptr<RhyvoEditor> editor;
     std::unique_ptr<rv::test::PaintedScreen> screen;
 
-    // bars: 0 for the example song, else 256 or 2,048 (and the closing bar).
+    // bars: 0 for the example song, else 256 or 2,048 (and the closing bar),
+    // or 2,000 for the long real song at 16 steps per quarter.
     ShownEditor(int bars, float zoom)
     {
         processor.prepareToPlay(48000.0, 512);
@@ -38,6 +40,11 @@ struct ShownEditor
             session.song.sections = songviews::longSongSections();
         else if (bars == 2048)
             session.song.sections = songviews::sections2048();
+        else if (bars == 2000)
+        {
+            session.song.sections = songviews::longRealSongSections();
+            session.song.stepsPerQuarter = 16;
+        }
         if (bars != 0)
             session.publishSong();
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
@@ -97,6 +104,7 @@ BENCHMARK(knobStep)
     ->Args({0, 200})
     ->Args({256, 100})
     ->Args({256, 200})
+    ->Args({2000, 100})
     ->Unit(benchmark::kMillisecond);
 
 void fullPaintAt200(benchmark::State& state)

@@ -1,7 +1,8 @@
 // publishSong of the example song: render, clip and hand-off to the player,
 // the work behind every edit. Goal: a median under 3 ms. On songs of 128 to
 // 2,048 bars it grows in step with the bars: the time per bar at 2,048 within
-// 1.2 times that at 128.
+// 1.2 times that at 128. One step of a turned knob on the long real song
+// (2,000 bars), the session's part of it: well within two frames (33 ms).
 #include "generator/RenderProject.h"
 #include "model/BuiltinDocuments.h"
 #include "model/Clip.h"
@@ -9,6 +10,7 @@
 #include "player/Engine.h"
 #include "session/Session.h"
 #include "tests/support/LongSong.h"
+#include "tests/support/WorkedState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,8 +107,42 @@ void publishClipOfBars(benchmark::State& state)
     countPerBar(state, bars);
 }
 
+// One step of a turned knob (Density, or Complexity) on the worked session
+// with the long real song (300 sections, 2,000 bars) at the argument's steps
+// per quarter: the command with its undo step, the render, the clip and the
+// hand-off to the player, as a drag makes them one after the other.
+void knobStepOnLongRealSong(benchmark::State& state)
+{
+    Publisher publisher;
+    rv::Session& session = *publisher.session;
+    rv::test::buildWorkedState(session);
+    session.song.sections = songviews::longRealSongSections();
+    session.song.stepsPerQuarter = static_cast<int>(state.range(1));
+    publisher.publish();
+    const bool complexity = state.range(0) != 0;
+    int value = 40;
+    for (auto _ : state)
+    {
+        value = value == 40 ? 41 : 40;
+        if (complexity)
+            session.setComplexity(value);
+        else
+            session.setControl("density", value);
+        publisher.engine.collectGarbage();
+    }
+    benchmark::DoNotOptimize(session.rendered);
+    state.SetLabel(complexity ? "Complexity" : "Density");
+}
+
 } // namespace
 
+BENCHMARK(knobStepOnLongRealSong)
+    ->ArgNames({"complexity", "steps"})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Args({0, 16})
+    ->Args({1, 16})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(publishExampleSong)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(publishSongOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(publishRenderOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond);
