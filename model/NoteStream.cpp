@@ -25,12 +25,16 @@ bool better(const NoteInput& candidate, const NoteInput& kept)
     return candidate.velocity > kept.velocity;
 }
 
+// The length and the outer letters tell a song's lanes apart well enough: a
+// slot is chosen for every event, so its choice reads no more than that.
 std::size_t slotOf(const std::string& lane, std::size_t slotCount)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : lane)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash & (slotCount - 1);
+    if (lane.empty())
+        return 0;
+    const auto first = static_cast<unsigned char>(lane.front());
+    const auto last = static_cast<unsigned char>(lane.back());
+    const std::size_t mixed = (lane.size() * 2654435761u) ^ (first * 40503u) ^ (last * 9973u);
+    return (mixed ^ (mixed >> 7)) & (slotCount - 1);
 }
 
 } // namespace
