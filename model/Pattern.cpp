@@ -3,6 +3,7 @@
 #include "model/Rounding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -173,6 +174,10 @@ LaneSteps::Held& LaneSteps::own()
         held = compacted(Held{{}, {std::nullopt}, 0});
     else if (held.use_count() > 1)
         held = compacted(*held);
+    else
+        // The last other copy may have let go on another thread: what it
+        // read comes before what this copy writes now.
+        std::atomic_thread_fence(std::memory_order_acquire);
     return *held;
 }
 
