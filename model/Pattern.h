@@ -2,9 +2,9 @@
 
 #include "model/TimeSignature.h"
 
-#include <cstdint>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
