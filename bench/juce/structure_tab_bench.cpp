@@ -48,6 +48,7 @@ void rowCommit(benchmark::State& state)
     rv::Session& session = *processor.session;
     rv::ui::StructureTab tab(session);
     tab.setSize(1300, 820);
+    tab.refresh();
     session.onChange = [&tab] { tab.refresh(); };
     auto& row = *tab.rows[2];
     int energy = 40;

@@ -1,7 +1,8 @@
 // The section strip under the Song tab's refresh, which hands it the model on
 // every tick. Faults guarded: a click between a refresh and the next paint
-// finding no pill (the popup never opens), and an unchanged model that still
-// repaints the strip or changes what it shows.
+// finding no pill (the popup never opens), an unchanged model that still
+// repaints the strip or changes what it shows, and a render in place that
+// changes a block without a repaint.
 #include "tests/ui/SongViewFixtures.h"
 #include "ui/views/SectionStrip.h"
 
@@ -97,6 +98,55 @@ TEST(StripRefresh, AnUnchangedModelRepaintsNothing)
         EXPECT_GT(s.repaintsOf([&] { s.view.setSong(model); }), 0);
         s.view.setSong(s.song.view());
     }
+}
+
+// The session renders again in place, behind an unchanged model: the strip
+// repaints when anything its blocks show of a section changed, and not for
+// what they do not show (the grooves, the fills' patterns, the characters).
+TEST(StripRefresh, ARenderInPlaceRepaintsWhatTheBlocksShow)
+{
+    RefreshedStrip s;
+    s.view.songRendered();
+    auto& spans = s.song.session->rendered->sections;
+    ASSERT_GE(spans.size(), 2u);
+    EXPECT_EQ(s.repaintsOf([&s] { s.view.songRendered(); }), 0);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(rv::SectionSpan&)> change;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"name", [](rv::SectionSpan& span) { span.name += " 2"; }, true},
+        {"start", [](rv::SectionSpan& span) { span.startTick += 480; }, true},
+        {"end", [](rv::SectionSpan& span) { span.endTick += 480; }, true},
+        {"first bar", [](rv::SectionSpan& span) { ++span.firstBar; }, true},
+        {"bars", [](rv::SectionSpan& span) { ++span.bars; }, true},
+        {"energy", [](rv::SectionSpan& span) { span.energy += 0.25; }, true},
+        {"meter", [](rv::SectionSpan& span) { span.numerator = 7; span.denominator = 8; }, true},
+        {"fill", [](rv::SectionSpan& span) { span.fill = "drop"; }, true},
+        {"frozen", [](rv::SectionSpan& span) { span.frozen = !span.frozen; }, true},
+        {"motif", [](rv::SectionSpan& span) { span.motif = 2; }, true},
+        {"groove", [](rv::SectionSpan& span) { span.pattern.lanes.clear(); }, false},
+        {"fill patterns", [](rv::SectionSpan& span) { span.fillPatterns.clear(); }, false},
+        {"characters", [](rv::SectionSpan& span) { span.characters.push_back("ride"); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const rv::SectionSpan before = spans[1];
+        c.change(spans[1]);
+        EXPECT_EQ(s.repaintsOf([&s] { s.view.songRendered(); }) > 0, c.shown);
+        spans[1] = before;
+        s.view.songRendered();
+    }
+
+    // A section more or less.
+    spans.push_back(spans.back());
+    EXPECT_GT(s.repaintsOf([&s] { s.view.songRendered(); }), 0);
+    spans.pop_back();
+    EXPECT_GT(s.repaintsOf([&s] { s.view.songRendered(); }), 0);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ struct StructureTabFixture
         };
         tab = std::make_unique<ui::StructureTab>(session);
         tab->setSize(width, height);
+        tab->refresh(); // as the main view does when it shows the tab
     }
 
     ~StructureTabFixture()

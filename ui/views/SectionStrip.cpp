@@ -63,11 +63,32 @@ void SectionStrip::showPlayhead(std::optional<int> tick)
     rv::ui::showPlayhead(model, tick, [this] { repaint(markerArea()); });
 }
 
+SectionStrip::DrawnBlock::DrawnBlock(const SectionSpan& span)
+    : name(span.name), startTick(span.startTick), endTick(span.endTick), firstBar(span.firstBar), bars(span.bars),
+      energy(span.energy), numerator(span.numerator), denominator(span.denominator), fill(span.fill),
+      frozen(span.frozen), motif(span.motif)
+{
+}
+
+bool SectionStrip::DrawnBlock::shows(const SectionSpan& span) const
+{
+    return name == span.name && startTick == span.startTick && endTick == span.endTick && firstBar == span.firstBar
+           && bars == span.bars && energy == span.energy && numerator == span.numerator
+           && denominator == span.denominator && fill == span.fill && frozen == span.frozen && motif == span.motif;
+}
+
+bool SectionStrip::drawnAsShown() const
+{
+    const auto& shown = sections();
+    return std::equal(drawnBlocks.begin(), drawnBlocks.end(), shown.begin(), shown.end(),
+                      [](const DrawnBlock& drawn, const SectionSpan& span) { return drawn.shows(span); });
+}
+
 void SectionStrip::songRendered()
 {
-    if (sections() == drawnSections)
+    if (drawnAsShown())
         return;
-    drawnSections = sections();
+    drawnBlocks = std::vector<DrawnBlock>(sections().begin(), sections().end());
     repaint();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace rv::ui {
@@ -40,8 +41,8 @@ public:
     // The playhead of a tick: the marker's old and new places repainted when it moved.
     void showPlayhead(std::optional<int> tick);
 
-    // After a render, which replaces the song in place: repaints when the
-    // sections drawn changed.
+    // After a render, which replaces the song in place: repaints when what
+    // the blocks show of the sections changed.
     void songRendered();
 
     std::vector<BlockRect> blockRects() const;
@@ -76,8 +77,31 @@ private:
     juce::Rectangle<float> markerRect() const;
     juce::Rectangle<int> markerArea() const;
 
+    // What a block shows of its section, as songRendered last saw it: a few
+    // words a section. A copy of the sections themselves would hold their
+    // grooves and fills too, tens of megabytes on the longest songs, left
+    // cold until the view is closed and then freed while the host waits.
+    struct DrawnBlock
+    {
+        std::string name;
+        int startTick = 0;
+        int endTick = 0;
+        int firstBar = 0;
+        int bars = 0;
+        double energy = 0.0;
+        int numerator = 4;
+        int denominator = 4;
+        std::string fill;
+        bool frozen = false;
+        int motif = 0;
+
+        explicit DrawnBlock(const SectionSpan& span);
+        bool shows(const SectionSpan& span) const;
+    };
+    bool drawnAsShown() const;
+
     SongView model;
-    std::vector<SectionSpan> drawnSections; // as songRendered last saw them
+    std::vector<DrawnBlock> drawnBlocks;
     std::map<int, std::array<juce::Rectangle<float>, 3>> pills;
 };
 

@@ -116,8 +116,8 @@ StructureTab::StructureTab(Session& s) : session(s)
     help.setText(helpText());
     addAndMakeVisible(help);
     help.repaint();
-
-    refresh();
+    // The rows come with the first refresh, which the owner runs when it
+    // shows the tab: a song of many sections costs a hidden tab nothing.
 }
 
 StructureTab::~StructureTab()

@@ -72,6 +72,7 @@ public:
     static constexpr int rowHeight = 36;
     static constexpr int buttonPitch = 116;
 
+    // Without rows until the first refresh.
     explicit StructureTab(Session& session);
     ~StructureTab() override;
 
