@@ -97,14 +97,17 @@ TEST_F(PollPacingTest, FramesRunThePollOncePerPeriod)
 }
 
 // The first frame after a command runs the poll at once, however long the
-// poll rested; while it rests, frames do nothing and start no timer.
+// poll rested; while it rests, the view listens to no frames, and frames
+// handed to it do nothing and start no timer.
 TEST_F(PollPacingTest, FramesDoNothingWhileThePollRests)
 {
+    EXPECT_TRUE(view->pacer.hearsFrames());
     engine().followHost = false;
     view->refreshState();
     view->pacer.frame();
     ASSERT_FALSE(view->pacer.isAwake()) << "nothing left to follow";
     EXPECT_FALSE(view->isTimerRunning());
+    EXPECT_FALSE(view->pacer.hearsFrames());
 
     // What only a poll would show: the player following a host.
     engine().playState.store(2);
@@ -117,6 +120,7 @@ TEST_F(PollPacingTest, FramesDoNothingWhileThePollRests)
     engine().playState.store(0);
     clock += 5000.0;
     view->refreshState(); // what a command ends in
+    EXPECT_TRUE(view->pacer.hearsFrames());
     EXPECT_TRUE(view->isTimerRunning()) << "the timer until a frame comes";
     EXPECT_EQ(view->getTimerInterval(), 33);
     engine().playState.store(2);
@@ -127,7 +131,7 @@ TEST_F(PollPacingTest, FramesDoNothingWhileThePollRests)
 }
 
 // Frames that stop (the window gone, a system that stops sending them for a
-// hidden window): the slow watch gives the poll back to the 33 ms timer,
+// hidden window): their deadline gives the poll back to the 33 ms timer,
 // polling at once; a frame that comes again takes it over.
 TEST_F(PollPacingTest, TimerTakesOverWhenFramesStop)
 {

@@ -2,8 +2,9 @@
 
 namespace rv::ui {
 
-FramePacer::FramePacer(juce::Component& owner, juce::Timer& fallbackTimer, int period, std::function<void()> toRun)
-    : fallback(fallbackTimer), periodMs(period), job(std::move(toRun)), frames(&owner, [this] { frame(); })
+FramePacer::FramePacer(juce::Component& ownerComponent, juce::Timer& fallbackTimer, int period,
+                       std::function<void()> toRun)
+    : owner(ownerComponent), fallback(fallbackTimer), periodMs(period), job(std::move(toRun))
 {
 }
 
@@ -17,14 +18,15 @@ void FramePacer::wake()
     if (awake)
         return;
     awake = true;
-    // The frames were not followed while resting: the timer runs the job
-    // until the first frame shows that they come.
+    frames = std::make_unique<juce::VBlankAttachment>(&owner, [this] { frame(); });
+    // The timer runs the job until the first frame shows that they come.
     fallback.startTimer(periodMs);
 }
 
 void FramePacer::rest()
 {
     awake = false;
+    frames.reset();
     stopTimer();
     fallback.stopTimer();
 }
@@ -36,10 +38,13 @@ void FramePacer::frame()
     const double time = now();
     const double gap = time - lastFrame;
     lastFrame = time;
-    if (!isTimerRunning())
+    // Restarting the deadline tells JUCE's timer thread; half a deadline
+    // apart is often enough for it never to fire while frames come.
+    if (!isTimerRunning() || time - deadlineSet >= framesStoppedMs / 2.0)
     {
         fallback.stopTimer();
-        startTimer(watchMs);
+        startTimer(framesStoppedMs);
+        deadlineSet = time;
     }
     // The job runs at the last frame before it would come late: waiting for
     // the next one, about a gap away, would pass the period.
@@ -61,6 +66,7 @@ void FramePacer::run()
 
 void FramePacer::timerCallback()
 {
+    // Frames slower than half the deadline: still coming.
     if (now() - lastFrame < framesStoppedMs)
         return;
     stopTimer();

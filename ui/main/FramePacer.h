@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace rv::ui {
 
@@ -11,14 +12,13 @@ namespace rv::ui {
 // frame anyway, so the job then adds no wake-ups of its own. Without frames
 // (no window, a component painted into images, a system that stopped sending
 // them) the fallback timer runs the job every period, as a plain timer would.
+// At rest the pacer neither listens to the frames nor runs a timer.
 // Message thread only.
 class FramePacer : private juce::Timer
 {
 public:
-    // While frames run the job, a watch this slow checks that they still come.
-    static constexpr int watchMs = 250;
     // No frame for this long: the frames stopped, the fallback timer takes over.
-    static constexpr double framesStoppedMs = 100.0;
+    static constexpr int framesStoppedMs = 100;
     // How much later than the period a frame may run the job rather than run
     // it a frame early (two frames at 60 Hz are 33.3 ms).
     static constexpr double leewayMs = 1.0;
@@ -30,12 +30,13 @@ public:
 
     // The job runs from now on, at the next frame or fallback tick.
     void wake();
-    // Nothing runs the job until the next wake: frames return at once.
+    // Nothing runs the job until the next wake: no frames are listened to.
     void rest();
     bool isAwake() const { return awake; }
-    // True while the frames run the job: the fallback timer is stopped and
-    // only the slow watch runs.
+    // True while the frames run the job: the fallback timer is stopped.
     bool onFrames() const { return isTimerRunning(); }
+    // True while the pacer listens to the display's frames (while awake).
+    bool hearsFrames() const { return frames != nullptr; }
 
     // One frame of the display, as the window delivers it.
     void frame();
@@ -45,17 +46,21 @@ public:
     std::function<double()> now = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
 private:
-    // The watch: frames that stopped hand the job back to the fallback timer.
+    // The frames' deadline, restarted as they come: it fires only once they
+    // stopped, and hands the job back to the fallback timer. While frames
+    // come it never wakes the message thread.
     void timerCallback() override;
     void run();
 
+    juce::Component& owner;
     juce::Timer& fallback;
     const int periodMs;
     std::function<void()> job;
     bool awake = false;
     double lastFrame = -1.0e9;
     double lastRun = -1.0e9;
-    juce::VBlankAttachment frames;
+    double deadlineSet = -1.0e9;
+    std::unique_ptr<juce::VBlankAttachment> frames;
 };
 
 } // namespace rv::ui

@@ -56,15 +56,16 @@ TEST_F(FramePollTest, FollowsTheHostOnFramesAndOnTheTimerOnceTheWindowIsGone)
     EXPECT_TRUE(rv::test::pumpUntil([this] { return !view->hostLabel.isVisible(); }));
 }
 
-// With "With host" off the poll rests once it took the focus: the frames keep
-// coming and do nothing, no timer runs; a command wakes the poll, which rests
-// again after one frame.
+// With "With host" off the poll rests once it took the focus: the view no
+// longer listens to the frames, no timer runs; a command wakes the poll, which
+// rests again after one frame.
 TEST_F(FramePollTest, RestsBetweenCommandsWhileFramesCome)
 {
     ASSERT_TRUE(show());
     ASSERT_TRUE(rv::test::pumpUntil([this] { return !view->pacer.isAwake(); }));
     EXPECT_FALSE(view->isTimerRunning());
     EXPECT_FALSE(view->pacer.onFrames());
+    EXPECT_FALSE(view->pacer.hearsFrames());
 
     session().setLoop(true);
     EXPECT_TRUE(view->pacer.isAwake());
