@@ -91,7 +91,8 @@ RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor)
         setLookAndFeel(&look);
     lendDefaultLook(look);
 
-    rebuild();
+    // The views wait until the editor shows (FirstShow).
+    setOpaque(rv::ui::themeColour("window").isOpaque());
     setResizable(true, true);
     updateResizeLimits();
     setSize(juce::roundToInt(static_cast<float>(width) * zoom), juce::roundToInt(static_cast<float>(height) * zoom));
@@ -152,12 +153,17 @@ void RhyvoEditor::paint(juce::Graphics& g)
     g.fillRectList(area);
 }
 
+int RhyvoEditor::logicalSize(int pixels, int least) const
+{
+    return std::max(juce::roundToInt(static_cast<float>(pixels) / zoom), least);
+}
+
 void RhyvoEditor::resized()
 {
     if (mainView == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return;
-    const int width = std::max(juce::roundToInt(static_cast<float>(getWidth()) / zoom), minimumWidth);
-    const int height = std::max(juce::roundToInt(static_cast<float>(getHeight()) / zoom), minimumHeight);
+    const int width = logicalSize(getWidth(), minimumWidth);
+    const int height = logicalSize(getHeight(), minimumHeight);
     mainView->setBounds(0, 0, width, height);
     mainView->setTransform(juce::AffineTransform::scale(zoom));
     if (about != nullptr)
@@ -212,10 +218,19 @@ void RhyvoEditor::rebuild()
     mainView->grabKeyboardFocus();
 }
 
+void RhyvoEditor::buildViews()
+{
+    if (mainView == nullptr)
+        rebuild();
+}
+
 void RhyvoEditor::applyZoom(float factor)
 {
-    int width = mainView != nullptr ? mainView->getWidth() : defaultWidth;
-    int height = mainView != nullptr ? mainView->getHeight() : defaultHeight;
+    // Before the views are built, the logical size is the window's.
+    const bool sized = getWidth() > 0 && getHeight() > 0;
+    int width = mainView != nullptr ? mainView->getWidth() : sized ? logicalSize(getWidth(), minimumWidth) : defaultWidth;
+    int height = mainView != nullptr ? mainView->getHeight()
+                                     : sized ? logicalSize(getHeight(), minimumHeight) : defaultHeight;
     zoom = validZoom(factor);
 
     // The standalone window stays on the screen it is on: at a zoom too large
@@ -373,6 +388,26 @@ void RhyvoEditor::restoreTheme()
 void RhyvoEditor::parentHierarchyChanged()
 {
     dressWindow();
+}
+
+RhyvoEditor::FirstShow::FirstShow(RhyvoEditor& shown) : juce::ComponentMovementWatcher(&shown), editor(shown)
+{
+}
+
+void RhyvoEditor::FirstShow::componentMovedOrResized(bool, bool)
+{
+}
+
+void RhyvoEditor::FirstShow::componentPeerChanged()
+{
+    if (editor.isShowing())
+        editor.buildViews();
+}
+
+void RhyvoEditor::FirstShow::componentVisibilityChanged()
+{
+    if (editor.isShowing())
+        editor.buildViews();
 }
 
 void RhyvoEditor::dressWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/Look.h"
+#include "ui/shell/Tooltips.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,6 +20,10 @@ struct PluginParts;
 // program's look, tooltips and the About overlay. Zoom, logical size and theme
 // live in the processor's settings, so the next window opens as this one was
 // left. Message thread only.
+//
+// The views are built the first time the editor shows on the screen: a host
+// that builds an editor only to learn that there is one (JUCE's hosting does)
+// and drops it again pays for the settings and the size alone.
 class RhyvoEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -36,6 +41,10 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
 
     void rebuild();
+    // The main view built now, when there is none yet. The editor calls it
+    // when it first shows; a caller that paints an editor never shown (into
+    // an image) calls it first.
+    void buildViews();
     void applyZoom(float zoom);
     void updateResizeLimits();
     void toggleFillScreen();
@@ -70,12 +79,33 @@ public:
     RhyvoProcessor& owner;
     rv::ui::Look look;
     std::unique_ptr<rv::ui::MainView> mainView;
-    juce::TooltipWindow tooltips{this, 700};
+    // JUCE's tooltip delay, by the mouse events alone (no timer at rest).
+    static constexpr int tooltipDelayMs = 700;
+    rv::ui::Tooltips tooltips{*this, tooltipDelayMs};
     float zoom = 1.0f;
     bool constructed = false;
 
 private:
     juce::PropertiesFile* settings() const;
+    // The logical size (before the zoom) of a window size, at least the minimum.
+    int logicalSize(int pixels, int least) const;
+
+    // Builds the views when the editor first shows: when it or a parent
+    // becomes visible, or gets a window on the screen.
+    class FirstShow : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit FirstShow(RhyvoEditor& editor);
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+        void componentMovedOrResized(bool wasMoved, bool wasResized) override;
+        void componentPeerChanged() override;
+        void componentVisibilityChanged() override;
+
+    private:
+        RhyvoEditor& editor;
+    };
+    FirstShow firstShow{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RhyvoEditor)
 };

@@ -12,6 +12,7 @@
 // runs itself and each other build of this program given with --compare (say,
 // one built from an earlier commit), printing each figure and the medians.
 #include "plugin/Processor.h"
+#include "plugin/RhyvoEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,8 +37,9 @@ double millisecondsSince(Clock::time_point start)
 }
 
 // One measurement, in this fresh process: the processor as the host makes it,
-// then its editor, then the editor's first frame painted by the software
-// renderer as its window would be.
+// then its editor, then the editor's first frame as its window would show it:
+// the views built, as they are when the editor first shows, and painted by
+// the software renderer.
 int measureOnce()
 {
     const juce::ScopedJuceInitialiser_GUI gui;
@@ -46,8 +48,9 @@ int measureOnce()
     const double processorMs = millisecondsSince(processorStart);
 
     const auto editorStart = Clock::now();
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+    std::unique_ptr<RhyvoEditor> editor(static_cast<RhyvoEditor*>(processor->createEditor()));
     const double createMs = millisecondsSince(editorStart);
+    editor->buildViews();
     const juce::Image frame = editor->createComponentSnapshot(editor->getLocalBounds());
     const double frameMs = millisecondsSince(editorStart);
 

@@ -88,6 +88,7 @@ struct Shown
             processor.session->publishSong();
         }
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        editor->buildViews(); // the window would build them when it shows
         editor->applyZoom(static_cast<float>(c.zoom) / 100.0f);
         editor->mainView->songTab->setView(c.view == 1 ? "notes" : "sections", false);
         editor->mainView->tabs.setCurrentTabIndex(c.view == 2 ? 1 : 0);

@@ -2,7 +2,8 @@
 
 // An editor over a real processor (document store, player, session and
 // settings file in the test's own home), as a host or the standalone program
-// opens it, painted without a display.
+// opens it, painted without a display: its views are built at once, as the
+// window does when it first shows the editor.
 
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
@@ -27,6 +28,7 @@ protected:
     {
         editor.reset();
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
+        editor->buildViews();
         return *editor;
     }
 

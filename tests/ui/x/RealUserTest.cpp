@@ -4,7 +4,8 @@
 // timer runs. Faults guarded: the keys going to the first field or button of
 // a tab just clicked; pill clicks lost to the refresh (a menu that never
 // opens, or one that closes at once); a Complexity drag that is silent until
-// the knob is let go.
+// the knob is let go; tooltips that no longer show, or whose timers keep
+// running while the mouse rests.
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
@@ -222,6 +223,29 @@ TEST_F(RealUserTest, ComplexityIsHeardWhileTheKnobTurns)
     EXPECT_TRUE(rv::test::pumpUntil([&knob] { return !knob.isMouseButtonDown(true); }, 3000));
     EXPECT_TRUE(heard) << "the song did not change while the knob turned";
     EXPECT_TRUE(rv::test::pumpUntil([this] { return session().undoNames() == std::vector<juce::String>{"Complexity"}; }));
+}
+
+// Tooltips follow the mouse by its events: over a button the tip shows after
+// JUCE's delay, and while the mouse rests (over the editor or elsewhere) no
+// timer of theirs runs. JUCE's own tooltip window would ask the X server for
+// the mouse position eighteen times a second for as long as the editor is open.
+TEST_F(RealUserTest, ATipShowsAfterTheDelayAndARestingMouseRunsNoTimer)
+{
+    const auto below = editor->getScreenBounds().getBottomLeft() + juce::Point<int>(40, 60);
+    ASSERT_TRUE(xdotool(moveTo(below)));
+    EXPECT_FALSE(editor->tooltips.isVisible());
+    EXPECT_FALSE(editor->tooltips.isWaiting());
+
+    auto& button = view().historyButton;
+    ASSERT_TRUE(xdotool(moveTo(onScreen(button, button.getLocalBounds().getCentre().toFloat()))));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return editor->tooltips.isVisible(); }, 3000))
+        << "the tip shows after its delay";
+    EXPECT_EQ(editor->tooltips.shownTip(), button.getTooltip());
+    EXPECT_FALSE(editor->tooltips.isWaiting());
+
+    ASSERT_TRUE(xdotool(moveTo(below)));
+    EXPECT_FALSE(editor->tooltips.isVisible());
+    EXPECT_FALSE(editor->tooltips.isWaiting());
 }
 
 } // namespace
