@@ -59,6 +59,27 @@ TEST_F(OpaquePaintTest, AnOpaqueViewPaintsEveryPixel)
     }
 }
 
+// Guards the main view's ground, which it leaves out under the panels that
+// it and the Song tab paint over wholly: with its children the view still
+// paints every pixel, in each theme, tab and zoom.
+TEST_F(OpaquePaintTest, TheMainViewPaintsEveryPixelAroundItsPanels)
+{
+    for (const std::string theme : {"console", "hardware", "night", "studio"})
+    {
+        SCOPED_TRACE(theme);
+        rv::ui::setCurrentTheme(rv::ui::loadTheme(processor.library, theme));
+        auto& view = *open().mainView;
+        rv::test::PaintedScreen screen(view);
+        for (const int tab : {0, 1})
+        {
+            SCOPED_TRACE(tab);
+            view.tabs.setCurrentTabIndex(tab);
+            for (const float scale : {1.0f, 2.0f})
+                EXPECT_EQ(untouched(view, scale), 0) << scale;
+        }
+    }
+}
+
 // Guards the editor's own fill, which leaves the main view's area to the main
 // view: at every zoom the picture is the one of the editor filling its whole
 // area first.

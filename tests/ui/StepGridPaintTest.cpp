@@ -2,6 +2,7 @@
 // pixel: cell and bar colours, the LED dots, row controls, the zones behind
 // the cells and the marks on them.
 #include "StepGridFixture.h"
+#include "support/PaintedScreen.h"
 
 #include "ui/views/StepStrip.h"
 
@@ -226,6 +227,45 @@ TEST_F(StepGridPaint, MarksOnCells)
         EXPECT_FALSE(sameColour(px(first + 1.5f + 5.0f * static_cast<float>(i), k.getY() + 3.25f), colour("cell_a")))
             << "dot " << i;
     EXPECT_COLOUR(px(first + 4.0f, k.getY() + 3.25f), colour("cell_a")) << "between the dots";
+}
+
+// Guards the cached pictures of cells and row controls, drawn at the
+// physical scale of 1: a picture placed or cut a pixel off shows shifted
+// shapes. Every look in both cell styles, painted from the pictures and drawn
+// directly, gives the same pixels but for the rounding of edges where shapes
+// overlap (a picture is composed over transparency first): a few levels on a
+// few pixels, where a picture shifted by a pixel differs by far more all
+// along its edges. At 200 % the shapes are drawn in both cases.
+TEST_F(StepGridPaint, CachedPicturesShowWhatTheShapesShow)
+{
+    const Pattern pattern = Pattern()
+                                .withHit("kick", 0, Hit(110))
+                                .withHit("kick", 3, Hit(80, 0.0, 2))
+                                .withHit("snare", 4, Hit(30, 0.0, 4, 1.0, 1, 1, {50, 80, 120}))
+                                .withHit("hat_closed", 2, Hit(100, 0.0, 1, 0.5))
+                                .withHit("hat_closed", 6, Hit(60, 0.0, 1, 1.0, 4, 3))
+                                .withHit("crash", 0, Hit(127));
+    for (const char* cells : {"filled", "led"})
+    {
+        Theme theme = test::testTheme();
+        theme.cells = cells;
+        test::useTheme(theme);
+        StepGrid grid;
+        GridContent content; // "motif": the row controls too
+        content.pattern = pattern;
+        grid.setAvailableSize(1000, 400);
+        grid.setContent(content, {"snare"}, {"kick", "snare", "hat_closed"});
+        for (const float scale : {1.0f, 2.0f})
+        {
+            SCOPED_TRACE(std::string(cells) + " at " + std::to_string(scale));
+            grid.cachedPictures = true;
+            const auto cached = grid.createComponentSnapshot(grid.getLocalBounds(), true, scale);
+            grid.cachedPictures = false;
+            const auto drawn = grid.createComponentSnapshot(grid.getLocalBounds(), true, scale);
+            const auto difference = test::differentPixels(cached, drawn, 32);
+            EXPECT_EQ(difference.count, 0) << difference.bounds.toString();
+        }
+    }
 }
 
 // Guards the strip following the grid's viewport.

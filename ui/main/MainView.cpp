@@ -87,7 +87,24 @@ MainView::~MainView()
 
 void MainView::paint(juce::Graphics& g)
 {
-    g.fillAll(themeColour("window"));
+    // The window colour goes only where no panel, of this view or of the Song
+    // tab, paints over it wholly: at 200 % a fill of the whole view costs a
+    // few milliseconds a frame.
+    juce::RectangleList<int> covered;
+    addWhollyCovered(covered, lcdPanel, "lcd_frame", 6.0f);
+    addWhollyCovered(covered, knobPanel, "panel", 8.0f);
+    addWhollyCovered(covered, outBar, "panel", 8.0f);
+    if (songTab != nullptr && songTab->isShowing())
+    {
+        auto tab = songTab->whollyPainted();
+        tab.offsetAll(getLocalPoint(songTab.get(), juce::Point<int>()));
+        covered.add(tab);
+    }
+    juce::RectangleList<int> ground(getLocalBounds());
+    ground.subtract(covered);
+    g.setColour(themeColour("window"));
+    g.fillRectList(ground);
+
     fillRounded(g, lcdPanel.toFloat(), "lcd_frame", 6.0f);
     for (const auto& column : lcdColumns())
     {

@@ -89,6 +89,16 @@ void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* col
     g.fillRoundedRectangle(area, cornerSize);
 }
 
+void addWhollyCovered(juce::RectangleList<int>& covered, juce::Rectangle<int> area, const char* colourName,
+                      float cornerSize)
+{
+    if (!currentTheme().colour(colourName).isOpaque())
+        return;
+    const int corner = static_cast<int>(std::ceil(cornerSize));
+    covered.add(area.reduced(corner, 0));
+    covered.add(area.reduced(0, corner));
+}
+
 void fillsWith(juce::Component& component, const char* colourName)
 {
     component.setOpaque(currentTheme().colour(colourName).isOpaque());

@@ -29,6 +29,11 @@ inline constexpr float frameCorner = 5.0f;
 
 // Fills a rounded rectangle in the current theme's colour of that name.
 void fillRounded(juce::Graphics& g, juce::Rectangle<float> area, const char* colourName, float cornerSize);
+// Adds to covered what fillRounded paints wholly of that area: all of it
+// but its four corners, when the theme's colour of that name is opaque. A
+// paint that fills its ground first leaves that part out of the fill.
+void addWhollyCovered(juce::RectangleList<int>& covered, juce::Rectangle<int> area, const char* colourName,
+                      float cornerSize);
 // For a component whose paint first fills its whole area with this theme
 // colour: opaque when the colour is, so that nothing under it is painted.
 void fillsWith(juce::Component& component, const char* colourName);

@@ -260,8 +260,16 @@ void SongTab::anotherVersion(const std::string& kind)
 
 void SongTab::paint(juce::Graphics& g)
 {
-    fillRounded(g, songArea.toFloat(), "panel", 8.0f);
-    fillRounded(g, gridArea.toFloat(), "panel", 8.0f);
+    fillRounded(g, songArea.toFloat(), "panel", panelCorner);
+    fillRounded(g, gridArea.toFloat(), "panel", panelCorner);
+}
+
+juce::RectangleList<int> SongTab::whollyPainted() const
+{
+    juce::RectangleList<int> covered;
+    addWhollyCovered(covered, songArea, "panel", panelCorner);
+    addWhollyCovered(covered, gridArea, "panel", panelCorner);
+    return covered;
 }
 
 } // namespace rv::ui

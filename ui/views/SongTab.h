@@ -134,6 +134,10 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // What the tab's paint covers wholly (its panels but their corners): its
+    // owner need not paint its own ground there.
+    juce::RectangleList<int> whollyPainted() const;
+    static constexpr float panelCorner = 8.0f;
 
 private:
     bool rightPressOnLetter = false; // the last press the tab heard was a right click

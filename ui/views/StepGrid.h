@@ -123,24 +123,38 @@ public:
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
+    // Cells and row controls are drawn from cached pictures at the physical
+    // scale of 1; off for a test that compares them with the shapes drawn
+    // directly.
+    bool cachedPictures = true;
+
 private:
-    // Cell pictures by look, for the theme they were drawn in.
+    // Cell pictures by look, and the row controls' pictures (padlock and
+    // dice) by state, for the theme they were drawn in.
     struct CellSprites
     {
         using Key = std::tuple<bool, juce::uint32, juce::int64, int, int, std::string, bool, int, int>;
+        using ControlsKey = std::pair<bool, bool>;
         std::string theme;
         std::map<Key, juce::Image> images;
+        std::map<ControlsKey, juce::Image> controls;
     };
     CellSprites sprites;
 
     int groupCount(int steps) const;
     void forgetSpritesOfAnotherTheme(const Theme& theme);
     void paintEditedCorner(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour) const;
+    // Whether g draws cached pictures: at the physical scale of 1 only. A
+    // zoomed editor draws the shapes, which stay sharp; at 200 % the pictures'
+    // pixels cost what the shapes cost (their blending measured 7 % more
+    // instructions than the shapes' fills).
+    bool drawsPictures(juce::Graphics& g) const;
     const juce::Image& cellSprite(const CellLook& look, float width, float height);
+    const juce::Image& controlsSprite(bool locked, bool live);
     void pressCell(const juce::MouseEvent& e, const std::string& lane, int step);
     void moveDrag(const juce::MouseEvent& e);
     void endDrag();
-    void paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop) const;
+    void paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop, bool pictures);
     void paintMarks(juce::Graphics& g, int steps) const;
 };
 

@@ -60,6 +60,36 @@ juce::Rectangle<float> accentCap(juce::Rectangle<float> box, int velocity)
     return {box.getX() + 3.0f, top + capTop, std::max(box.getWidth() - 6.0f, 0.0f), capHeight};
 }
 
+// The padlock and the dice of a motif row, with their top at y.
+void paintControls(juce::Graphics& g, bool locked, bool live, float y)
+{
+    const Theme& theme = currentTheme();
+    const juce::PathStrokeType line(1.4f);
+    g.setColour(theme.colour(locked ? "lock_on" : "muted"));
+    g.drawRoundedRectangle(9.0f, y + 8.0f, 10.0f, 7.0f, 1.5f, 1.4f);
+    juce::Path shackle;
+    shackle.addCentredArc(locked ? 14.0f : 17.0f, y + 7.5f, 3.0f, 4.5f, 0.0f, -pi / 2.0f, pi / 2.0f, true);
+    g.strokePath(shackle, line);
+
+    g.setColour(live ? theme.colour("regen") : theme.colourWithAlpha("muted", 90));
+    juce::Path dice;
+    dice.addCentredArc(38.5f, y + 8.5f, 5.5f, 5.5f, 0.0f, pi / 6.0f, 11.0f * pi / 6.0f, true);
+    dice.startNewSubPath(41.0f, y + 2.0f);
+    dice.lineTo(42.0f, y + 6.0f);
+    dice.lineTo(38.0f, y + 6.0f);
+    g.strokePath(dice, line);
+}
+
+// The controls' picture: this wide and high, their top 1 px below its top.
+constexpr int controlsWidth = 50;
+constexpr int controlsHeight = 20;
+
+void drawSprite(juce::Graphics& g, const juce::Image& sprite, int x, int y)
+{
+    g.setOpacity(1.0f);
+    g.drawImageAt(sprite, x, y);
+}
+
 juce::String conditionMark(const Hit& hit)
 {
     if (hit.every > 1)
@@ -130,8 +160,28 @@ void StepGrid::forgetSpritesOfAnotherTheme(const Theme& theme)
     if (sprites.theme != fingerprint || sprites.images.size() > 4096)
     {
         sprites.images.clear();
+        sprites.controls.clear();
         sprites.theme = fingerprint;
     }
+}
+
+bool StepGrid::drawsPictures(juce::Graphics& g) const
+{
+    return cachedPictures && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+}
+
+const juce::Image& StepGrid::controlsSprite(bool locked, bool live)
+{
+    const CellSprites::ControlsKey key{locked, live};
+    auto found = sprites.controls.find(key);
+    if (found == sprites.controls.end())
+    {
+        juce::Image image(juce::Image::ARGB, controlsWidth, controlsHeight, true);
+        juce::Graphics g(image);
+        paintControls(g, locked, live, 1.0f);
+        found = sprites.controls.emplace(key, image).first;
+    }
+    return found->second;
 }
 
 const juce::Image& StepGrid::cellSprite(const CellLook& look, float width, float height)
@@ -242,8 +292,8 @@ void StepGrid::paint(juce::Graphics& g)
         const juce::Font selectedLabelFont = theme.uiFont(12.5f, juce::Font::bold);
         // At the physical scale of 1 every cell is a cached picture; a zoomed
         // editor draws them directly, so they stay sharp.
-        const bool sprites = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
-        if (sprites)
+        const bool pictures = drawsPictures(g);
+        if (pictures)
             forgetSpritesOfAnotherTheme(theme);
         const auto selected = selectedCell();
         for (std::size_t r = 0; r < laneKeys.size(); ++r)
@@ -251,7 +301,7 @@ void StepGrid::paint(juce::Graphics& g)
             const std::string& lane = laneKeys[r];
             const int y = headerHeight + static_cast<int>(r) * rowHeight;
             if (motif)
-                paintRowControls(g, lane, y);
+                paintRowControls(g, lane, y, pictures);
 
             // The selected lane's name in the accent and in bold: its weight
             // tells it where the accent lies close to the text colour.
@@ -275,12 +325,9 @@ void StepGrid::paint(juce::Graphics& g)
                     groupColour = theme.stepGroups[static_cast<std::size_t>(group) % theme.stepGroups.size()];
 
                 const CellLook look{led, cellColour, groupColour, hit, stepWidth > 33};
-                if (sprites)
-                {
-                    g.setOpacity(1.0f);
-                    g.drawImageAt(cellSprite(look, box.getWidth(), box.getHeight()), juce::roundToInt(box.getX()) - 1,
-                                  juce::roundToInt(box.getY()) - 1);
-                }
+                if (pictures)
+                    drawSprite(g, cellSprite(look, box.getWidth(), box.getHeight()), juce::roundToInt(box.getX()) - 1,
+                               juce::roundToInt(box.getY()) - 1);
                 else
                     paintCell(g, box, look);
                 if (selected && selected->first == lane && selected->second == i)
@@ -353,27 +400,15 @@ void StepGrid::paintMarks(juce::Graphics& g, int steps) const
 }
 
 // The padlock and the dice of a row in "motif" mode, drawn as line icons.
-void StepGrid::paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop) const
+void StepGrid::paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop, bool pictures)
 {
-    const Theme& theme = currentTheme();
-    const float c = static_cast<float>(rowTop + (rowHeight - 18) / 2);
+    const int top = rowTop + (rowHeight - 18) / 2;
     const bool locked = lockedLanes.count(lane) != 0;
-    const juce::PathStrokeType line(1.4f);
-
-    g.setColour(theme.colour(locked ? "lock_on" : "muted"));
-    g.drawRoundedRectangle(9.0f, c + 8.0f, 10.0f, 7.0f, 1.5f, 1.4f);
-    juce::Path shackle;
-    shackle.addCentredArc(locked ? 14.0f : 17.0f, c + 7.5f, 3.0f, 4.5f, 0.0f, -pi / 2.0f, pi / 2.0f, true);
-    g.strokePath(shackle, line);
-
     const bool live = regenLanes.count(lane) != 0 && !locked;
-    g.setColour(live ? theme.colour("regen") : theme.colourWithAlpha("muted", 90));
-    juce::Path dice;
-    dice.addCentredArc(38.5f, c + 8.5f, 5.5f, 5.5f, 0.0f, pi / 6.0f, 11.0f * pi / 6.0f, true);
-    dice.startNewSubPath(41.0f, c + 2.0f);
-    dice.lineTo(42.0f, c + 6.0f);
-    dice.lineTo(38.0f, c + 6.0f);
-    g.strokePath(dice, line);
+    if (pictures)
+        drawSprite(g, controlsSprite(locked, live), 0, top - 1);
+    else
+        paintControls(g, locked, live, static_cast<float>(top));
 }
 
 } // namespace rv::ui
