@@ -1,9 +1,12 @@
 // Reading and writing documents whose objects hold many keys, as a damaged or
 // hostile file can: each must take time linear in the number of keys, since a
 // project is written at every save of the plug-in's state and style and note
-// map documents are read whenever the store is scanned.
+// map documents are read whenever the store is scanned. Every document stays
+// within the document limits, which bound some of these objects (a project's
+// lane seeds: one per lane of a pattern); those take their largest size.
 #include "generator/Style.h"
 #include "model/Json.h"
+#include "model/DocumentLimits.h"
 #include "model/Library.h"
 #include "model/NoteMap.h"
 #include "model/ProjectDocument.h"
@@ -35,8 +38,8 @@ rv::Json bigObject(std::int64_t keys, Value value)
     return rv::Json(std::move(members));
 }
 
-// A project whose controls, lane seeds and one section's controls hold
-// `keys` names each.
+// A project whose controls and one section's controls hold `keys` names
+// each, and its lane seeds as many as a project may hold.
 rv::Project bigProject(std::int64_t keys)
 {
     rv::Project project;
@@ -47,9 +50,10 @@ rv::Project bigProject(std::int64_t keys)
     {
         const double value = static_cast<double>(i % 100) / 100.0;
         project.params.emplace_back(keyName(i), value);
-        project.laneSeeds.emplace_back(keyName(i), i * 7919);
         section.params.emplace_back(keyName(i), 1.0 - value);
     }
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(rv::limits::maxLanes); ++i)
+        project.laneSeeds.emplace_back(keyName(i), i * 7919);
     project.song.sections = {section};
     return project;
 }
