@@ -4,17 +4,16 @@
 // window comes and goes without stopping the music, and each opening is
 // logged. A picture of the screen is grabbed for review (the host cannot
 // paint the plug-in's window into an image: it is another module's).
+#include "support/HostAudioThread.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace juce {
 // JUCE's own message loop step on Linux, as its run loop calls it.
@@ -27,71 +26,6 @@ juce::File bundle()
 {
     return juce::File(TEMBRIO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
-
-class RollingPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying(true);
-        info.setBpm(120.0);
-        info.setPpqPosition(ppq);
-        info.setTimeInSamples(samples);
-        info.setTimeInSeconds(static_cast<double>(samples) / 48000.0);
-        info.setTimeSignature(juce::AudioPlayHead::TimeSignature{4, 4});
-        return info;
-    }
-
-    double ppq = 0.0;
-    juce::int64 samples = 0;
-};
-
-// The audio thread of the host: blocks of 512 samples at 48 kHz, in real
-// time, counting the note-ons the plug-in sends.
-class AudioThread
-{
-public:
-    explicit AudioThread(juce::AudioPluginInstance& plugin) : plugin(plugin)
-    {
-        plugin.setPlayHead(&head);
-        plugin.setRateAndBufferSizeDetails(48000.0, 512);
-        plugin.prepareToPlay(48000.0, 512);
-        thread = std::thread([this] { run(); });
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-        plugin.releaseResources();
-    }
-
-    std::atomic<int> noteOns{0};
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> audio(2, 512);
-        while (running)
-        {
-            audio.clear();
-            juce::MidiBuffer midi;
-            plugin.processBlock(audio, midi);
-            for (const auto metadata : midi)
-                if (metadata.getMessage().isNoteOn())
-                    ++noteOns;
-            head.samples += 512;
-            head.ppq += 512 * 120.0 / (60.0 * 48000.0);
-            std::this_thread::sleep_for(std::chrono::microseconds(10667));
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    RollingPlayHead head;
-    std::atomic<bool> running{true};
-    std::thread thread;
-};
 
 void pumpFor(int milliseconds)
 {
@@ -135,7 +69,7 @@ TEST(Vst3Editor, OpensAndClosesFiveTimesWhileTheHostPlays)
     ASSERT_TRUE(plugin->hasEditor());
 
     {
-        AudioThread audio(*plugin);
+        rv::test::HostAudioThread audio(*plugin);
         for (int round = 0; round < 5; ++round)
         {
             SCOPED_TRACE(round);
