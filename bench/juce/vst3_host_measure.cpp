@@ -10,7 +10,7 @@
 // never share a process; the builds take turns round by round.
 //
 // The host's message thread at rest (the default): its CPU time as a share of
-// one core and its wake-ups a second (voluntary context switches) in four
+// one core and its wake-ups a second (voluntary context switches) in five
 // phases, each measured for --seconds after 2 s to settle: the editor closed
 // while the host is stopped, closed while it plays, open and idle while it is
 // stopped, open while it plays. A host's audio thread runs through every
@@ -19,8 +19,10 @@
 // every phase and the editor is shown in it, so that open minus closed is the
 // plug-in's own cost; with --own-window the editor gets a host window of its
 // own, as many hosts do, which adds that window's frames. The mouse rests
-// over the middle of the open editor. The measurement wakes the thread only
-// to start and to end a phase.
+// over the middle of the open editor; in a fifth phase, the editor open with
+// the host stopped, it has moved away out of the host's window and rests
+// there, as while the user works elsewhere. The measurement wakes the thread
+// only to start and to end a phase.
 //
 // The first open (--first-open): what a JUCE-based host does when the user
 // first opens the plug-in's editor in a fresh process: hasEditor() (JUCE's
@@ -153,15 +155,31 @@ struct Phase
     const char* name;
     bool open;
     bool playing;
+    // The mouse moved away from the editor, out of the host's window, and
+    // rests there: where it is while the user works elsewhere in the host.
+    bool mouseAway;
+    // The phase with the editor closed that this one is compared with.
+    std::size_t closed;
 };
 
 const std::vector<Phase>& phases()
 {
-    static const std::vector<Phase> all{{"closed, stopped", false, false},
-                                        {"closed, playing", false, true},
-                                        {"open, stopped", true, false},
-                                        {"open, playing", true, true}};
+    static const std::vector<Phase> all{{"closed, stopped", false, false, false, 0},
+                                        {"closed, playing", false, true, false, 1},
+                                        {"open, stopped", true, false, false, 0},
+                                        {"open, playing", true, true, false, 1},
+                                        {"open, mouse away", true, false, true, 0}};
     return all;
+}
+
+// The pointer moved to a point of the screen.
+void movePointer(juce::Point<int> to)
+{
+    if (Display* display = XOpenDisplay(nullptr))
+    {
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, to.x, to.y);
+        XCloseDisplay(display);
+    }
 }
 
 class IdleRunner : public juce::Timer
@@ -210,6 +228,13 @@ private:
             open();
         if (!phase.open && editor != nullptr)
             close();
+        if (phase.mouseAway)
+        {
+            // Out of the editor, then on a little further, as a hand moves it.
+            const auto away = window.getScreenBounds().getBottomRight() + juce::Point<int>(60, 40);
+            movePointer(away);
+            juce::Timer::callAfterDelay(500, [away] { movePointer(away + juce::Point<int>(20, 20)); });
+        }
         measuring = false;
         startTimer(2000);
     }
@@ -242,12 +267,7 @@ private:
     // who just opened it leaves it (tooltips follow a mouse over the editor).
     static void restMouseOver(juce::Component& editor)
     {
-        if (Display* display = XOpenDisplay(nullptr))
-        {
-            const auto middle = editor.getScreenBounds().getCentre();
-            XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, middle.x, middle.y);
-            XCloseDisplay(display);
-        }
+        movePointer(editor.getScreenBounds().getCentre());
     }
 
     void close()
@@ -496,7 +516,7 @@ int runIdleRounds(const std::string& self, const std::vector<std::string>& bundl
                         median(f.wakesPerSecond));
             if (phases()[phase].open)
             {
-                const auto& closed = figures[bundle][phase - 2];
+                const auto& closed = figures[bundle][phases()[phase].closed];
                 std::printf(" %8.2f %9.1f", median(f.corePercent) - median(closed.corePercent),
                             median(f.wakesPerSecond) - median(closed.wakesPerSecond));
             }
