@@ -4,7 +4,9 @@
 // view and their first render; an editor put on the screen hidden and shown
 // afterwards (the VST3 window does so) that never builds its views, or shows a
 // frame without them; the window's size before the views exist differing from
-// the size they get.
+// the size they get; a Structure tab never looked at holding a row of fields
+// for every section of a long song, built when the editor opens and freed
+// when it closes.
 #include "support/EditorFixture.h"
 #include "support/PaintedScreen.h"
 
@@ -93,6 +95,39 @@ TEST_F(EditorFirstShowTest, AnEditorShownLaterBuildsItsViewsWhenItShows)
     wrapper.setVisible(true);
     EXPECT_EQ(later->mainView.get(), built) << "built once";
     wrapper.removeChildComponent(later.get());
+}
+
+// The Structure tab makes its rows the first time it shows: an editor used in
+// the Song tab alone never builds them; once the tab shows they are there, one
+// a section, and follow the song from then on.
+TEST_F(EditorFirstShowTest, TheStructureTabBuildsItsRowsWhenItFirstShows)
+{
+    auto& session = *processor.session;
+    auto sections = session.song.sections;
+    ASSERT_FALSE(sections.empty());
+    while (sections.size() < 40)
+        sections.push_back(sections[sections.size() % 4]);
+    session.song.sections = sections;
+    session.publishSong();
+
+    auto shown = created();
+    rv::test::PaintedScreen screen(*shown);
+    ASSERT_NE(shown->mainView, nullptr);
+    auto& view = *shown->mainView;
+    view.timerCallback();
+    screen.paintPending();
+    ASSERT_TRUE(view.songTab->isShowing());
+    EXPECT_TRUE(view.structureTab->rows.empty()) << "the tab never shown has no rows";
+
+    view.tabs.setCurrentTabIndex(1);
+    ASSERT_TRUE(view.structureTab->isShowing());
+    ASSERT_EQ(view.structureTab->rows.size(), sections.size());
+    EXPECT_EQ(view.structureTab->rows.back()->name.getText(), juce::String(sections.back().name));
+
+    view.tabs.setCurrentTabIndex(0);
+    session.deleteSection(0);
+    view.tabs.setCurrentTabIndex(1);
+    EXPECT_EQ(view.structureTab->rows.size(), sections.size() - 1) << "shown again, the rows follow the song";
 }
 
 } // namespace
