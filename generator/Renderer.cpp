@@ -49,7 +49,8 @@ void requireEventRoom(const RenderedSong& out)
     // Checked for every note: the message is only made once there is no room.
     const auto notes = static_cast<std::int64_t>(out.events.size() + out.alternatives.size() + 1);
     if (notes > static_cast<std::int64_t>(limits::maxRenderEvents))
-        limits::requireAtMost("song", "notes", notes, static_cast<std::int64_t>(limits::maxRenderEvents));
+        limits::requireAtMost(LimitKind::renderNotes, "song", "notes", notes,
+                              static_cast<std::int64_t>(limits::maxRenderEvents));
 }
 
 // Ticks are ints everywhere downstream (events, clips, MIDI files), so a song
@@ -82,13 +83,13 @@ void checkLength(const Song& song, int stepsPerQuarter)
         if (total > lastTick || total < std::numeric_limits<int>::min())
             songTooLong();
         steps += std::int64_t{std::max(section.bars, 0)} * lastBarSteps;
-        limits::requireAtMost("song", "steps", steps, limits::maxRenderSteps);
+        limits::requireAtMost(LimitKind::renderSteps, "song", "steps", steps, limits::maxRenderSteps);
     }
     if (!song.sections.empty() && song.sections.back().fill != "none")
     {
         if (total + lastBarTicks > lastTick)
             songTooLong();
-        limits::requireAtMost("song", "steps", steps + lastBarSteps, limits::maxRenderSteps);
+        limits::requireAtMost(LimitKind::renderSteps, "song", "steps", steps + lastBarSteps, limits::maxRenderSteps);
     }
 }
 
@@ -632,6 +633,16 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
                            .fillSeed = fillSeed,
                            .chanceSeed = chanceSeed};
 
+    // The notes a frozen section would play are rendered aside: they are
+    // taken back below, so they count against the song's notes only as the
+    // work of one section, not on top of the notes before it.
+    std::vector<Event> songEvents;
+    std::vector<Event> songAlternatives;
+    if (section.frozen)
+    {
+        songEvents.swap(out.events);
+        songAlternatives.swap(out.alternatives);
+    }
     BarMemory memory;
     int barStart = start;
     for (int b = 0; b < section.bars; ++b)
@@ -639,6 +650,11 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
         renderBar(bars, groove.pattern, b, barStart, memory, state, out);
         barStart += meter.stepsPerBar() * ticksPerStep;
         ++state.barCounter;
+    }
+    if (section.frozen)
+    {
+        out.events.swap(songEvents);
+        out.alternatives.swap(songAlternatives);
     }
 
     out.sections.push_back(SectionSpan{section.name, start, end, state.barCounter - section.bars, section.bars,

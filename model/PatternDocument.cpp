@@ -90,8 +90,7 @@ Pattern readPattern(const Json& document)
     if (const Json* lanesJson = document.find("lanes"))
     {
         const Json::Object& members = lanesJson->asObject();
-        limits::requireAtMost("pattern", "lanes", static_cast<std::int64_t>(members.size()),
-                              static_cast<std::int64_t>(limits::maxLanes));
+        limits::requireLanes("pattern", members.size());
         for (const auto& [name, lane] : members)
         {
             limits::requireLaneNameWithinLimits("pattern", name);

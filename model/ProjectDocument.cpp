@@ -84,8 +84,7 @@ Project readProject(const Json& document, const std::string& defaultTitle)
 
     if (const Json* motifs = document.find("motifs"))
     {
-        limits::requireAtMost("project", "motifs", static_cast<std::int64_t>(motifs->asArray().size()),
-                              static_cast<std::int64_t>(limits::maxFurtherMotifs));
+        limits::requireFurtherMotifs(motifs->asArray().size());
         for (const Json& motif : motifs->asArray())
             project.motifs.push_back(readMotif(motif));
     }
@@ -133,8 +132,7 @@ LaneSeedsAndLocks readLaneSeeds(const Json& object)
     if (const Json* seeds = object.find("lane_seeds"))
     {
         const Json::Object& members = seeds->asObject();
-        limits::requireAtMost("lane_seeds", "lanes", static_cast<std::int64_t>(members.size()),
-                              static_cast<std::int64_t>(limits::maxLanes));
+        limits::requireLanes("lane_seeds", members.size());
         read.laneSeeds.reserve(members.size());
         for (const auto& [lane, seed] : members)
         {
@@ -144,8 +142,7 @@ LaneSeedsAndLocks readLaneSeeds(const Json& object)
     }
     if (const Json* locked = object.find("locked"))
     {
-        limits::requireAtMost("locked", "lanes", static_cast<std::int64_t>(locked->asArray().size()),
-                              static_cast<std::int64_t>(limits::maxLanes));
+        limits::requireLanes("locked", locked->asArray().size());
         for (const Json& lane : locked->asArray())
         {
             read.locked.push_back(lane.asString());

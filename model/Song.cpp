@@ -27,7 +27,13 @@ TimeSignature Song::sectionMeter(const Section& section, int defaultStepsPerQuar
 
 Pattern applyEdits(Pattern pattern, const std::vector<StepEdit>& edits)
 {
+    if (edits.empty())
+        return pattern;
+    // All edits written in one copy of the bar: a song may hold tens of
+    // thousands of them, and a copy per edit would cost their number times the bar.
     const int stepsPerBar = pattern.meter.stepsPerBar();
+    std::vector<CellWrite> writes;
+    writes.reserve(edits.size());
     for (const StepEdit& edit : edits)
     {
         if (edit.step < 0 || edit.step >= stepsPerBar)
@@ -36,9 +42,9 @@ Pattern applyEdits(Pattern pattern, const std::vector<StepEdit>& edits)
         if (edit.vel > 0)
             cell = Hit(edit.vel, quantiseOffset(edit.offset), edit.repeat, edit.chance, edit.every, edit.on,
                        std::vector<int>(edit.levels.begin(), edit.levels.end()));
-        pattern = pattern.withHit(edit.lane, edit.step, std::move(cell));
+        writes.push_back(CellWrite{edit.lane, edit.step, std::move(cell)});
     }
-    return pattern;
+    return pattern.withHits(writes);
 }
 
 std::vector<StepEdit> diffEdits(const Pattern& base, const Pattern& target)

@@ -5,6 +5,7 @@
 #include "model/TimeSignature.h"
 
 #include <compare>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,46 @@ struct FrozenEvent
     auto operator<=>(const FrozenEvent&) const = default;
 };
 
+// The notes of a frozen section, or none: an optional list that copies share.
+// A song, its undo steps and its takes hold the same notes many times over,
+// up to half a million each; a copy takes one pointer, not the list. The list
+// never changes in place: a section gets other notes by being given a new
+// list, which leaves every copy with the old one.
+class FrozenNotes
+{
+public:
+    FrozenNotes() = default;
+    FrozenNotes(std::nullopt_t) {}
+    FrozenNotes(std::vector<FrozenEvent> notes)
+        : list(std::make_shared<const std::vector<FrozenEvent>>(std::move(notes)))
+    {
+    }
+
+    bool has_value() const { return list != nullptr; }
+    explicit operator bool() const { return list != nullptr; }
+    // Only when has_value().
+    const std::vector<FrozenEvent>& operator*() const { return *list; }
+    const std::vector<FrozenEvent>* operator->() const { return list.get(); }
+    void reset() { list.reset(); }
+    // Set to an empty list: frozen without notes.
+    void emplace() { list = std::make_shared<const std::vector<FrozenEvent>>(); }
+
+    // Whether both hold the very same list (no note compared).
+    bool shares(const FrozenNotes& other) const { return list == other.list; }
+
+    // Both unset, or both set with equal notes.
+    bool operator==(const FrozenNotes& other) const
+    {
+        if (list == other.list)
+            return true;
+        return list != nullptr && other.list != nullptr && *list == *other.list;
+    }
+    bool operator==(const std::vector<FrozenEvent>& notes) const { return list != nullptr && *list == notes; }
+
+private:
+    std::shared_ptr<const std::vector<FrozenEvent>> list;
+};
+
 // A section's own time signature as stored; validated only when a
 // TimeSignature is built from it (Song::sectionMeter).
 struct MeterPair
@@ -84,7 +125,7 @@ struct Section
     Controls params;                 // override the song's controls here
     std::optional<std::int64_t> variationSeed; // unset: the song's seed
     std::optional<std::int64_t> fillSeed;      // unset: the song's seed
-    std::optional<std::vector<FrozenEvent>> frozen; // set, even empty: the section is frozen
+    FrozenNotes frozen;                        // set, even empty: the section is frozen
     std::vector<StepEdit> edits;
     std::string crash = "auto"; // one of crashModes
     std::vector<FillEdit> fillEdits;

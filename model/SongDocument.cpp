@@ -40,6 +40,14 @@ FrozenEvent readFrozenEvent(const Json& value)
     return event;
 }
 
+// The length of the member when it is an array, else 0 (the readers report the
+// wrong shape when they come to it).
+std::size_t storedCount(const Json& object, const char* key)
+{
+    const Json* member = object.kind() == Json::Kind::Object ? object.find(key) : nullptr;
+    return member != nullptr && member->kind() == Json::Kind::Array ? member->size() : 0;
+}
+
 Json writeFrozenEvent(const FrozenEvent& event)
 {
     return Json(Json::Array{Json(event.tick), Json(event.lane), Json(event.velocity)});
@@ -108,8 +116,7 @@ Section readSection(const Json& value)
     section.bars = asInt32(value.at("bars"));
     if (section.bars < 1)
         refuseSection(name, "bars must be >= 1");
-    if (section.bars > maxSectionBars)
-        refuseSection(name, "bars must be <= " + std::to_string(maxSectionBars));
+    limits::requireSectionBars(name, section.bars);
 
     section.crash = value.get("crash", Json("auto")).asString();
     if (!isOneOf(crashModes, section.crash))
@@ -139,13 +146,17 @@ Section readSection(const Json& value)
     if (const Json* frozen = value.find("frozen"))
     {
         const Json::Array& notes = frozen->at("events").asArray();
-        limits::requireAtMost("section " + name, "frozen notes", static_cast<std::int64_t>(notes.size()),
-                              static_cast<std::int64_t>(limits::maxRenderEvents));
+        limits::requireAtMost(LimitKind::frozenNotes, "section " + name, "frozen notes",
+                              static_cast<std::int64_t>(notes.size()), static_cast<std::int64_t>(limits::maxFrozenNotes));
         std::vector<FrozenEvent> events;
+        events.reserve(notes.size());
         for (const Json& event : notes)
             events.push_back(readFrozenEvent(event));
         section.frozen = std::move(events);
     }
+    limits::requireAtMost(LimitKind::edits, "section " + name, "edits",
+                          static_cast<std::int64_t>(storedCount(value, "edits") + storedCount(value, "fill_edits")),
+                          static_cast<std::int64_t>(limits::maxEdits));
     if (const Json* edits = value.find("edits"))
         for (const Json& edit : edits->asArray())
             section.edits.push_back(readEdit(edit));
@@ -235,8 +246,19 @@ Song readSong(const Json& document, const std::string& defaultTitle)
 {
     Song song;
     const Json::Array& sections = document.at("sections").asArray();
-    limits::requireAtMost("song", "sections", static_cast<std::int64_t>(sections.size()),
-                          static_cast<std::int64_t>(limits::maxSections));
+    limits::requireSections(sections.size());
+    // What the sections store together is counted before any is read.
+    std::size_t frozen = 0;
+    std::size_t edits = 0;
+    for (const Json& section : sections)
+    {
+        const Json* notes = section.kind() == Json::Kind::Object ? section.find("frozen") : nullptr;
+        if (notes != nullptr && notes->kind() == Json::Kind::Object)
+            frozen += storedCount(*notes, "events");
+        edits += storedCount(section, "edits") + storedCount(section, "fill_edits");
+    }
+    limits::requireFrozenNotes(frozen);
+    limits::requireEdits(edits);
     for (const Json& section : sections)
         song.sections.push_back(readSection(section));
     if (song.sections.empty())

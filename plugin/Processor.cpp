@@ -1,7 +1,6 @@
 #include "plugin/Processor.h"
 
 #include "model/BuiltinDocuments.h"
-#include "model/DocumentLimits.h"
 #include "player/PlaybackLog.h"
 #include "player/Standalone.h"
 #include "plugin/RhyvoEditor.h"
@@ -327,39 +326,20 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
     }
 }
 
-// Text that is not JSON is dropped without a word: nothing of the session is
-// lost. A state larger than any the session writes is refused before it is
-// read, as reading it alone would hold the host for seconds.
+// The session takes what it can of the state; a state it refuses (no JSON, a
+// member it cannot read, a bound it passes, a style it lacks) it holds, and
+// hands back to the host byte for byte until the user changes the song.
 void RhyvoProcessor::setStateInformation(const void* data, int size)
 {
     try
     {
         if (data == nullptr || size <= 0)
             return;
-        if (static_cast<std::size_t>(size) > rv::limits::maxStateBytes)
-        {
-            const std::string refusal = rv::limits::aboveLargest(
-                "host state", "bytes", size, static_cast<std::int64_t>(rv::limits::maxStateBytes));
-            onMessageThread([&] {
-                if (session != nullptr)
-                    session->postMessage(rv::trArgs("Error: {error}", {{"error", juce::String::fromUTF8(refusal.c_str())}}));
-            });
-            return;
-        }
-        std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
-        rv::Json document;
-        try
-        {
-            document = rv::parseJson(text);
-        }
-        catch (const std::exception&)
-        {
-            return;
-        }
+        const std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
         rememberState(text);
         onMessageThread([&] {
             if (session != nullptr)
-                session->restoreState(document);
+                session->restoreStateText(text);
         });
     }
     catch (...)

@@ -3,6 +3,7 @@
 #include "generator/MotifGenerator.h"
 #include "generator/RenderProject.h"
 #include "model/BuiltinDocuments.h"
+#include "model/DocumentLimits.h"
 #include "model/Library.h"
 #include "model/SongDocument.h"
 #include "player/Engine.h"
@@ -68,6 +69,24 @@ Song fallbackSong()
     verse.crash = "auto";
     fallback.sections.push_back(verse);
     return fallback;
+}
+
+// A style whose grid or lanes are beyond what a document holds would give
+// motifs that no save reads back: it is refused like a broken one.
+Style loadBoundedStyle(const Library& store, const std::string& name)
+{
+    Style style = loadStyle(store, name);
+    limits::requireMeterWithinLimits("style " + name, style.meter.numerator, style.meter.denominator,
+                                     style.meter.stepsPerQuarter);
+    const auto checkLanes = [&](const LaneSpecs& lanes) {
+        limits::requireLanes("style " + name, lanes.size());
+        for (const auto& [lane, spec] : lanes)
+            limits::requireLaneNameWithinLimits("style " + name, lane);
+    };
+    checkLanes(style.lanes);
+    for (const auto& [meter, lanes] : style.meters)
+        checkLanes(lanes);
+    return style;
 }
 
 int ticksPerBarOf(int numerator, int denominator, int stepsPerQuarter)
@@ -199,7 +218,7 @@ void Session::chooseStartStyle()
     {
         try
         {
-            styleCache.insert_or_assign(name, loadStyle(library, name));
+            styleCache.insert_or_assign(name, loadBoundedStyle(library, name));
             styleName = name;
             return;
         }
@@ -209,7 +228,7 @@ void Session::chooseStartStyle()
         }
         try
         {
-            styleCache.insert_or_assign(name, loadStyle(builtinLibrary(), name));
+            styleCache.insert_or_assign(name, loadBoundedStyle(builtinLibrary(), name));
             styleName = name;
             appendPlaybackLog("style " + utf8(name) + ": the built-in one is used");
             return;
@@ -242,6 +261,9 @@ void Session::publishSong()
 void Session::publishRendered(bool strict)
 {
     const Project project = makeProject();
+    // Whatever a command leaves, the readers must take back: a song past a
+    // bound fails the command here, before it reaches the player or a save.
+    limits::checkProject(project);
     RenderedSong render = renderProject(project, currentStyle());
     const int length = render.lengthTicks;
 
@@ -408,7 +430,7 @@ bool Session::styleUsable(const std::string& name)
         return false;
     try
     {
-        styleCache.emplace(name, loadStyle(library, name));
+        styleCache.emplace(name, loadBoundedStyle(library, name));
         return true;
     }
     catch (const std::exception& userError)
@@ -417,7 +439,7 @@ bool Session::styleUsable(const std::string& name)
     }
     try
     {
-        styleCache.emplace(name, loadStyle(builtinLibrary(), name));
+        styleCache.emplace(name, loadBoundedStyle(builtinLibrary(), name));
         appendPlaybackLog("style " + utf8(name) + ": the built-in one is used");
         return true;
     }
@@ -432,7 +454,7 @@ const Style& Session::currentStyle()
     const auto cached = styleCache.find(styleName);
     if (cached != styleCache.end())
         return cached->second;
-    return styleCache.emplace(styleName, loadStyle(library, styleName)).first->second;
+    return styleCache.emplace(styleName, loadBoundedStyle(library, styleName)).first->second;
 }
 
 Controls Session::controls() const

@@ -228,11 +228,26 @@ public:
     void forgetTakes();
 
     // --- host state -------------------------------------------------------------
+    // The session's state document; while a refused state is held (below),
+    // that one as it came, when it is JSON.
     Json saveState();
-    // saveState's compact text (Json::dump with indent -1), written faster:
-    // each take's text is kept while the take stays as it is.
+    // What the host stores: saveState's compact text (Json::dump with indent
+    // -1), written faster, as each take's text is kept while the take stays
+    // as it is. While a refused state is held, exactly the bytes it came in.
     std::string saveStateText();
+    // A state document the session could not take whole (it names a style or
+    // note map this machine lacks, a member cannot be read, a take cannot be
+    // read, a bound stops it, it does not render) is held: saveStateText hands
+    // it back unchanged until a command changes the song, the motifs, the
+    // takes or the note map, so nothing of the host's copy is lost; view
+    // changes keep it. The status line says so.
     void restoreState(const Json& document);
+    // The bytes the host hands over: parsed, then restored; bytes that are no
+    // JSON are held as they came.
+    void restoreStateText(const std::string& bytes);
+    // What the status line says of a held state while the hold lasts (for a
+    // window opened after the host restored the state), else empty.
+    juce::String heldStateNotice();
 
     // --- motifs -------------------------------------------------------------------
     // What the generator gives the current motif's seeded lanes, over the motif.
@@ -424,15 +439,24 @@ private:
         std::vector<std::function<void()>> rollbacks;
         std::function<void()> restoreView;
         bool published = false; // a song reached the player: render again after a rollback
+        bool readsDocument = false; // a bound that stops it was met in a document, not made by the user
+    };
+    // Why a command failed, as the user is told.
+    struct CommandFailure
+    {
+        juce::String text;  // a bound in the user's words, else the exception's text
+        bool limit = false; // it met one of the document bounds
     };
 
     CommandScope* activeCommand = nullptr; // the outermost command now running
-    // The state document restoreState was given when it left out a part that
-    // cannot be used here (an unknown style or note map): saveState hands it
-    // back unchanged until a command changes the song, the motifs or the note
-    // map, so nothing of it is lost; view changes keep it.
-    std::optional<Json> heldState;
-    std::optional<Json> heldStateFingerprint; // the song part of this session's state when it was held
+    // A state the host handed over that this session did not take whole.
+    struct HeldState
+    {
+        std::string text;        // the bytes as they came
+        std::string fingerprint; // songFingerprint when it was held
+        juce::String notice;     // what the status line said
+    };
+    std::optional<HeldState> held;
     std::unique_ptr<TakeTexts> takeTexts; // mutable cache behind findKeptTake and saveStateText
     // The state document without its takes ("takes" is an empty array).
     Json stateWithoutTakes();
@@ -441,9 +465,14 @@ private:
     // fails (it throws, or the song it leaves no longer renders) changes
     // nothing: the state its first pushUndo recorded is restored and the step
     // dropped, the undo and redo histories and the view state come back as
-    // they were, and "Error: {error}" goes to the status line. Commands that
-    // run inside another run as part of it. Returns whether it succeeded.
-    bool runCommand(const std::function<void()>& command);
+    // they were, and "Error: {error}" goes to the status line (a bound it met,
+    // in the user's words). Commands that run inside another run as part of
+    // it. Returns whether it succeeded; failure, when given, gets why not.
+    bool runCommand(const std::function<void()>& command, CommandFailure* failure = nullptr);
+    // Marks the running command as reading a document: a bound it meets is
+    // worded as the document's ("This song has ...") rather than the user's
+    // ("The song would have ...").
+    void readingDocument();
     // Renders the song and hands its clip over. Throws when it does not render;
     // strict: also when the clip cannot be built (else that is reported).
     void publishRendered(bool strict);
@@ -452,17 +481,26 @@ private:
     // Registers what puts back a change of the running command when it fails
     // (nothing outside a command).
     void onFailure(std::function<void()> rollback);
-    void restoreUi(const Json& ui, bool projectApplied);
-    // Whether a take was left out for a style that is not installed.
-    bool restoreTakes(const Json& document);
+    // Tells what of a restored state is not taken, as the status line shows it.
+    using LeaveOut = std::function<void(const juce::String& reason)>;
+    void restoreDocument(const Json& document, const std::string* bytes);
+    void restoreUi(const Json& ui, bool projectApplied, const LeaveOut& leaveOut);
+    void restoreTakes(const Json& document, const LeaveOut& leaveOut);
+    // What a command changes of the state: the project, the generated motifs
+    // and the takes, as text.
+    std::string songFingerprint();
+    void holdState(std::string text, const juce::String& notice);
+    // Whether a held state is still held: it ends once the song changed.
+    bool holdLasts();
     // Appends a take of the current state; over 50, the oldest take other than
     // spare goes. The new take's index and the index spare has afterwards.
     std::pair<int, std::optional<int>> appendTake(bool automatic, std::optional<int> spare);
     std::optional<int> findPlayingStep() const;
     // Picks the style to start with and makes sure it loads.
     void chooseStartStyle();
-    // Runs a command that changes the song; the failure's text, or empty.
-    juce::String runFileCommand(const std::function<void()>& command);
+    // Runs a command that puts a document of that kind ("project", "structure"
+    // or "motif") into the session; why it failed, for the user, or empty.
+    juce::String runFileCommand(const std::string& kind, const std::function<void()>& command);
 };
 
 } // namespace rv

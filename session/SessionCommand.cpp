@@ -1,6 +1,6 @@
 #include "session/Session.h"
 
-#include "model/ProjectDocument.h"
+#include "session/LimitTexts.h"
 #include "session/SessionCommand.h"
 #include "text/Translation.h"
 
@@ -15,7 +15,13 @@ void Session::onFailure(std::function<void()> rollback)
         activeCommand->rollbacks.push_back(std::move(rollback));
 }
 
-bool Session::runCommand(const std::function<void()>& command)
+void Session::readingDocument()
+{
+    if (activeCommand != nullptr)
+        activeCommand->readsDocument = true;
+}
+
+bool Session::runCommand(const std::function<void()>& command, CommandFailure* failure)
 {
     if (activeCommand != nullptr)
     {
@@ -39,20 +45,24 @@ bool Session::runCommand(const std::function<void()>& command)
         playTarget = target;
     };
     activeCommand = &scope;
-    juce::String failure;
+    CommandFailure why;
     try
     {
         command();
         activeCommand = nullptr;
         return true;
     }
+    catch (const LimitError& error)
+    {
+        why = {limitMessage(error, scope.readsDocument ? LimitContext::document : LimitContext::command), true};
+    }
     catch (const std::exception& error)
     {
-        failure = juce::String::fromUTF8(error.what());
+        why.text = juce::String::fromUTF8(error.what());
     }
     catch (...)
     {
-        failure = "unknown error";
+        why.text = "unknown error";
     }
     activeCommand = nullptr;
 
@@ -82,13 +92,16 @@ bool Session::runCommand(const std::function<void()>& command)
 
     try
     {
-        postMessage(trArgs("Error: {error}", {{"error", failure}}));
+        // A bound says in full what stopped the command; anything else is an error.
+        postMessage(why.limit ? why.text : trArgs("Error: {error}", {{"error", why.text}}));
         notifyChange();
     }
     catch (...)
     {
         // The views' own failures stay with the views.
     }
+    if (failure != nullptr)
+        *failure = why;
     return false;
 }
 
@@ -98,35 +111,49 @@ void requireFinite(double value, const char* what)
         throw std::invalid_argument(std::string(what) + " must be a finite number");
 }
 
-namespace {
-
-void requireFiniteJson(const Json& value)
-{
-    switch (value.kind())
-    {
-    case Json::Kind::Double:
-        requireFinite(value.asDouble(), "every number");
-        break;
-    case Json::Kind::Array:
-        for (const auto& element : value.asArray())
-            requireFiniteJson(element);
-        break;
-    case Json::Kind::Object:
-        for (const auto& [key, member] : value.asObject())
-            requireFiniteJson(member);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 void requireFinite(const Project& project)
 {
-    // The project as it would be written: a number there that is not finite
-    // would make a document that no reader takes back.
-    requireFiniteJson(writeProject(project));
+    // Every number the project document writes as a double: one that is not
+    // finite would make a document that no reader takes back. Frozen notes
+    // hold integers only.
+    const auto number = [](double value) { requireFinite(value, "every number"); };
+    const auto controls = [&](const Controls& values) {
+        for (const auto& [key, value] : values)
+            number(value);
+    };
+    const auto edit = [&](const StepEdit& e) {
+        number(e.offset);
+        number(e.chance);
+    };
+    const auto pattern = [&](const Pattern& p) {
+        for (const Lane& lane : p.lanes)
+            for (const auto& step : lane.steps)
+                if (step)
+                {
+                    number(step->offset);
+                    number(step->chance);
+                }
+    };
+
+    const Song& song = project.song;
+    number(song.bpm);
+    controls(song.params);
+    for (const Section& section : song.sections)
+    {
+        number(section.energy);
+        if (section.bpm)
+            number(*section.bpm);
+        controls(section.params);
+        for (const StepEdit& e : section.edits)
+            edit(e);
+        for (const FillEdit& e : section.fillEdits)
+            edit(e.edit);
+    }
+    controls(project.params);
+    if (project.pattern)
+        pattern(*project.pattern);
+    for (const ProjectMotif& motif : project.motifs)
+        pattern(motif.pattern);
 }
 
 } // namespace rv

@@ -3,6 +3,7 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "session/Session.h"
+#include "session/LimitTexts.h"
 #include "session/SessionCommand.h"
 #include "session/SessionRollback.h"
 #include "session/files/FileNames.h"
@@ -13,13 +14,25 @@ namespace rv {
 
 namespace {
 
-// A file the readers refused: what failed in the user's words first, the
-// reader's own text after it for whoever looks closer.
-juce::String unreadable(const std::string& kind, const juce::String& detail)
+// A file that holds no document of the kind asked for: what it is not first,
+// the parser's own text after it for whoever looks closer.
+juce::String notOurs(const std::string& kind, const juce::String& detail)
 {
     const juce::String lead = kind == "project" ? tr("This file is not a Tembrio project")
                               : kind == "motif" ? tr("This file is not a Tembrio motif")
                                                 : tr("This file is not a Tembrio structure");
+    return detail.isEmpty() ? lead : lead + "\n\n" + detail;
+}
+
+// A document of ours that cannot be taken: a bound says in full what is too
+// large; anything else is led by which document could not be read.
+juce::String refusedDocument(const std::string& kind, const juce::String& detail, bool limit)
+{
+    if (limit)
+        return detail;
+    const juce::String lead = kind == "project" ? tr("This Tembrio project cannot be read")
+                              : kind == "motif" ? tr("This Tembrio motif cannot be read")
+                                                : tr("This Tembrio structure cannot be read");
     return detail.isEmpty() ? lead : lead + "\n\n" + detail;
 }
 
@@ -34,7 +47,7 @@ std::optional<Json> readDocument(const juce::File& file, const std::string& expe
     auto document = parseJsonBytes(*bytes, error);
     if (!document)
     {
-        error = unreadable(expected, error);
+        error = notOurs(expected, error);
         return std::nullopt;
     }
     const auto kind = documentKind(*document);
@@ -64,21 +77,16 @@ juce::String writeDocument(const juce::File& target, const std::function<Json()>
 
 } // namespace
 
-juce::String Session::runFileCommand(const std::function<void()>& command)
+juce::String Session::runFileCommand(const std::string& kind, const std::function<void()>& command)
 {
-    juce::String failure;
-    runCommand([&] {
-        try
-        {
+    CommandFailure failure;
+    const bool done = runCommand(
+        [&] {
+            readingDocument();
             command();
-        }
-        catch (const std::exception& error)
-        {
-            failure = juce::String::fromUTF8(error.what());
-            throw;
-        }
-    });
-    return failure;
+        },
+        &failure);
+    return done ? juce::String() : refusedDocument(kind, failure.text, failure.limit);
 }
 
 juce::String Session::saveStructure(const juce::File& file)
@@ -101,7 +109,7 @@ juce::String Session::loadStructure(const juce::File& file)
     const auto document = readDocument(file, "structure", error);
     if (!document)
         return error;
-    error = runFileCommand([&] {
+    error = runFileCommand("structure", [&] {
         const Song loaded = readStructure(*document, fileBaseName(file, ".structure.json").toStdString());
         pushUndo(tr("Load structure"), false);
         onFailure([this, versions = versionHistory] { versionHistory = versions; });
@@ -117,7 +125,7 @@ juce::String Session::loadStructure(const juce::File& file)
         publishSong();
     });
     if (error.isNotEmpty())
-        return unreadable("structure", error);
+        return error;
     postMessage(trArgs("Structure loaded: {file}", {{"file", file.getFileName()}}));
     return {};
 }
@@ -140,7 +148,7 @@ juce::String Session::loadMotif(const juce::File& file)
     const auto document = readDocument(file, "motif", error);
     if (!document)
         return error;
-    error = runFileCommand([&] {
+    error = runFileCommand("motif", [&] {
         const Pattern loaded = readPattern(*document).toMeter(currentStyle().meter);
         pushUndo(tr("Load motif"), false);
         motif = loaded;
@@ -149,7 +157,7 @@ juce::String Session::loadMotif(const juce::File& file)
         publishSong();
     });
     if (error.isNotEmpty())
-        return unreadable("motif", error);
+        return error;
     postMessage(trArgs("Motif loaded: {file}", {{"file", file.getFileName()}}));
     return {};
 }
@@ -166,9 +174,13 @@ juce::String Session::openProject(const juce::File& file)
         project = readProject(*document, fileBaseName(file, ".rhyvo.json").toStdString());
         requireFinite(project);
     }
+    catch (const LimitError& failure)
+    {
+        return limitMessage(failure, LimitContext::document);
+    }
     catch (const std::exception& failure)
     {
-        return unreadable("project", juce::String::fromUTF8(failure.what()));
+        return refusedDocument("project", juce::String::fromUTF8(failure.what()), false);
     }
     // A style the store has but that does not parse is as unknown as a missing one.
     if (!library.find("styles", project.style) || !styleUsable(project.style))
@@ -187,7 +199,7 @@ juce::String Session::openProject(const juce::File& file)
         }
     }
 
-    const juce::String failure = runFileCommand([&] {
+    return runFileCommand("project", [&] {
         onFailure([this, whole = WholeSession::of(*this), versions = versionHistory, rhythms = rhythmHistory] {
             whole.putBack(*this);
             versionHistory = versions;
@@ -208,7 +220,6 @@ juce::String Session::openProject(const juce::File& file)
         selectedSection.reset();
         publishSong();
     });
-    return failure.isEmpty() ? failure : unreadable("project", failure);
 }
 
 juce::String Session::saveProject(const juce::File& file)

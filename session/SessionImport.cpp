@@ -1,5 +1,6 @@
 #include "session/SessionSections.h"
 
+#include "model/DocumentLimits.h"
 #include "model/MidiImport.h"
 #include "session/SessionSupport.h"
 #include "session/files/ReadFile.h"
@@ -74,6 +75,14 @@ bool Session::freezeWithMidi(int index, juce::String path)
             postMessage(tr("No known note") + ignoredNotesMessage(*import));
             return;
         }
+
+        // Refused before the section is built: the notes this section would
+        // hold next to what the others keep.
+        std::size_t keptElsewhere = 0;
+        for (std::size_t i = 0; i < song.sections.size(); ++i)
+            if (static_cast<int>(i) != index && song.sections[i].frozen)
+                keptElsewhere += song.sections[i].frozen->size();
+        limits::requireFrozenNotes(keptElsewhere + import->events.size());
 
         const int styleSteps = currentStyle().meter.stepsPerQuarter;
         Section frozen;

@@ -5,6 +5,7 @@
 #include "model/ProjectDocument.h"
 #include "player/Engine.h"
 #include "player/PlaybackLog.h"
+#include "session/LimitTexts.h"
 #include "session/SessionCommand.h"
 #include "session/SessionRollback.h"
 #include "session/SessionSupport.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace rv {
 
@@ -56,20 +58,6 @@ std::optional<DrumMapping> usableNoteMap(const Library& library, const std::stri
     }
 }
 
-// What of a state document a command changes: the project, the generated
-// motifs and the takes. The other "ui" members are the views' (selection,
-// range, loop, cursor, ...), which change without changing the song.
-Json songPart(const Json& document)
-{
-    Json part = Json::object();
-    part.set("project", document.at("project"));
-    const Json& ui = document.at("ui");
-    part.set("generated_motif", ui.at("generated_motif"));
-    part.set("generated_motifs", ui.at("generated_motifs"));
-    part.set("takes", document.at("takes"));
-    return part;
-}
-
 // The style a take's project names, found as the project reader finds it,
 // without reading the rest; none when the take has no project object.
 std::optional<std::string> takeStyle(const Json& entry)
@@ -85,6 +73,40 @@ std::optional<std::string> takeStyle(const Json& entry)
     if (style && style->kind() == Json::Kind::String)
         return style->asString();
     return std::string();
+}
+
+// A state holds each take's frozen notes written out again, most often the
+// same notes as the song's: equal lists, read apart, are made one list that
+// the song and the takes share.
+void shareFrozenNotes(Song& song, std::vector<Take>& takes)
+{
+    std::unordered_map<std::uint64_t, std::vector<FrozenNotes>> seen;
+    const auto share = [&](FrozenNotes& notes) {
+        if (!notes)
+            return;
+        std::uint64_t hash = 14695981039346656037ULL;
+        const auto mix = [&](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ULL; };
+        mix(notes->size());
+        for (const FrozenEvent& note : *notes)
+        {
+            mix(static_cast<std::uint32_t>(note.tick));
+            mix(std::hash<std::string>{}(note.lane));
+            mix(static_cast<std::uint32_t>(note.velocity));
+        }
+        auto& known = seen[hash];
+        for (const FrozenNotes& list : known)
+            if (list == notes)
+            {
+                notes = list;
+                return;
+            }
+        known.push_back(notes);
+    };
+    for (Section& section : song.sections)
+        share(section.frozen);
+    for (Take& take : takes)
+        for (Section& section : take.project.song.sections)
+            share(section.frozen);
 }
 
 } // namespace
@@ -115,31 +137,69 @@ Json Session::stateWithoutTakes()
     return document;
 }
 
+std::string Session::songFingerprint()
+{
+    // What a command changes: the project, the generated motifs and the takes.
+    // The view's members (selection, range, loop, cursor, ...) change without
+    // changing the song.
+    std::string print = writeProject(makeProject()).dump(-1);
+    for (const auto& state : allMotifStates())
+        print += "\n" + optionalPattern(state.generatedMotif).dump(-1);
+    for (const auto& take : takes)
+        print += "\n" + takeTexts->entry(take);
+    return print;
+}
+
+void Session::holdState(std::string text, const juce::String& notice)
+{
+    held = HeldState{std::move(text), songFingerprint(), notice};
+    postMessage(notice);
+}
+
+bool Session::holdLasts()
+{
+    if (!held)
+        return false;
+    if (songFingerprint() == held->fingerprint)
+        return true;
+    held.reset();
+    return false;
+}
+
+juce::String Session::heldStateNotice()
+{
+    return holdLasts() ? held->notice : juce::String();
+}
+
 Json Session::saveState()
 {
+    // A held state is the host's as it came; text that is no JSON has no
+    // document, and the session's own state stands for it here.
+    if (holdLasts())
+    {
+        try
+        {
+            return parseJson(held->text);
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
     Json document = stateWithoutTakes();
     Json& kept = document.at("takes");
     for (const auto& take : takes)
         kept.push(writeTake(take));
-
-    // A restored document that this session could not take whole is handed
-    // back as it came until a command changes the song, the motifs or the
-    // note map: a host saving after a mere view change (a click on the
-    // playhead, the loop) must not replace the user's song with this one.
-    if (heldState)
-    {
-        if (heldStateFingerprint && songPart(document) == *heldStateFingerprint)
-            return *heldState;
-        heldState.reset();
-        heldStateFingerprint.reset();
-    }
     return document;
 }
 
 std::string Session::saveStateText()
 {
-    if (heldState)
-        return saveState().dump(-1);
+    // A state this session could not take whole goes back to the host as it
+    // came, byte for byte, until a command changes the song, the motifs, the
+    // takes or the note map: a host saving after a mere view change (a click
+    // on the playhead, the loop) must not replace the user's song with this one.
+    if (holdLasts())
+        return held->text;
     // The document ends with its empty "takes" array, "[]}": the takes' texts
     // go between the brackets, all in one buffer.
     const std::string head = stateWithoutTakes().dump(-1);
@@ -159,72 +219,103 @@ std::string Session::saveStateText()
     return text;
 }
 
+void Session::restoreStateText(const std::string& bytes)
+{
+    Json document;
+    try
+    {
+        document = parseJson(bytes);
+    }
+    catch (const std::exception& error)
+    {
+        holdState(bytes, trArgs("The song stored with the host was not loaded and is kept unchanged until you "
+                                "change the song: {reason}",
+                                {{"reason", juce::String::fromUTF8(error.what())}}));
+        return;
+    }
+    restoreDocument(document, &bytes);
+}
+
 void Session::restoreState(const Json& document)
 {
-    bool leftOut = false;
-    const bool restored = runCommand([&] {
-        // Everything the restore replaces, for a state that cannot be taken.
-        onFailure([this, whole = WholeSession::of(*this), keptTakes = takes, follow = engine.followsHost(),
-                   held = heldState, fingerprint = heldStateFingerprint] {
-            whole.putBack(*this);
-            takes = keptTakes;
-            engine.followHost.store(follow);
-            heldState = held;
-            heldStateFingerprint = fingerprint;
-        });
+    restoreDocument(document, nullptr);
+}
 
-        const Project project = readProject(document.at("project"), defaultSongTitle);
-        requireFinite(project);
-        building = true;
+void Session::restoreDocument(const Json& document, const std::string* bytes)
+{
+    juce::StringArray leftOut;
+    const LeaveOut leaveOut = [&](const juce::String& reason) {
+        postMessage(reason);
+        leftOut.addIfNotAlreadyThere(reason);
+    };
+    CommandFailure failure;
+    const bool restored = runCommand(
+        [&] {
+            readingDocument();
+            // Everything the restore replaces, for a state that cannot be taken.
+            onFailure([this, whole = WholeSession::of(*this), keptTakes = takes, follow = engine.followsHost(),
+                       kept = held] {
+                whole.putBack(*this);
+                takes = keptTakes;
+                engine.followHost.store(follow);
+                held = kept;
+            });
 
-        if (auto map = usableNoteMap(library, project.mapping))
-        {
-            noteMapName = project.mapping;
-            noteMap = std::move(*map);
-        }
-        else
-        {
-            leftOut = true;
-            postMessage(trArgs("Note map {map} is not installed: the current one stays", {{"map", utf8(project.mapping)}}));
-        }
+            const Project project = readProject(document.at("project"), defaultSongTitle);
+            requireFinite(project);
+            building = true;
 
-        const bool applied = styleUsable(project.style);
-        if (applied)
-        {
-            applyProject(project);
-        }
-        else
-        {
-            leftOut = true;
-            postMessage(trArgs("Style {style} is not installed: the song stays as it was", {{"style", utf8(project.style)}}));
-        }
+            if (auto map = usableNoteMap(library, project.mapping))
+            {
+                noteMapName = project.mapping;
+                noteMap = std::move(*map);
+            }
+            else
+            {
+                leaveOut(trArgs("Note map {map} is not installed: the current one stays",
+                                {{"map", utf8(project.mapping)}}));
+            }
 
-        const Json* ui = document.find("ui");
-        restoreUi(ui != nullptr ? *ui : Json::object(), applied);
-        leftOut = restoreTakes(document) || leftOut;
+            const bool applied = styleUsable(project.style);
+            if (applied)
+                applyProject(project);
+            else
+                leaveOut(trArgs("Style {style} is not installed: the song stays as it was",
+                                {{"style", utf8(project.style)}}));
 
-        building = false;
-        undoSteps.clear();
-        redoSteps.clear();
-        pendingComplexityStep.reset();
-        controlsTouched = false;
-        heldState.reset();
-        heldStateFingerprint.reset();
-        publishSong();
-    });
+            const Json* ui = document.find("ui");
+            restoreUi(ui != nullptr ? *ui : Json::object(), applied, leaveOut);
+            restoreTakes(document, leaveOut);
+            shareFrozenNotes(song, takes);
 
-    if (restored && leftOut)
+            building = false;
+            undoSteps.clear();
+            redoSteps.clear();
+            pendingComplexityStep.reset();
+            controlsTouched = false;
+            held.reset();
+            publishSong();
+        },
+        &failure);
+
+    // What was not taken stays the host's: the state is handed back as it
+    // came until a command changes the song.
+    try
     {
-        try
-        {
-            heldStateFingerprint = songPart(saveState());
-            heldState = document;
-        }
-        catch (const std::exception&)
-        {
-            heldState.reset();
-            heldStateFingerprint.reset();
-        }
+        if (!restored)
+            holdState(bytes != nullptr ? *bytes : document.dump(-1),
+                      trArgs("The song stored with the host was not loaded and is kept unchanged until you change "
+                             "the song: {reason}",
+                             {{"reason", failure.text}}));
+        else if (!leftOut.isEmpty())
+            holdState(bytes != nullptr ? *bytes : document.dump(-1),
+                      trArgs("Part of the state stored with the host was not loaded; it is kept unchanged until you "
+                             "change the song: {reason}",
+                             {{"reason", leftOut.joinIntoString("; ")}}));
+    }
+    catch (const std::exception&)
+    {
+        held.reset();
     }
 
     try
@@ -240,7 +331,7 @@ void Session::restoreState(const Json& document)
     }
 }
 
-void Session::restoreUi(const Json& ui, bool projectApplied)
+void Session::restoreUi(const Json& ui, bool projectApplied, const LeaveOut& leaveOut)
 {
     // Each member on its own: a broken one takes its default and is reported,
     // the others are still read.
@@ -252,7 +343,7 @@ void Session::restoreUi(const Json& ui, bool projectApplied)
         catch (const std::exception& error)
         {
             fallback();
-            postMessage(errorMessage(error));
+            leaveOut(errorMessage(error));
         }
     };
     const int sections = static_cast<int>(song.sections.size());
@@ -320,31 +411,29 @@ void Session::restoreUi(const Json& ui, bool projectApplied)
     member([&] { selectMotif(static_cast<int>(ui.get("edited_motif", 0).asInt())); }, [] {});
 }
 
-bool Session::restoreTakes(const Json& document)
+void Session::restoreTakes(const Json& document, const LeaveOut& leaveOut)
 {
     takes.clear();
-    bool leftOut = false;
     std::set<std::string> reported;
     const Json* list = document.find("takes");
     if (list == nullptr || list->kind() != Json::Kind::Array)
-        return false;
-    const auto leaveOut = [&](const std::string& style) {
-        leftOut = true;
+        return;
+    const auto leaveOutStyle = [&](const std::string& style) {
         if (reported.insert(style).second)
-            postMessage(trArgs("Style {style} is not installed: its takes are left out", {{"style", utf8(style)}}));
+            leaveOut(trArgs("Style {style} is not installed: its takes are left out", {{"style", utf8(style)}}));
     };
     // The newest takes are kept: they are read from the end, and reading stops
     // once the list is full, so a state with any number of takes costs little
     // more than one with 50. Of the older ones only the style is looked at, as
     // a take in a missing style keeps the document for the host.
     const Json::Array& entries = list->asArray();
-    for (auto next = entries.rbegin(); next != entries.rend(); ++next)
+    for (std::size_t n = entries.size(); n > 0; --n)
     {
-        const Json& entry = *next;
+        const Json& entry = entries[n - 1];
         if (takes.size() == maxTakes)
         {
             if (const auto style = takeStyle(entry); style && !styleUsable(*style))
-                leaveOut(*style);
+                leaveOutStyle(*style);
             continue;
         }
         try
@@ -356,7 +445,7 @@ bool Session::restoreTakes(const Json& document)
             take.automatic = entry.get("automatic", false).asBool();
             if (!styleUsable(take.project.style))
             {
-                leaveOut(take.project.style);
+                leaveOutStyle(take.project.style);
                 continue;
             }
             if (const Json* generated = entry.find("generated"); generated != nullptr && generated->kind() == Json::Kind::Array)
@@ -365,13 +454,16 @@ bool Session::restoreTakes(const Json& document)
                                                                                  : std::nullopt);
             takes.push_back(std::move(take));
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
-            // An unreadable take is skipped; the one before it is read.
+            // An unreadable take is left out of the session, not of the host's
+            // state; the one before it is read.
+            leaveOut(trArgs("Take {n} cannot be read: {error}",
+                            {{"n", juce::String(static_cast<juce::int64>(n))},
+                             {"error", failureText(error, LimitContext::document)}}));
         }
     }
     std::reverse(takes.begin(), takes.end());
-    return leftOut;
 }
 
 } // namespace rv

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "model/DocumentLimits.h"
 #include "model/Rounding.h"
 #include "model/SongDocument.h"
 #include "player/PlaybackLog.h"
@@ -44,6 +45,8 @@ void Session::commitStructure(const std::vector<Section>& sections, std::optiona
     runCommand([&] {
         if (sections.empty())
             return;
+        // The count first: the rest of the song is checked as it is published.
+        limits::requireSections(sections.size());
         // A tempo that is not finite would be saved into a project that no
         // longer opens.
         for (const auto& section : sections)

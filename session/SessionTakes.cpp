@@ -190,11 +190,10 @@ juce::String Session::takeLabel(int index) const
 
 std::optional<int> Session::findKeptTake() const
 {
-    const std::string key = projectKey(makeProject()).dump(-1);
-    for (std::size_t i = 0; i < takes.size(); ++i)
-        if (takeTexts->key(takes[i]) == key)
-            return static_cast<int>(i);
-    return std::nullopt;
+    const auto index = takeTexts->findKey(takes, projectKey(makeProject()).dump(-1));
+    if (!index)
+        return std::nullopt;
+    return static_cast<int>(*index);
 }
 
 void Session::forgetTakes()

@@ -11,6 +11,14 @@ namespace {
 // oldest is dropped and a new one kept.
 constexpr std::size_t remembered = 64;
 
+std::uint64_t textHash(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return hash;
+}
+
 bool sameTake(const Take& a, const Take& b)
 {
     return a.time == b.time && a.automatic == b.automatic && a.generated == b.generated && a.project == b.project;
@@ -44,17 +52,24 @@ TakeTexts::Written& TakeTexts::find(const Take& take)
     }
     if (written.size() >= remembered)
         written.erase(written.begin());
-    written.push_back(Written{take, {}, {}});
+    written.push_back(Written{take, std::nullopt, {}});
     next = 0;
     return written.back();
 }
 
-const std::string& TakeTexts::key(const Take& take)
+std::optional<std::size_t> TakeTexts::findKey(const std::vector<Take>& takes, const std::string& key)
 {
-    Written& w = find(take);
-    if (w.key.empty())
-        w.key = projectKey(take.project).dump(-1);
-    return w.key;
+    const std::uint64_t hash = textHash(key);
+    for (std::size_t i = 0; i < takes.size(); ++i)
+    {
+        Written& w = find(takes[i]);
+        if (!w.keyHash)
+            w.keyHash = textHash(projectKey(takes[i].project).dump(-1));
+        // A hash that matches is made sure of with the text itself.
+        if (*w.keyHash == hash && projectKey(takes[i].project).dump(-1) == key)
+            return i;
+    }
+    return std::nullopt;
 }
 
 const std::string& TakeTexts::entry(const Take& take)

@@ -3,6 +3,8 @@
 #include "model/Json.h"
 #include "session/Session.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@ Json writeTake(const Take& take);
 class TakeTexts
 {
 public:
-    // The take's projectKey as compact text. Texts of the one writer compare
-    // as the documents do: its keys come in a fixed order, numbers in one form.
-    const std::string& key(const Take& take);
+    // The first of the takes whose projectKey, as compact text, is key. Texts
+    // of the one writer compare as the documents do: its keys come in a fixed
+    // order, numbers in one form. Only a hash of each take's key is kept: a
+    // take of a long frozen song writes megabytes, and its entry is kept already.
+    std::optional<std::size_t> findKey(const std::vector<Take>& takes, const std::string& key);
     // writeTake of the take as compact text.
     const std::string& entry(const Take& take);
 
@@ -27,7 +31,7 @@ private:
     struct Written
     {
         Take take;
-        std::string key;
+        std::optional<std::uint64_t> keyHash;
         std::string entry;
     };
     Written& find(const Take& take);

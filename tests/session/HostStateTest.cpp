@@ -4,6 +4,7 @@
 #include "model/ProjectDocument.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/TakeTexts.h"
 #include "session/files/FileNames.h"
 #include "support/ProcessorState.h"
 #include "support/SessionFixtures.h"
@@ -152,10 +153,11 @@ struct Kept
 
     explicit Kept(RhyvoProcessor& processor)
     {
-        const rv::Json state = rv::parseJson(stateOf(processor));
-        project = state.at("project").dump();
-        takes = processor.session->takes.size();
-        takesText = state.at("takes").dump();
+        const rv::Session& session = *processor.session;
+        project = rv::writeProject(session.makeProject()).dump();
+        takes = session.takes.size();
+        for (const auto& take : session.takes)
+            takesText += rv::writeTake(take).dump() + "\n";
     }
 };
 
@@ -187,8 +189,8 @@ bool projectReads(const std::string& text)
 
 // Guards: whatever bytes a host or a damaged project hands back, the plug-in
 // must not crash or throw, must keep the user's song and takes unless the bytes
-// bring a project that reads, and must then save a state that reads back the
-// same. An unknown style or note map comes back unchanged in the next save.
+// bring a project that reads, and must hand the host either those very bytes
+// (what it did not take whole is held) or a state that reads back the same.
 TEST_F(HostStateTest, GarbageNeverLosesTheSongAndTheNextStateReadsBack)
 {
     const std::string worked = workedStateText();
@@ -233,33 +235,35 @@ TEST_F(HostStateTest, GarbageNeverLosesTheSongAndTheNextStateReadsBack)
     setState(*processor, worked);
     ASSERT_EQ(stateOf(*processor), worked);
     const Kept before(*processor);
-    const auto project = rv::writeProject(processor->session->makeProject()).dump();
     const auto events = processor->session->rendered->events;
     for (const auto& [what, bytes] : cases)
     {
         SCOPED_TRACE(what);
         ASSERT_NO_THROW(setState(*processor, bytes));
         ASSERT_TRUE(processor->session->rendered.has_value());
-        if (!parses(bytes))
+        const std::string next = stateOf(*processor);
+        if (bytes.empty())
         {
-            // Dropped: the song plays on as it was.
-            EXPECT_EQ(rv::writeProject(processor->session->makeProject()).dump(), project);
-            EXPECT_EQ(processor->session->rendered->events, events);
-            EXPECT_EQ(processor->session->takes.size(), before.takes);
+            // No state at all: nothing to take or to keep.
+            EXPECT_EQ(next, worked);
             continue;
         }
-        const std::string next = stateOf(*processor);
-        if (next == worked)
-            continue; // nothing was taken: the song and the takes are there
         if (!projectReads(bytes))
         {
+            // Refused whole: the song plays on as it was, and the host keeps its bytes.
             const Kept after(*processor);
             EXPECT_EQ(after.project, before.project);
             EXPECT_EQ(after.takesText, before.takesText);
+            EXPECT_EQ(processor->session->rendered->events, events);
+            EXPECT_EQ(next, bytes);
         }
-        ASSERT_NO_THROW(setState(*reader, next));
-        ASSERT_EQ(stateOf(*reader), next);
-        if (what == "an unknown style" || what == "an unknown note map")
+        if (next != bytes)
+        {
+            // Taken whole: what the host gets now reads back the same.
+            ASSERT_NO_THROW(setState(*reader, next));
+            ASSERT_EQ(stateOf(*reader), next);
+        }
+        if (what == "an unknown style" || what == "an unknown note map" || what == "a string cursor")
         {
             EXPECT_EQ(next, bytes);
         }
@@ -294,10 +298,13 @@ TEST(RestoreState, ABrokenViewMemberTakesItsDefault)
     EXPECT_EQ(s.takes.size(), 3u);
     EXPECT_EQ(s.motifs.size(), 3u);
     EXPECT_EQ(s.generatedMotif, s.regeneratedMotif()); // the refused pattern left the one the project gave
-    ASSERT_EQ(f.messages.size(), 3u);
+    ASSERT_EQ(f.messages.size(), 4u);
     EXPECT_EQ(f.messages[0], "Error: JSON value is not a number");
     EXPECT_EQ(f.messages[1], "Error: JSON value is not a boolean");
     EXPECT_TRUE(f.messages[2].startsWith("Error: ")) << f.messages[2];
+    EXPECT_EQ(f.messages[3], "Part of the state stored with the host was not loaded; it is kept unchanged until you "
+                             "change the song: "
+                                 + f.messages[0] + "; " + f.messages[1] + "; " + f.messages[2]);
     EXPECT_EQ(lastLogLine().rfind("state restored: range custom cursor 0 custom 480..3840 song ", 0), 0u) << lastLogLine();
     EXPECT_TRUE(s.undoSteps.empty());
 }
@@ -381,8 +388,10 @@ TEST(RestoreState, AnUnreadableProjectChangesNothing)
     EXPECT_EQ(s.songSeed, 5);
     EXPECT_EQ(s.takes.size(), 1u);
     EXPECT_EQ(s.undoNames(), undo);
-    ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_TRUE(f.messages[0].startsWith("Error: ")) << f.messages[0];
+    ASSERT_EQ(f.messages.size(), 2u);
+    EXPECT_EQ(f.messages[0], "Error: missing JSON key 'sections'");
+    EXPECT_EQ(f.messages[1], "The song stored with the host was not loaded and is kept unchanged until you change the "
+                             "song: missing JSON key 'sections'");
     EXPECT_EQ(lastLogLine().rfind("state restored: ", 0), 0u);
 }
 

@@ -1,7 +1,7 @@
 // Oversized documents, as a damaged or hostile host project or project file
 // carries them, through the plug-in's setStateInformation and the session's
-// open command: read within the size limits, or refused with the member named
-// and the session left as it was.
+// open command: read within the size limits, or refused with what is too large
+// told in the user's words and the session left as it was.
 #include "model/DocumentLimits.h"
 #include "model/ProjectDocument.h"
 #include "model/SongDocument.h"
@@ -34,10 +34,10 @@ std::string songAndTakes(rv::Session& session)
     return text;
 }
 
-bool anyNames(const std::vector<juce::String>& messages, const std::string& member)
+bool anyTells(const std::vector<juce::String>& messages, const std::string& text)
 {
     for (const auto& message : messages)
-        if (message.contains(juce::String::fromUTF8(member.c_str())))
+        if (message.contains(juce::String::fromUTF8(text.c_str())))
             return true;
     return false;
 }
@@ -73,7 +73,7 @@ protected:
 // Guards: each size that froze a host for minutes is refused before the work
 // starts, naming what is too large, with the song and takes as they were; the
 // one within the limits is taken whole.
-TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithTheMemberNamed)
+TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithWhatIsTooLargeTold)
 {
     rv::Session& session = *processor->session;
     for (const auto& change : rv::test::oversizedChanges())
@@ -93,13 +93,13 @@ TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithTheMemberNamed)
             continue;
         }
         EXPECT_EQ(songAndTakes(session), before);
-        EXPECT_TRUE(anyNames(messages, change.member)) << (messages.empty() ? juce::String("no message") : messages.back());
+        EXPECT_TRUE(anyTells(messages, change.message)) << (messages.empty() ? juce::String("no message") : messages.back());
     }
 }
 
 // Guards: a project file carrying the same sizes opens, or is refused by the
-// open command with the member named and the session unchanged.
-TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithTheMemberNamed)
+// open command with what is too large told and the session unchanged.
+TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithWhatIsTooLargeTold)
 {
     rv::Session& session = *processor->session;
     const juce::File file = rv::test::freshFolder("oversized").getChildFile("big.rhyvo.json");
@@ -118,17 +118,17 @@ TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithTheMemberNamed)
             setState(*processor, worked);
             continue;
         }
-        EXPECT_TRUE(error.contains(juce::String::fromUTF8(change.member.c_str()))) << error;
+        EXPECT_EQ(error, juce::String::fromUTF8(change.message.c_str()));
         EXPECT_EQ(songAndTakes(session), before);
     }
 }
 
-// Guards: a state larger than any the session writes is refused unread, with
-// its size named; one just within is read.
-TEST_F(OversizedStateTest, StateBeyondTheByteLimitIsRefusedUnread)
+// Guards: a state is not refused for its size alone: the host's copy of a
+// large song is read, whatever its bytes, as far as the bounds on what it
+// holds allow (16 MiB was once a cap, and the user's long songs passed it).
+TEST_F(OversizedStateTest, StateIsNotRefusedForItsBytes)
 {
     rv::Session& session = *processor->session;
-    const std::string before = songAndTakes(session);
     const auto padded = [&](std::size_t size) {
         std::string text = changedState([](rv::Json& project) { project.at("song").set("title", "padded"); });
         rv::Json state = rv::parseJson(text);
@@ -138,13 +138,10 @@ TEST_F(OversizedStateTest, StateBeyondTheByteLimitIsRefusedUnread)
         return text;
     };
 
-    setState(*processor, padded(rv::limits::maxStateBytes + 1));
-    EXPECT_EQ(songAndTakes(session), before);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "Error: host state: bytes 16777217 is above the largest, 16777216");
-
-    setState(*processor, padded(rv::limits::maxStateBytes));
+    const std::string large = padded(16 * 1024 * 1024 + 1);
+    setState(*processor, large);
     EXPECT_EQ(session.song.title, "padded");
+    EXPECT_EQ(session.takes.size(), 3u);
 }
 
 // Guards: of a state with more takes than the session keeps, the newest are

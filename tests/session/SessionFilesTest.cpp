@@ -223,7 +223,7 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject, "Unknown style: no_such_style"},
         {"broken.rhyvo.json", brokenStyle.dump(1), &Session::openProject, "Unknown style: broken_style"},
         {"slow.rhyvo.json", slowSong.dump(1), &Session::openProject,
-         "This file is not a Tembrio project\n\nsong: bpm must be positive"},
+         "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
         {"meter.rhyvo.json", unrenderableProject.dump(1), &Session::openProject, {}},
         {"pattern.motif.json", badPattern.dump(1), &Session::loadMotif, {}},
         {"broken.motif.json", "[1, 2", &Session::loadMotif, "This file is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},

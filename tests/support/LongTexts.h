@@ -1,10 +1,12 @@
 #pragma once
 
-// A session whose document texts are a million characters without a space:
-// the song's title, every section's name, the style's label, a library motif's
-// name, the note map's label and its pad labels. What the interface tests and
-// benchmarks of long texts show.
+// A session whose texts are a million characters without a space: the style's
+// label, a library motif's name, the note map's label and its pad labels; the
+// song's title and every section's name as long as a document holds them
+// (limits::maxNameBytes: a song with longer names could not be read back).
+// What the interface tests and benchmarks of long texts show.
 
+#include "model/DocumentLimits.h"
 #include "model/Json.h"
 #include "model/Library.h"
 #include "model/Pattern.h"
@@ -21,6 +23,12 @@ inline const std::string& millionCharacters()
 {
     static const std::string text(1000000, 'W');
     return text;
+}
+
+// The song's own texts made of the text: as much of it as a document holds.
+inline std::string songText(const std::string& text = millionCharacters())
+{
+    return text.substr(0, limits::maxNameBytes);
 }
 
 // Puts the text everywhere a document carries one into the session and its
@@ -50,9 +58,9 @@ inline void putLongTexts(Session& session, Library& library, const std::string& 
     file.replaceWithText(juce::String::fromUTF8(motif.dump().c_str()));
     session.scanLibrary();
 
-    session.song.title = text;
+    session.song.title = songText(text);
     for (auto& section : session.song.sections)
-        section.name = text;
+        section.name = songText(text);
     session.publishSong();
     session.selectSection(0);
 }

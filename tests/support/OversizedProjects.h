@@ -16,7 +16,7 @@ struct OversizedChange
     std::string name;                       // what the change does, for the test's and the benchmark's labels
     std::function<void(Json& project)> apply; // changes a project document in place
     bool accepted = false;                  // whether the project still opens
-    std::string member;                     // on refusal, what the message names
+    std::string message;                    // on refusal, what the user is told
 };
 
 namespace oversized {
@@ -91,25 +91,29 @@ inline std::vector<OversizedChange> oversizedChanges()
 {
     using namespace oversized;
     std::vector<OversizedChange> changes;
-    for (long long steps : {480LL, 48000LL, 100000LL, 1000000LL, 100000000LL})
+    for (const auto& [steps, text] : {std::pair{480LL, "480"}, std::pair{48000LL, "48,000"}, std::pair{100000LL, "100,000"},
+                                      std::pair{1000000LL, "1,000,000"}, std::pair{100000000LL, "100,000,000"}})
         changes.push_back({"steps_per_quarter " + std::to_string(steps),
                            [steps](Json& project) { setStepsPerQuarter(project, steps); }, false,
-                           "song: steps_per_quarter " + std::to_string(steps)});
+                           std::string("The grid has ") + text + " steps per quarter note; Tembrio opens at most 48"});
+    // Motif A's six lanes and the 100,000 added.
     changes.push_back({"pattern with 100000 lanes", [](Json& project) { addLanes(project, 100000); }, false,
-                       "pattern: lanes"});
-    for (int numerator : {1000, 4000})
+                       "A motif has 100,006 drum lanes; Tembrio opens at most 64"});
+    for (const auto& [numerator, text] : {std::pair{1000, "1,000"}, std::pair{4000, "4,000"}})
         changes.push_back({"time signature " + std::to_string(numerator) + "/4",
                            [numerator](Json& project) { setSongMeter(project, numerator); }, false,
-                           "song: time_signature " + std::to_string(numerator) + "/4"});
+                           "A bar of " + std::to_string(numerator) + "/4 has " + text
+                               + " beats; Tembrio opens at most 64"});
     changes.push_back({"1000 sections", [](Json& project) { repeatSections(project, 1000); }, true, ""});
-    for (std::size_t count : {3000, 10000, 100000})
+    for (const auto& [count, text] : {std::pair{std::size_t{3000}, "3,000"}, std::pair{std::size_t{10000}, "10,000"},
+                                      std::pair{std::size_t{100000}, "100,000"}})
         changes.push_back({std::to_string(count) + " sections",
                            [count](Json& project) { repeatSections(project, count); }, false,
-                           "song: sections " + std::to_string(count)});
+                           std::string("This song has ") + text + " sections; Tembrio opens at most 1,000"});
     changes.push_back({"100000 motifs", [](Json& project) { repeatMotifs(project, 100000, true); }, false,
-                       "project: motifs 100000"});
+                       "This song has 100,000 motifs besides motif A; Tembrio opens at most 16"});
     changes.push_back({"lane key of 10 MB", [](Json& project) { renameFirstLane(project, 10 * 1024 * 1024); }, false,
-                       "pattern: lane name"});
+                       "A drum lane's name is 10,485,760 bytes long; Tembrio opens lane names of at most 64 bytes"});
     return changes;
 }
 

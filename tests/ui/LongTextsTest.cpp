@@ -49,9 +49,9 @@ protected:
     void expectDocumentsWhole()
     {
         const std::string& text = millionCharacters();
-        EXPECT_EQ(session().song.title, text);
+        EXPECT_EQ(session().song.title, rv::test::songText());
         for (const auto& section : session().song.sections)
-            EXPECT_EQ(section.name, text);
+            EXPECT_EQ(section.name, rv::test::songText());
         EXPECT_EQ(rv::noteMapLabel(session().library, "long_map"), text);
     }
 };

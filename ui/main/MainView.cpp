@@ -72,6 +72,12 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
     lastFolder = firstDialogFolder();
 
     guarded([this] { refreshState(); });
+    // A state the host restored before the window opened, held as it came,
+    // is told here: the status line of the restore had no window to show it.
+    guarded([this] {
+        if (const juce::String notice = session->heldStateNotice(); notice.isNotEmpty())
+            showStatus(notice);
+    });
     resumePolling();
 }
 

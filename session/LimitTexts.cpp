@@ -1,0 +1,143 @@
+#include "session/LimitTexts.h"
+
+#include "text/Translation.h"
+
+#include <string>
+
+namespace rv {
+
+namespace {
+
+// The language's digit-group separator.
+const char* groupSeparator()
+{
+    const std::string language = currentLanguage();
+    if (language == "de" || language == "es")
+        return ".";
+    if (language == "fr")
+        return "\xe2\x80\xaf"; // narrow no-break space
+    return ",";
+}
+
+juce::String documentText(const LimitError& error, const juce::String& count, const juce::String& largest,
+                          const juce::String& subject)
+{
+    switch (error.kind)
+    {
+    case LimitKind::sections:
+        return trArgs("This song has {count} sections; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::sectionBars:
+        return trArgs("Section {name} has {count} bars; Tembrio opens at most {largest}",
+                      {{"name", subject}, {"count", count}, {"largest", largest}});
+    case LimitKind::frozenNotes:
+        return trArgs("This song has {count} frozen notes; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::edits:
+        return trArgs("This song has {count} hand edits; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::name:
+        return trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::laneName:
+        return trArgs("A drum lane's name is {count} bytes long; Tembrio opens lane names of at most {largest} bytes",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::lanes:
+        return trArgs("A motif has {count} drum lanes; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::furtherMotifs:
+        return trArgs("This song has {count} motifs besides motif A; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::stepsPerQuarter:
+        return trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::beatsPerBar:
+        return trArgs("A bar of {meter} has {count} beats; Tembrio opens at most {largest}",
+                      {{"meter", subject}, {"count", count}, {"largest", largest}});
+    case LimitKind::renderSteps:
+        return trArgs("This song is longer than Tembrio plays: more than {largest} steps of the grid",
+                      {{"largest", largest}});
+    case LimitKind::renderNotes:
+        return trArgs("This song has more notes than Tembrio plays: more than {largest}", {{"largest", largest}});
+    }
+    return juce::String::fromUTF8(error.what());
+}
+
+juce::String commandText(const LimitError& error, const juce::String& count, const juce::String& largest,
+                         const juce::String& subject)
+{
+    switch (error.kind)
+    {
+    case LimitKind::sections:
+        return trArgs("The song would have {count} sections; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::sectionBars:
+        return trArgs("Section {name} would have {count} bars; Tembrio opens at most {largest}",
+                      {{"name", subject}, {"count", count}, {"largest", largest}});
+    case LimitKind::frozenNotes:
+        return trArgs("The song would have {count} frozen notes; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::edits:
+        return trArgs("The song would have {count} hand edits; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::name:
+        return trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::laneName:
+        return trArgs("A drum lane's name would be {count} bytes long; Tembrio opens lane names of at most {largest} bytes",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::lanes:
+        return trArgs("A motif would have {count} drum lanes; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::furtherMotifs:
+        return trArgs("The song would have {count} motifs besides motif A; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::stepsPerQuarter:
+        return trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
+                      {{"count", count}, {"largest", largest}});
+    case LimitKind::beatsPerBar:
+        return trArgs("A bar of {meter} would have {count} beats; Tembrio opens at most {largest}",
+                      {{"meter", subject}, {"count", count}, {"largest", largest}});
+    case LimitKind::renderSteps:
+        return trArgs("The song would be longer than Tembrio plays: more than {largest} steps of the grid",
+                      {{"largest", largest}});
+    case LimitKind::renderNotes:
+        return trArgs("The song would have more notes than Tembrio plays: more than {largest}",
+                      {{"largest", largest}});
+    }
+    return juce::String::fromUTF8(error.what());
+}
+
+} // namespace
+
+juce::String countText(std::int64_t n)
+{
+    const std::string digits = std::to_string(n < 0 ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
+    const juce::String separator = juce::String::fromUTF8(groupSeparator());
+    juce::String text = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i)
+    {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text << separator;
+        text << digits[i];
+    }
+    return text;
+}
+
+juce::String limitMessage(const LimitError& error, LimitContext context)
+{
+    const juce::String count = countText(error.value);
+    const juce::String largest = countText(error.largest);
+    const juce::String subject = juce::String::fromUTF8(error.subject.data(), static_cast<int>(error.subject.size()));
+    return context == LimitContext::document ? documentText(error, count, largest, subject)
+                                             : commandText(error, count, largest, subject);
+}
+
+juce::String failureText(const std::exception& error, LimitContext context)
+{
+    if (const auto* limit = dynamic_cast<const LimitError*>(&error))
+        return limitMessage(*limit, context);
+    return juce::String::fromUTF8(error.what());
+}
+
+} // namespace rv
