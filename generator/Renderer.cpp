@@ -324,6 +324,7 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
     const int firstBar = state.barCounter;
     const std::int64_t length = std::int64_t{section.bars} * meter.ticksPerBar();
 
+    out.events.reserve(out.events.size() + section.frozen->size());
     for (const FrozenEvent& note : *section.frozen)
     {
         if (note.tick < 0 || note.tick >= length)

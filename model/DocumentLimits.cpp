@@ -2,6 +2,7 @@
 
 #include "model/Song.h"
 
+#include <optional>
 #include <utility>
 
 namespace rv {
@@ -118,7 +119,10 @@ void checkSection(const Section& section)
         requireLaneNameWithinLimits("edit", edit.edit.lane);
 }
 
-void checkSong(const Song& song)
+namespace {
+
+// The song as the readers see it: a project writes its own style into its song.
+void checkSongWithStyle(const Song& song, const std::optional<std::string>& style)
 {
     requireSections(song.sections.size());
     std::size_t frozen = 0;
@@ -134,13 +138,20 @@ void checkSong(const Song& song)
         checkSection(section);
     requireMeterWithinLimits("song", song.numerator, song.denominator, song.stepsPerQuarter.value_or(0));
     requireNameWithinLimits("song", "title", song.title);
-    if (song.style)
-        requireNameWithinLimits("song", "style", *song.style);
+    if (style)
+        requireNameWithinLimits("song", "style", *style);
+}
+
+} // namespace
+
+void checkSong(const Song& song)
+{
+    checkSongWithStyle(song, song.style);
 }
 
 void checkProject(const Project& project)
 {
-    checkSong(project.song);
+    checkSongWithStyle(project.song, project.style.empty() ? std::nullopt : std::optional<std::string>(project.style));
     requireNameWithinLimits("project", "style", project.style);
     requireNameWithinLimits("project", "mapping", project.mapping);
     if (project.pattern)

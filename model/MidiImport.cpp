@@ -221,7 +221,15 @@ MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping&
     const std::map<int, std::string> lanes = laneByNote(mapping);
 
     MidiImport import;
-    std::map<std::pair<int, std::string>, int> loudest;
+    // Every note-on through the map, sorted and merged once at the end: a
+    // file may hold as many notes as a song keeps, half a million.
+    struct Played
+    {
+        int tick;
+        const std::string* lane;
+        int velocity;
+    };
+    std::vector<Played> played;
     std::int64_t lastTick = 0;
     for (const auto& track : file.tracks)
         for (const MidiFile::Event& event : track)
@@ -246,10 +254,7 @@ MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping&
                     continue;
                 }
                 // A damaged file may carry a data byte from 128 on.
-                const int velocity = std::min<int>(message[2], 127);
-                auto [kept, inserted] = loudest.emplace(std::make_pair(tick, lane->second), velocity);
-                if (!inserted)
-                    kept->second = std::max(kept->second, velocity);
+                played.push_back(Played{tick, &lane->second, std::min<int>(message[2], 127)});
             }
             else if (!import.hasTimeSignature)
             {
@@ -261,9 +266,19 @@ MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping&
             }
         }
 
-    import.events.reserve(loudest.size());
-    for (const auto& [key, velocity] : loudest)
-        import.events.push_back({key.first, key.second, velocity});
+    // One event per tick and lane, the loudest, by tick then lane key.
+    std::sort(played.begin(), played.end(), [](const Played& a, const Played& b) {
+        return a.tick != b.tick ? a.tick < b.tick : *a.lane < *b.lane;
+    });
+    for (std::size_t i = 0; i < played.size();)
+    {
+        int velocity = played[i].velocity;
+        std::size_t j = i + 1;
+        for (; j < played.size() && played[j].tick == played[i].tick && *played[j].lane == *played[i].lane; ++j)
+            velocity = std::max(velocity, played[j].velocity);
+        import.events.push_back({played[i].tick, *played[i].lane, velocity});
+        i = j;
+    }
 
     std::int64_t length = lastTick;
     if (!import.events.empty())

@@ -112,7 +112,9 @@ juce::String commandText(const LimitError& error, const juce::String& count, con
 
 juce::String countText(std::int64_t n)
 {
-    const std::string digits = std::to_string(n < 0 ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
+    // The magnitude in unsigned arithmetic, where the smallest int64 has one too.
+    const auto magnitude = static_cast<std::uint64_t>(n);
+    const std::string digits = std::to_string(n < 0 ? std::uint64_t{0} - magnitude : magnitude);
     const juce::String separator = juce::String::fromUTF8(groupSeparator());
     juce::String text = n < 0 ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i)

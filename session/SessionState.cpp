@@ -249,6 +249,7 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
         leftOut.addIfNotAlreadyThere(reason);
     };
     CommandFailure failure;
+    bool songTaken = false;
     const bool restored = runCommand(
         [&] {
             readingDocument();
@@ -277,6 +278,7 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
             }
 
             const bool applied = styleUsable(project.style);
+            songTaken = applied;
             if (applied)
                 applyProject(project);
             else
@@ -302,11 +304,11 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
     // came until a command changes the song.
     try
     {
-        if (!restored)
+        if (!restored || !songTaken)
             holdState(bytes != nullptr ? *bytes : document.dump(-1),
                       trArgs("The song stored with the host was not loaded and is kept unchanged until you change "
                              "the song: {reason}",
-                             {{"reason", failure.text}}));
+                             {{"reason", restored ? leftOut.joinIntoString("; ") : failure.text}}));
         else if (!leftOut.isEmpty())
             holdState(bytes != nullptr ? *bytes : document.dump(-1),
                       trArgs("Part of the state stored with the host was not loaded; it is kept unchanged until you "

@@ -1,8 +1,11 @@
-// A host's state that this machine cannot take whole (its style or note map
-// is not installed) is handed back to the host as it came, through every
-// view change, until a command changes the song: otherwise the host's next
-// save would put the current song in place of the user's.
+// A host's state that this machine cannot take whole (not JSON, a member it
+// cannot read, a bound it passes, a style or note map it lacks, a take it
+// cannot read) is handed back to the host byte for byte, through every view
+// change, until a command changes the song: otherwise the host's next save
+// would put the current song in place of the user's. A state that was not
+// JSON was once dropped without a word.
 #include "model/Json.h"
+#include "model/ProjectDocument.h"
 #include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
 #include "session/files/FileNames.h"
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using rv::test::setState;
 using rv::test::stateOf;
@@ -90,6 +94,101 @@ TEST_F(HeldState, ViewChangesKeepItAndASongCommandEndsIt)
         EXPECT_EQ(now.at("project").at("song").at("bpm").asDouble(), s.song.bpm);
         EXPECT_NE(now.at("project").at(member).asString(), name);
         EXPECT_EQ(now.dump(-1), s.saveState().dump(-1));
+    }
+}
+
+// A state document edited by change, as compact text.
+std::string workedStateWith(const std::function<void(rv::Json&)>& change)
+{
+    RhyvoProcessor processor;
+    rv::test::buildWorkedState(*processor.session);
+    rv::Json document = rv::parseJson(stateOf(processor));
+    change(document);
+    return document.dump(-1);
+}
+
+struct RefusedState
+{
+    const char* name;
+    std::function<std::string()> bytes;
+    std::string notice; // the status line; a trailing "*" matches any rest
+};
+
+const std::string songNotLoaded =
+    "The song stored with the host was not loaded and is kept unchanged until you change the song: ";
+const std::string partNotLoaded =
+    "Part of the state stored with the host was not loaded; it is kept unchanged until you change the song: ";
+
+// Guards: a refused state of each kind is handed back byte for byte, view
+// changes keep it, the status line says so (and says it again to a window
+// opened later), the song plays on as it was; a command on the song ends it.
+TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
+{
+    const std::vector<RefusedState> states{
+        {"not JSON", [] { return workedStateWith([](rv::Json&) {}).substr(0, 1000); }, songNotLoaded + "invalid JSON*"},
+        {"a member of the wrong type",
+         [] {
+             return workedStateWith([](rv::Json& d) {
+                 d.at("project").at("song").at("sections").at(std::size_t{0}).set("bars", "eight");
+             });
+         },
+         songNotLoaded + "JSON value is not a number"},
+        {"a bound",
+         [] {
+             return workedStateWith([](rv::Json& d) {
+                 rv::Json& sections = d.at("project").at("song").at("sections");
+                 const rv::Json first = sections.at(std::size_t{0});
+                 sections = rv::Json(rv::Json::Array(1001, first));
+             });
+         },
+         songNotLoaded + "This song has 1,001 sections; Tembrio opens at most 1,000"},
+        {"a song that does not render",
+         [] {
+             return workedStateWith([](rv::Json& d) {
+                 rv::Json& section = d.at("project").at("song").at("sections").at(std::size_t{0});
+                 section.set("bars", 10000);
+                 section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
+             });
+         },
+         songNotLoaded + "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
+        {"an unknown style", [] { return unknownState("style", "no_such_style"); },
+         songNotLoaded + "Style no_such_style is not installed: the song stays as it was"},
+        {"an unknown note map", [] { return unknownState("mapping", "no_such_map"); },
+         partNotLoaded + "Note map no_such_map is not installed: the current one stays"},
+        {"an unreadable take",
+         [] { return workedStateWith([](rv::Json& d) { d.at("takes").at(std::size_t{1}).at("project").set("song", 5); }); },
+         partNotLoaded + "Take 2 cannot be read: missing JSON key 'sections'"},
+    };
+    for (const auto& refused : states)
+    {
+        SCOPED_TRACE(refused.name);
+        const std::string bytes = refused.bytes();
+        RhyvoProcessor processor;
+        rv::Session& s = *processor.session;
+        std::vector<juce::String> messages;
+        s.onMessage = [&](const juce::String& text) { messages.push_back(text); };
+        const std::string project = rv::writeProject(s.makeProject()).dump();
+        setState(processor, bytes);
+
+        ASSERT_FALSE(messages.empty());
+        const std::string notice = messages.back().toStdString();
+        if (refused.notice.back() == '*')
+            EXPECT_EQ(notice.rfind(refused.notice.substr(0, refused.notice.size() - 1), 0), 0u) << notice;
+        else
+            EXPECT_EQ(notice, refused.notice);
+        EXPECT_EQ(s.heldStateNotice().toStdString(), notice);
+        if (refused.notice.rfind(songNotLoaded, 0) == 0)
+            EXPECT_EQ(rv::writeProject(s.makeProject()).dump(), project);
+
+        EXPECT_EQ(stateOf(processor), bytes);
+        for (const auto& action : viewActions)
+            action.act(s);
+        EXPECT_EQ(stateOf(processor), bytes);
+        EXPECT_EQ(s.heldStateNotice().toStdString(), notice);
+
+        s.setTempo(s.song.bpm + 1);
+        EXPECT_EQ(stateOf(processor), s.saveState().dump(-1));
+        EXPECT_TRUE(s.heldStateNotice().isEmpty());
     }
 }
 

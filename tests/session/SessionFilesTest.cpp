@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -250,6 +251,76 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         EXPECT_EQ(s.undoSteps.size(), undoCount) << c.name;
         EXPECT_EQ(s.undoSteps.back().name, "Earlier") << c.name;
         EXPECT_EQ(s.rendered->events.size(), render) << c.name;
+    }
+}
+
+// Guards: "This file is not a Tembrio ..." leads only where the file holds no
+// document of ours; a document of ours that is too large says what is too
+// large in the user's words, one that does not render says why, and one that
+// is damaged leads with what could not be read. Such a lead once sent the
+// user looking for the wrong problem.
+TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
+{
+    const juce::File folder = rv::test::freshFolder("files/leads");
+    FilesFixture f;
+    Session& s = *f.session;
+    const rv::Json project = rv::writeProject(s.makeProject());
+    const auto withSong = [&](const std::function<void(rv::Json&)>& change) {
+        rv::Json document = project;
+        change(document.at("song"));
+        return document.dump(1);
+    };
+    const auto thousandAndOne = [](rv::Json& song) {
+        rv::Json& sections = song.at("sections");
+        sections = rv::Json(rv::Json::Array(1001, sections.at(std::size_t{0})));
+    };
+    rv::Json wideMotif = rv::writePattern(*s.motif);
+    for (int i = 0; wideMotif.at("lanes").size() < 65; ++i)
+        wideMotif.at("lanes").set("extra" + std::to_string(i), rv::parseJson(R"({"vel": [100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        juce::String (Session::*command)(const juce::File&);
+        juce::String expected;
+    } cases[] = {
+        {"not json.rhyvo.json", "{\"format\": \"rhyvo-pro", &Session::openProject,
+         "This file is not a Tembrio project\n\ninvalid JSON: unterminated string"},
+        {"other.rhyvo.json", R"({"name": "a note map"})", &Session::openProject, "other.rhyvo.json is not a project file."},
+        {"many.rhyvo.json", withSong(thousandAndOne), &Session::openProject,
+         "This song has 1,001 sections; Tembrio opens at most 1,000"},
+        {"many.structure.json", [&] {
+             rv::Json song = rv::writeStructure(s.song);
+             thousandAndOne(song);
+             return song.dump(1);
+         }(),
+         &Session::loadStructure, "This song has 1,001 sections; Tembrio opens at most 1,000"},
+        {"wide.motif.json", wideMotif.dump(1), &Session::loadMotif,
+         "A motif has 65 drum lanes; Tembrio opens at most 64"},
+        {"long.rhyvo.json",
+         withSong([](rv::Json& song) {
+             rv::Json& section = song.at("sections").at(std::size_t{0});
+             section.set("bars", 10000);
+             section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
+         }),
+         &Session::openProject, "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
+        {"damaged.rhyvo.json", withSong([](rv::Json& song) { song.set("bpm", 0); }), &Session::openProject,
+         "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
+        {"damaged.structure.json", [&] {
+             rv::Json song = rv::writeStructure(s.song);
+             song.at("sections").at(std::size_t{0}).set("energy", 2);
+             return song.dump(1);
+         }(),
+         &Session::loadStructure, "This Tembrio structure cannot be read\n\nsection intro: energy must be within [0, 1]"},
+    };
+    const rv::Project before = s.makeProject();
+    for (const auto& c : cases)
+    {
+        const juce::File file = folder.getChildFile(c.name);
+        writeText(file, c.text);
+        EXPECT_EQ((s.*c.command)(file), c.expected) << c.name;
+        EXPECT_EQ(s.makeProject(), before) << c.name;
     }
 }
 
