@@ -51,7 +51,7 @@ std::optional<std::string> documentKind(const Json& document)
     return std::nullopt;
 }
 
-Project readProject(const Json& document, const std::string& defaultTitle)
+Project readProject(const Json& document, const std::string& defaultTitle, FrozenNotesPool* pool)
 {
     const Json format = document.get("format", Json(""));
     if (format.kind() != Json::Kind::String || format.asString() != projectFormat)
@@ -62,7 +62,7 @@ Project readProject(const Json& document, const std::string& defaultTitle)
                                     + " is newer than this program (" + std::to_string(projectVersion) + ")");
 
     Project project;
-    project.song = readSong(document.at("song"), defaultTitle);
+    project.song = readSong(document.at("song"), defaultTitle, pool);
 
     if (const Json* style = document.find("style");
         style && style->kind() == Json::Kind::String && !style->asString().empty())

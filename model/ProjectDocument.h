@@ -2,6 +2,7 @@
 
 #include "model/Json.h"
 #include "model/Song.h"
+#include "model/SongDocument.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ std::optional<std::string> documentKind(const Json& document);
 // A project document; defaultTitle is the song's title when it has none.
 // Throws std::invalid_argument "not a rhyvo project file" for another document,
 // and passes on the errors of the song, section and pattern readers.
-Project readProject(const Json& document, const std::string& defaultTitle);
+// Frozen notes are read through the pool when one is given (SongDocument.h).
+Project readProject(const Json& document, const std::string& defaultTitle, FrozenNotesPool* pool = nullptr);
 Json writeProject(const Project& project);
 
 // A structure document: the song form, read whole and then reduced to its

@@ -4,6 +4,7 @@
 #include "model/DocumentLimits.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace rv {
@@ -30,6 +31,79 @@ bool isOneOf(const std::vector<std::string>& list, const std::string& text)
     throw std::invalid_argument("section " + name + ": " + what);
 }
 
+// FNV-1a over the notes' ticks, lanes and velocities.
+struct NotesHash
+{
+    std::uint64_t value = 14695981039346656037ULL;
+
+    void add(std::uint64_t byte) { value = (value ^ byte) * 1099511628211ULL; }
+    void add(std::int32_t tick, const std::string& lane, std::int32_t velocity)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            add((static_cast<std::uint32_t>(tick) >> shift) & 0xFF);
+        for (const char c : lane)
+            add(static_cast<unsigned char>(c));
+        add(0x100); // ends the lane
+        for (int shift = 0; shift < 32; shift += 8)
+            add((static_cast<std::uint32_t>(velocity) >> shift) & 0xFF);
+    }
+};
+
+// The note of an event written as [integer, string, integer, ...], the form
+// the writer writes; none for any other form (the reader says why).
+bool canonicalNote(const Json& event, std::int32_t& tick, const std::string*& lane, std::int32_t& velocity)
+{
+    if (event.kind() != Json::Kind::Array || event.size() < 3)
+        return false;
+    const Json& t = event.at(std::size_t{0});
+    const Json& l = event.at(std::size_t{1});
+    const Json& v = event.at(std::size_t{2});
+    if (t.kind() != Json::Kind::Integer || l.kind() != Json::Kind::String || v.kind() != Json::Kind::Integer)
+        return false;
+    tick = static_cast<std::int32_t>(t.asInt());
+    lane = &l.asString();
+    velocity = static_cast<std::int32_t>(v.asInt());
+    return true;
+}
+
+std::optional<std::uint64_t> hashOfEvents(const Json::Array& events)
+{
+    NotesHash hash;
+    std::int32_t tick = 0;
+    std::int32_t velocity = 0;
+    const std::string* lane = nullptr;
+    for (const Json& event : events)
+    {
+        if (!canonicalNote(event, tick, lane, velocity))
+            return std::nullopt;
+        hash.add(tick, *lane, velocity);
+    }
+    return hash.value;
+}
+
+std::uint64_t hashOfNotes(const std::vector<FrozenEvent>& notes)
+{
+    NotesHash hash;
+    for (const FrozenEvent& note : notes)
+        hash.add(note.tick, note.lane, note.velocity);
+    return hash.value;
+}
+
+// Whether the array, all in the writer's form, holds exactly these notes.
+bool holdsNotes(const Json::Array& events, const std::vector<FrozenEvent>& notes)
+{
+    if (events.size() != notes.size())
+        return false;
+    std::int32_t tick = 0;
+    std::int32_t velocity = 0;
+    const std::string* lane = nullptr;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (!canonicalNote(events[i], tick, lane, velocity) || tick != notes[i].tick || *lane != notes[i].lane
+            || velocity != notes[i].velocity)
+            return false;
+    return true;
+}
+
 FrozenEvent readFrozenEvent(const Json& value)
 {
     FrozenEvent event;
@@ -53,7 +127,28 @@ Json writeFrozenEvent(const FrozenEvent& event)
     return Json(Json::Array{Json(event.tick), Json(event.lane), Json(event.velocity)});
 }
 
+std::vector<FrozenEvent> readFrozenNotes(const Json::Array& notes)
+{
+    std::vector<FrozenEvent> events;
+    events.reserve(notes.size());
+    for (const Json& event : notes)
+        events.push_back(readFrozenEvent(event));
+    return events;
+}
+
 } // namespace
+
+FrozenNotes FrozenNotesPool::read(const Json::Array& events)
+{
+    const auto hash = hashOfEvents(events);
+    if (hash)
+        for (const FrozenNotes& notes : known[*hash])
+            if (holdsNotes(events, *notes))
+                return notes;
+    FrozenNotes notes(readFrozenNotes(events));
+    known[hash ? *hash : hashOfNotes(*notes)].push_back(notes);
+    return notes;
+}
 
 StepEdit readEdit(const Json& value)
 {
@@ -98,7 +193,7 @@ Json writeEdit(const StepEdit& edit)
 }
 
 // The checks run in a fixed order, which decides the error a bad document reports.
-Section readSection(const Json& value)
+Section readSection(const Json& value, FrozenNotesPool* pool)
 {
     const Json* nameMember = value.find("name");
     const std::string name = jsonToText(nameMember ? *nameMember : Json());
@@ -148,11 +243,7 @@ Section readSection(const Json& value)
         const Json::Array& notes = frozen->at("events").asArray();
         limits::requireAtMost(LimitKind::frozenNotes, "section " + name, "frozen notes",
                               static_cast<std::int64_t>(notes.size()), static_cast<std::int64_t>(limits::maxFrozenNotes));
-        std::vector<FrozenEvent> events;
-        events.reserve(notes.size());
-        for (const Json& event : notes)
-            events.push_back(readFrozenEvent(event));
-        section.frozen = std::move(events);
+        section.frozen = pool != nullptr ? pool->read(notes) : readFrozenNotes(notes);
     }
     limits::requireAtMost(LimitKind::edits, "section " + name, "edits",
                           static_cast<std::int64_t>(storedCount(value, "edits") + storedCount(value, "fill_edits")),
@@ -242,7 +333,7 @@ Json writeSection(const Section& section)
     return object;
 }
 
-Song readSong(const Json& document, const std::string& defaultTitle)
+Song readSong(const Json& document, const std::string& defaultTitle, FrozenNotesPool* pool)
 {
     Song song;
     const Json::Array& sections = document.at("sections").asArray();
@@ -260,7 +351,7 @@ Song readSong(const Json& document, const std::string& defaultTitle)
     limits::requireFrozenNotes(frozen);
     limits::requireEdits(edits);
     for (const Json& section : sections)
-        song.sections.push_back(readSection(section));
+        song.sections.push_back(readSection(section, pool));
     if (song.sections.empty())
         throw std::invalid_argument("a song needs at least one section");
 

@@ -3,8 +3,11 @@
 #include "model/Json.h"
 #include "model/Song.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace rv {
 
@@ -16,11 +19,27 @@ namespace rv {
 StepEdit readEdit(const Json& value);
 Json writeEdit(const StepEdit& edit);
 
-Section readSection(const Json& value);
+// The frozen note lists read so far, so that a document holding the same
+// notes many times over (a host state: the song and each of its takes, up to
+// half a million notes each) reads them into one list that all share, rather
+// than into a list of their own each time.
+class FrozenNotesPool
+{
+public:
+    // The list of the "events" array: one read before when it holds the same
+    // notes in the same forms, else the array read now (and kept).
+    FrozenNotes read(const Json::Array& events);
+
+private:
+    std::unordered_map<std::uint64_t, std::vector<FrozenNotes>> known; // by a hash of their notes
+};
+
+// The notes of a frozen section are read through the pool when one is given.
+Section readSection(const Json& value, FrozenNotesPool* pool = nullptr);
 Json writeSection(const Section& section);
 
 // defaultTitle is the title of a document without "title".
-Song readSong(const Json& document, const std::string& defaultTitle);
+Song readSong(const Json& document, const std::string& defaultTitle, FrozenNotesPool* pool = nullptr);
 Json writeSong(const Song& song);
 // The song with `style` in place of its own (none when empty), without
 // copying it: a project's song carries the project's style.

@@ -24,6 +24,7 @@
 namespace rv {
 
 class Engine;
+class FrozenNotesPool;
 class Library;
 class TakeTexts;
 
@@ -485,7 +486,7 @@ private:
     using LeaveOut = std::function<void(const juce::String& reason)>;
     void restoreDocument(const Json& document, const std::string* bytes);
     void restoreUi(const Json& ui, bool projectApplied, const LeaveOut& leaveOut);
-    void restoreTakes(const Json& document, const LeaveOut& leaveOut);
+    void restoreTakes(const Json& document, const LeaveOut& leaveOut, FrozenNotesPool& notes);
     // What a command changes of the state: the project, the generated motifs
     // and the takes, as text.
     std::string songFingerprint();

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "generator/MotifGenerator.h"
+#include "model/DocumentLimits.h"
 #include "player/PlaybackLog.h"
 #include "session/SessionSupport.h"
 #include "text/DisplayNames.h"
@@ -123,6 +124,12 @@ void Session::toggleLaneLock(const std::string& lane)
 {
     runCommand([&] {
         const bool locked = lockedLanes.count(lane) != 0;
+        // Nothing is published after a lock: the saved lists are checked here.
+        if (!locked)
+        {
+            limits::requireLaneNameWithinLimits("locked", lane);
+            limits::requireLanes("locked", lockedLanes.size() + 1);
+        }
         const juce::String display = ui::laneDisplayName(lane);
         pushUndo(trArgs(locked ? "Unlock {lane}" : "Lock {lane}", {{"lane", display}}), false);
         if (locked)

@@ -18,7 +18,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 namespace rv {
 
@@ -73,40 +72,6 @@ std::optional<std::string> takeStyle(const Json& entry)
     if (style && style->kind() == Json::Kind::String)
         return style->asString();
     return std::string();
-}
-
-// A state holds each take's frozen notes written out again, most often the
-// same notes as the song's: equal lists, read apart, are made one list that
-// the song and the takes share.
-void shareFrozenNotes(Song& song, std::vector<Take>& takes)
-{
-    std::unordered_map<std::uint64_t, std::vector<FrozenNotes>> seen;
-    const auto share = [&](FrozenNotes& notes) {
-        if (!notes)
-            return;
-        std::uint64_t hash = 14695981039346656037ULL;
-        const auto mix = [&](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ULL; };
-        mix(notes->size());
-        for (const FrozenEvent& note : *notes)
-        {
-            mix(static_cast<std::uint32_t>(note.tick));
-            mix(std::hash<std::string>{}(note.lane));
-            mix(static_cast<std::uint32_t>(note.velocity));
-        }
-        auto& known = seen[hash];
-        for (const FrozenNotes& list : known)
-            if (list == notes)
-            {
-                notes = list;
-                return;
-            }
-        known.push_back(notes);
-    };
-    for (Section& section : song.sections)
-        share(section.frozen);
-    for (Take& take : takes)
-        for (Section& section : take.project.song.sections)
-            share(section.frozen);
 }
 
 } // namespace
@@ -262,7 +227,10 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
                 held = kept;
             });
 
-            const Project project = readProject(document.at("project"), defaultSongTitle);
+            // The takes hold the song's frozen notes again and again: read
+            // once, shared by all.
+            FrozenNotesPool notes;
+            const Project project = readProject(document.at("project"), defaultSongTitle, &notes);
             requireFinite(project);
             building = true;
 
@@ -287,8 +255,7 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
 
             const Json* ui = document.find("ui");
             restoreUi(ui != nullptr ? *ui : Json::object(), applied, leaveOut);
-            restoreTakes(document, leaveOut);
-            shareFrozenNotes(song, takes);
+            restoreTakes(document, leaveOut, notes);
 
             building = false;
             undoSteps.clear();
@@ -413,7 +380,7 @@ void Session::restoreUi(const Json& ui, bool projectApplied, const LeaveOut& lea
     member([&] { selectMotif(static_cast<int>(ui.get("edited_motif", 0).asInt())); }, [] {});
 }
 
-void Session::restoreTakes(const Json& document, const LeaveOut& leaveOut)
+void Session::restoreTakes(const Json& document, const LeaveOut& leaveOut, FrozenNotesPool& notes)
 {
     takes.clear();
     std::set<std::string> reported;
@@ -442,7 +409,7 @@ void Session::restoreTakes(const Json& document, const LeaveOut& leaveOut)
         {
             Take take;
             take.time = juce::String::fromUTF8(entry.get("time", "").asString().c_str());
-            take.project = readProject(entry.at("project"), defaultSongTitle);
+            take.project = readProject(entry.at("project"), defaultSongTitle, &notes);
             requireFinite(take.project);
             take.automatic = entry.get("automatic", false).asBool();
             if (!styleUsable(take.project.style))

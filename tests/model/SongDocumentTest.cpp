@@ -160,6 +160,41 @@ TEST(SectionDocument, FrozenNotes)
     EXPECT_EQ(notes.frozen, (std::vector<rv::FrozenEvent>{{960, "snare", 90}, {0, "5", 100}}));
 }
 
+// Guards the pool a host state's many copies of one song are read through:
+// the same notes read twice are one list; notes that differ in anything are
+// lists of their own, and any form the reader takes reads as it always does.
+TEST(SectionDocument, FrozenNotesReadThroughAPoolAreShared)
+{
+    rv::FrozenNotesPool pool;
+    const auto read = [&](const char* events) {
+        return rv::readSection(parseJson(std::string(R"({"name": "v", "bars": 2, "frozen": {"events": )") + events + "}}"),
+                               &pool)
+            .frozen;
+    };
+    const rv::FrozenNotes first = read(R"([[0, "kick", 100], [480, "snare", 90]])");
+    const rv::FrozenNotes again = read(R"([[0, "kick", 100], [480, "snare", 90]])");
+    EXPECT_TRUE(again.shares(first));
+
+    const struct
+    {
+        const char* what;
+        const char* events;
+        std::vector<rv::FrozenEvent> notes;
+    } others[] = {
+        {"another velocity", R"([[0, "kick", 100], [480, "snare", 91]])", {{0, "kick", 100}, {480, "snare", 91}}},
+        {"another lane", R"([[0, "kick", 100], [480, "snarf", 90]])", {{0, "kick", 100}, {480, "snarf", 90}}},
+        {"one note fewer", R"([[0, "kick", 100]])", {{0, "kick", 100}}},
+    };
+    for (const auto& other : others)
+    {
+        const rv::FrozenNotes notes = read(other.events);
+        EXPECT_FALSE(notes.shares(first)) << other.what;
+        EXPECT_EQ(notes, other.notes) << other.what;
+    }
+    EXPECT_EQ(read(R"([[0.9, "kick", 100], [480, "snare", 90]])"), *first); // another form, read as always
+    EXPECT_THROW(read(R"([[0, "kick", 100], [480, 5]])"), std::out_of_range);
+}
+
 // Guards the step edit's short form: the cycle keys only when the hit is conditional, defaults on reading.
 TEST(EditDocument, WriterConditionsAndReaderDefaults)
 {

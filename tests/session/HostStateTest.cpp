@@ -113,6 +113,30 @@ TEST_F(HostStateTest, StateComesBackByteForByte)
     }
 }
 
+// Guards: a state writes the song's frozen notes again in every take; read
+// back, the song and its takes share one list of each, as they did when the
+// takes were kept. Fifty takes of a frozen song once held fifty copies.
+TEST_F(HostStateTest, RestoredTakesShareTheSongsFrozenNotes)
+{
+    auto first = makeProcessor();
+    rv::test::buildWorkedState(*first->session);
+    auto second = makeProcessor();
+    setState(*second, stateOf(*first));
+    for (const auto* session : {first->session.get(), second->session.get()})
+    {
+        std::size_t shared = 0;
+        for (const auto& take : session->takes)
+            for (const auto& section : take.project.song.sections)
+                for (const auto& own : session->song.sections)
+                    if (section.frozen && section.frozen == own.frozen)
+                    {
+                        EXPECT_TRUE(section.frozen.shares(own.frozen));
+                        ++shared;
+                    }
+        EXPECT_GT(shared, 0u);
+    }
+}
+
 // The state of a worked session, as the host would store it.
 const std::string& workedStateText()
 {

@@ -98,6 +98,11 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
          [](rv::Session&) {
              return fixed("The name would be 4,097 bytes long; Tembrio opens names of at most 4,096 bytes");
          }},
+        {"a padlock on a lane named past the bytes a lane name takes", {},
+         [](rv::Session& s) { s.toggleLaneLock(std::string(rv::limits::maxLaneNameBytes + 1, 'k')); },
+         [](rv::Session&) {
+             return fixed("A drum lane's name would be 65 bytes long; Tembrio opens lane names of at most 64 bytes");
+         }},
         {"a section of 10,001 bars", {},
          [](rv::Session& s) {
              rv::Section longer = s.song.sections[1];
