@@ -2,7 +2,9 @@
 
 #include "text/Translation.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace rv {
 
@@ -19,91 +21,63 @@ const char* groupSeparator()
     return ",";
 }
 
-juce::String documentText(const LimitError& error, const juce::String& count, const juce::String& largest,
-                          const juce::String& subject)
+// The bound's text for a document read (document) or for a command about to
+// make one. Every text takes the same values; each uses the ones it names.
+juce::String worded(const LimitError& error, bool document, const juce::String& count, const juce::String& largest,
+                    const juce::String& subject)
 {
+    const std::initializer_list<std::pair<const char*, juce::String>> values{
+        {"count", count}, {"largest", largest}, {"name", subject}, {"meter", subject}};
     switch (error.kind)
     {
     case LimitKind::sections:
-        return trArgs("This song has {count} sections; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document ? trArgs("This song has {count} sections; Tembrio opens at most {largest}", values)
+                        : trArgs("The song would have {count} sections; Tembrio opens at most {largest}", values);
     case LimitKind::sectionBars:
-        return trArgs("Section {name} has {count} bars; Tembrio opens at most {largest}",
-                      {{"name", subject}, {"count", count}, {"largest", largest}});
+        return document ? trArgs("Section {name} has {count} bars; Tembrio opens at most {largest}", values)
+                        : trArgs("Section {name} would have {count} bars; Tembrio opens at most {largest}", values);
     case LimitKind::frozenNotes:
-        return trArgs("This song has {count} frozen notes; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document ? trArgs("This song has {count} frozen notes; Tembrio opens at most {largest}", values)
+                        : trArgs("The song would have {count} frozen notes; Tembrio opens at most {largest}", values);
     case LimitKind::edits:
-        return trArgs("This song has {count} hand edits; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document ? trArgs("This song has {count} hand edits; Tembrio opens at most {largest}", values)
+                        : trArgs("The song would have {count} hand edits; Tembrio opens at most {largest}", values);
     case LimitKind::name:
-        return trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes",
-                      {{"count", count}, {"largest", largest}});
+        return document
+                   ? trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes", values)
+                   : trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
+                            values);
     case LimitKind::laneName:
-        return trArgs("A drum lane's name is {count} bytes long; Tembrio opens lane names of at most {largest} bytes",
-                      {{"count", count}, {"largest", largest}});
+        return document ? trArgs("A drum lane's name is {count} bytes long; Tembrio opens lane names of at most "
+                                 "{largest} bytes",
+                                 values)
+                        : trArgs("A drum lane's name would be {count} bytes long; Tembrio opens lane names of at "
+                                 "most {largest} bytes",
+                                 values);
     case LimitKind::lanes:
-        return trArgs("A motif has {count} drum lanes; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document ? trArgs("A motif has {count} drum lanes; Tembrio opens at most {largest}", values)
+                        : trArgs("A motif would have {count} drum lanes; Tembrio opens at most {largest}", values);
     case LimitKind::furtherMotifs:
-        return trArgs("This song has {count} motifs besides motif A; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document
+                   ? trArgs("This song has {count} motifs besides motif A; Tembrio opens at most {largest}", values)
+                   : trArgs("The song would have {count} motifs besides motif A; Tembrio opens at most {largest}",
+                            values);
     case LimitKind::stepsPerQuarter:
-        return trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
+        return document
+                   ? trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}", values)
+                   : trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
+                            values);
     case LimitKind::beatsPerBar:
-        return trArgs("A bar of {meter} has {count} beats; Tembrio opens at most {largest}",
-                      {{"meter", subject}, {"count", count}, {"largest", largest}});
+        return document ? trArgs("A bar of {meter} has {count} beats; Tembrio opens at most {largest}", values)
+                        : trArgs("A bar of {meter} would have {count} beats; Tembrio opens at most {largest}", values);
     case LimitKind::renderSteps:
-        return trArgs("This song is longer than Tembrio plays: more than {largest} steps of the grid",
-                      {{"largest", largest}});
+        return document
+                   ? trArgs("This song is longer than Tembrio plays: more than {largest} steps of the grid", values)
+                   : trArgs("The song would be longer than Tembrio plays: more than {largest} steps of the grid",
+                            values);
     case LimitKind::renderNotes:
-        return trArgs("This song has more notes than Tembrio plays: more than {largest}", {{"largest", largest}});
-    }
-    return juce::String::fromUTF8(error.what());
-}
-
-juce::String commandText(const LimitError& error, const juce::String& count, const juce::String& largest,
-                         const juce::String& subject)
-{
-    switch (error.kind)
-    {
-    case LimitKind::sections:
-        return trArgs("The song would have {count} sections; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::sectionBars:
-        return trArgs("Section {name} would have {count} bars; Tembrio opens at most {largest}",
-                      {{"name", subject}, {"count", count}, {"largest", largest}});
-    case LimitKind::frozenNotes:
-        return trArgs("The song would have {count} frozen notes; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::edits:
-        return trArgs("The song would have {count} hand edits; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::name:
-        return trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::laneName:
-        return trArgs("A drum lane's name would be {count} bytes long; Tembrio opens lane names of at most {largest} bytes",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::lanes:
-        return trArgs("A motif would have {count} drum lanes; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::furtherMotifs:
-        return trArgs("The song would have {count} motifs besides motif A; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::stepsPerQuarter:
-        return trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
-                      {{"count", count}, {"largest", largest}});
-    case LimitKind::beatsPerBar:
-        return trArgs("A bar of {meter} would have {count} beats; Tembrio opens at most {largest}",
-                      {{"meter", subject}, {"count", count}, {"largest", largest}});
-    case LimitKind::renderSteps:
-        return trArgs("The song would be longer than Tembrio plays: more than {largest} steps of the grid",
-                      {{"largest", largest}});
-    case LimitKind::renderNotes:
-        return trArgs("The song would have more notes than Tembrio plays: more than {largest}",
-                      {{"largest", largest}});
+        return document ? trArgs("This song has more notes than Tembrio plays: more than {largest}", values)
+                        : trArgs("The song would have more notes than Tembrio plays: more than {largest}", values);
     }
     return juce::String::fromUTF8(error.what());
 }
@@ -131,8 +105,7 @@ juce::String limitMessage(const LimitError& error, LimitContext context)
     const juce::String count = countText(error.value);
     const juce::String largest = countText(error.largest);
     const juce::String subject = juce::String::fromUTF8(error.subject.data(), static_cast<int>(error.subject.size()));
-    return context == LimitContext::document ? documentText(error, count, largest, subject)
-                                             : commandText(error, count, largest, subject);
+    return worded(error, context == LimitContext::document, count, largest, subject);
 }
 
 juce::String failureText(const std::exception& error, LimitContext context)

@@ -6,6 +6,7 @@
 #include "model/MidiImport.h"
 #include "model/MidiWriter.h"
 #include "session/SessionSections.h"
+#include "support/MidiFiles.h"
 
 #include <tuple>
 
@@ -35,13 +36,7 @@ std::vector<std::uint8_t> handWritten(std::vector<Note> notes)
         last = tick;
         track.insert(track.end(), {0x99, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)});
     }
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    const auto size = static_cast<std::uint32_t>(track.size());
-    for (const int shift : {24, 16, 8, 0})
-        bytes.push_back(static_cast<std::uint8_t>((size >> shift) & 0xFF));
-    bytes.insert(bytes.end(), track.begin(), track.end());
-    return bytes;
+    return rv::test::formatZeroFile(track);
 }
 
 juce::File written(const juce::String& name, const std::vector<std::uint8_t>& bytes)

@@ -7,6 +7,7 @@
 #include "model/MidiWriter.h"
 #include "session/Session.h"
 #include "support/LongSong.h"
+#include "support/MidiFiles.h"
 #include "support/TestFolders.h"
 
 #include <juce_core/juce_core.h>
@@ -25,19 +26,13 @@ inline std::vector<std::uint8_t> midiWithNotes(std::size_t count)
 {
     static constexpr std::uint8_t drums[] = {36, 38, 37, 39, 42, 44, 46, 45, 47, 50};
     std::vector<std::uint8_t> track;
-    track.reserve(count * 4 + 4);
+    track.reserve(count * 4);
     for (std::size_t i = 0; i < count; ++i)
     {
         appendVarLen(track, i > 0 && i % 10 == 0 ? 1 : 0);
         track.insert(track.end(), {0x99, drums[i % 10], 100});
     }
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    const auto size = static_cast<std::uint32_t>(track.size());
-    for (const int shift : {24, 16, 8, 0})
-        bytes.push_back(static_cast<std::uint8_t>((size >> shift) & 0xFF));
-    bytes.insert(bytes.end(), track.begin(), track.end());
-    return bytes;
+    return formatZeroFile(track);
 }
 
 // midiWithNotes written to a file of the test's own.
