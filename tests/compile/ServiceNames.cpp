@@ -146,7 +146,14 @@ static_assert(is<optional<double>, decltype(rv::Section::bpm)>);
 static_assert(is<rv::Controls, decltype(rv::Section::params)>);
 static_assert(is<optional<std::int64_t>, decltype(rv::Section::variationSeed)>);
 static_assert(is<optional<std::int64_t>, decltype(rv::Section::fillSeed)>);
-static_assert(is<optional<vector<rv::FrozenEvent>>, decltype(rv::Section::frozen)>);
+// An optional list of frozen notes whose copies share one list.
+static_assert(is<rv::FrozenNotes, decltype(rv::Section::frozen)>);
+static_assert(is<bool, decltype(a<rv::FrozenNotes>().has_value())>);
+static_assert(is<const vector<rv::FrozenEvent>&, decltype(*a<rv::FrozenNotes>())>);
+static_assert(is<std::size_t, decltype(a<rv::FrozenNotes>()->size())>);
+static_assert(std::is_constructible_v<rv::FrozenNotes, vector<rv::FrozenEvent>>);
+static_assert(std::is_assignable_v<rv::FrozenNotes&, std::nullopt_t>);
+static_assert(std::copyable<rv::FrozenNotes> && std::equality_comparable<rv::FrozenNotes>);
 static_assert(is<vector<rv::StepEdit>, decltype(rv::Section::edits)>);
 static_assert(is<string, decltype(rv::Section::crash)>);
 static_assert(is<vector<rv::FillEdit>, decltype(rv::Section::fillEdits)>);
