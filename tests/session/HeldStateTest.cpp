@@ -173,12 +173,18 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
         ASSERT_FALSE(messages.empty());
         const std::string notice = messages.back().toStdString();
         if (refused.notice.back() == '*')
+        {
             EXPECT_EQ(notice.rfind(refused.notice.substr(0, refused.notice.size() - 1), 0), 0u) << notice;
+        }
         else
+        {
             EXPECT_EQ(notice, refused.notice);
+        }
         EXPECT_EQ(s.heldStateNotice().toStdString(), notice);
         if (refused.notice.rfind(songNotLoaded, 0) == 0)
+        {
             EXPECT_EQ(rv::writeProject(s.makeProject()).dump(), project);
+        }
 
         EXPECT_EQ(stateOf(processor), bytes);
         for (const auto& action : viewActions)

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -190,23 +192,77 @@ TEST(CommandRule, UndoIntoASongThatDoesNotRenderIsRefused)
 
 // Guards: a number that is not finite would be saved into a document that does
 // not read back: a project holding one is refused before anything changes.
+// The check walks the project's numbers instead of writing it out, so each
+// place the project document writes a number is tried here, and the written
+// document shows that the place is one a reader would refuse.
 TEST(CommandRule, NonFiniteNumbersAreRefused)
 {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
-    {
-        Fixture f;
-        Session& s = *f.session;
-        auto project = s.makeProject();
-        project.song.bpm = bad;
-        const auto before = rv::writeProject(s.makeProject()).dump();
-        s.takes.push_back(rv::Take{"10:00:00", project, false, {}});
-        s.backToTake(0);
-        EXPECT_EQ(rv::writeProject(s.makeProject()).dump(), before);
-        EXPECT_TRUE(s.undoSteps.empty());
-        EXPECT_EQ(s.takes.size(), 1u); // the state was not kept on the way
-        ASSERT_FALSE(f.messages.empty());
-        EXPECT_EQ(f.messages.back(), "Error: every number must be a finite number");
-    }
+    using Place = std::function<void(rv::Project&, double)>;
+    const auto firstHit = [](rv::Pattern& pattern) -> rv::Hit& {
+        for (rv::Lane& lane : pattern.lanes)
+            for (auto& step : lane.steps)
+                if (step)
+                    return *step;
+        throw std::logic_error("the motif has no hit");
+    };
+    const auto edit = [](const char* lane, double offset, double chance) {
+        rv::StepEdit e;
+        e.lane = lane;
+        e.vel = 90;
+        e.offset = offset;
+        e.chance = chance;
+        return e;
+    };
+    const std::vector<std::pair<const char*, Place>> places = {
+        {"song tempo", [](rv::Project& p, double v) { p.song.bpm = v; }},
+        {"song control", [](rv::Project& p, double v) { p.song.params.emplace_back("swing", v); }},
+        {"section energy", [](rv::Project& p, double v) { p.song.sections[0].energy = v; }},
+        {"section tempo", [](rv::Project& p, double v) { p.song.sections[0].bpm = v; }},
+        {"section control", [](rv::Project& p, double v) { p.song.sections[0].params.emplace_back("swing", v); }},
+        {"edit offset", [&](rv::Project& p, double v) { p.song.sections[0].edits.push_back(edit("kick", v, 1.0)); }},
+        {"edit chance", [&](rv::Project& p, double v) { p.song.sections[0].edits.push_back(edit("kick", 0.0, v)); }},
+        {"fill edit offset",
+         [&](rv::Project& p, double v) { p.song.sections[0].fillEdits.push_back({0, edit("snare", v, 1.0)}); }},
+        {"fill edit chance",
+         [&](rv::Project& p, double v) { p.song.sections[0].fillEdits.push_back({0, edit("snare", 0.0, v)}); }},
+        {"project control", [](rv::Project& p, double v) { p.params.emplace_back("swing", v); }},
+        {"motif A offset", [&](rv::Project& p, double v) { firstHit(*p.pattern).offset = v; }},
+        {"motif A chance", [&](rv::Project& p, double v) { firstHit(*p.pattern).chance = v; }},
+        {"motif B offset",
+         [&](rv::Project& p, double v) {
+             p.motifs.push_back({*p.pattern, {}, {}});
+             firstHit(p.motifs.back().pattern).offset = v;
+         }},
+        {"motif B chance",
+         [&](rv::Project& p, double v) {
+             p.motifs.push_back({*p.pattern, {}, {}});
+             firstHit(p.motifs.back().pattern).chance = v;
+         }},
+    };
+    for (const auto& [where, place] : places)
+        for (const double bad :
+             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity()})
+        {
+            SCOPED_TRACE(std::string(where) + " " + std::to_string(bad));
+            Fixture f;
+            Session& s = *f.session;
+            auto project = s.makeProject();
+            ASSERT_TRUE(project.pattern.has_value());
+            ASSERT_FALSE(project.song.sections.empty());
+            place(project, bad);
+            EXPECT_THROW(rv::parseJson(rv::writeProject(project).dump(-1)), std::exception)
+                << "the document does not write this number";
+
+            const auto before = rv::writeProject(s.makeProject()).dump();
+            s.takes.push_back(rv::Take{"10:00:00", project, false, {}});
+            s.backToTake(0);
+            EXPECT_EQ(rv::writeProject(s.makeProject()).dump(), before);
+            EXPECT_TRUE(s.undoSteps.empty());
+            EXPECT_EQ(s.takes.size(), 1u); // the state was not kept on the way
+            ASSERT_FALSE(f.messages.empty());
+            EXPECT_EQ(f.messages.back(), "Error: every number must be a finite number");
+        }
 }
 
 // Guards: undo, redo and takes must compose: after any seeded mix of them the

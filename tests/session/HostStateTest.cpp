@@ -185,19 +185,6 @@ struct Kept
     }
 };
 
-bool parses(const std::string& text)
-{
-    try
-    {
-        rv::parseJson(text);
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-}
-
 bool projectReads(const std::string& text)
 {
     try
