@@ -465,13 +465,21 @@ const std::map<std::string, std::string> alwaysPlural{
     {"A song has {n} motifs at most", "the count is the fixed most, 3"},
 };
 
+// A count past one of the document bounds, told beside the bound ("{count}
+// sections; Tembrio opens at most {largest}"): the smallest bound is 16, so
+// the count is never 1.
+bool pastABound(const std::string& key)
+{
+    return key.find("at most {largest}") != std::string::npos;
+}
+
 TEST(TranslationKeys, EveryCountHasItsSingular)
 {
     const auto texts = countTexts();
     ASSERT_GE(texts.size(), 6u);
     for (const auto& text : texts)
     {
-        if (alwaysPlural.count(text.plural) == 0)
+        if (alwaysPlural.count(text.plural) == 0 && !pastABound(text.plural))
             EXPECT_EQ(codeKeys().count(text.singular), 1u) << "no singular for \"" << text.plural << "\": \"" << text.singular << "\"";
     }
     for (const auto& [key, why] : alwaysPlural)
@@ -487,7 +495,7 @@ TEST(TranslationDocuments, EachWritesACountsSingularApart)
         const auto strings = rv::parseJson(builtinDocument(language.code)).at("strings");
         for (const auto& text : countTexts())
         {
-            if (alwaysPlural.count(text.plural) == 0)
+            if (alwaysPlural.count(text.plural) == 0 && !pastABound(text.plural))
                 EXPECT_NE(strings.get(text.plural, rv::Json("")), strings.get(text.singular, rv::Json("")))
                     << language.code << ": \"" << text.singular << "\" is written as its plural";
         }
