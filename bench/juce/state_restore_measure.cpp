@@ -9,7 +9,8 @@
 //       writes, through the session's own commands, the states the figures
 //       are taken of: "long-frozen-49-takes.state" (the long real song, 300
 //       sections, every section frozen, kept in 49 takes) and
-//       "largest.state" (every bound a song can reach at once, in 49 takes),
+//       "largest.state" (every bound a song can reach at once, in as many
+//       takes as the session keeps),
 //       and prints the messages of the commands that would pass the section
 //       and frozen note bounds; and two states one past a bound, as only a
 //       damaged or hand-written state holds them: "sections-1001.state" (a
@@ -21,6 +22,7 @@
 #include "model/DocumentLimits.h"
 #include "model/Json.h"
 #include "plugin/Processor.h"
+#include "session/SessionSupport.h"
 #include "support/LargestSongs.h"
 #include "support/LongSong.h"
 
@@ -101,10 +103,10 @@ bool writeChangedState(RhyvoProcessor& processor, const juce::File& file, Change
     return file.replaceWithData(text.data(), text.size());
 }
 
-// Keeps takes until the session holds 49 besides the song.
-void fillTakes(rv::Session& s)
+// Keeps takes of songs drawn again until the session holds `count`.
+void fillTakes(rv::Session& s, std::size_t count)
 {
-    while (s.takes.size() < 49)
+    while (s.takes.size() < count)
     {
         s.newTake();
         s.keepTake(false);
@@ -135,16 +137,17 @@ int make(const char* folderPath)
         rv::Session& s = *processor.session;
         s.commitStructure(songviews::longRealSongSections(), std::nullopt, {});
         freezeAll(s);
-        fillTakes(s);
+        fillTakes(s, 49);
         if (!writeState(processor, folder.getChildFile("long-frozen-49-takes.state")))
             return 1;
     }
 
     {
         // Every bound a song reaches at once: 1,000 sections named with
-        // 1,000 four-byte characters, one frozen with the 500,000 notes a song
-        // keeps, another with the 65,536 hand edits it keeps, the song's title
-        // as long, the three motifs; the whole kept in 49 takes.
+        // 1,000 four-byte characters, one frozen with nearly all the notes a
+        // song keeps, another with the 65,536 hand edits it keeps, the song's title
+        // as long, the three motifs; the whole kept in as many takes as the
+        // session keeps.
         RhyvoProcessor processor;
         rv::Session& s = *processor.session;
         listen(s);
@@ -156,7 +159,14 @@ int make(const char* folderPath)
             section.name = name;
         s.commitStructure(sections, std::nullopt, {});
         s.setSongSettings(name, s.song.bpm, s.song.numerator, s.song.denominator);
-        s.freezeWithMidi(0, rv::test::midiFileWithNotes(rv::limits::maxFrozenNotes).getFullPathName());
+        // A song keeps no more notes than one render plays: the first section
+        // is frozen with the room the others leave, less a little for the
+        // notes a longer first section moves.
+        std::size_t others = 0;
+        for (const auto& event : s.rendered->events)
+            others += event.section != 0 ? 1 : 0;
+        const std::size_t room = rv::limits::maxRenderEvents - others - 5000;
+        s.freezeWithMidi(0, rv::test::midiFileWithNotes(room).getFullPathName());
         rv::Section edited = s.song.sections[1];
         rv::StepEdit edit;
         edit.lane = "kick";
@@ -165,9 +175,10 @@ int make(const char* folderPath)
         s.editSection(1, edited);
         s.addMotif(false);
         s.addMotif(false);
-        std::printf("largest song: %zu sections, %zu edits, %zu motifs; last message: %s\n", s.song.sections.size(),
-                    s.song.sections[1].edits.size(), s.motifs.size(), lastMessage.toRawUTF8());
-        fillTakes(s);
+        std::printf("largest song: %zu sections, %zu frozen notes, %zu edits, %zu motifs\n", s.song.sections.size(),
+                    s.song.sections[0].frozen ? s.song.sections[0].frozen->size() : 0,
+                    s.song.sections[1].edits.size(), s.motifs.size());
+        fillTakes(s, rv::sessionSupport::maxTakes);
         if (!writeState(processor, folder.getChildFile("largest.state")))
             return 1;
 
@@ -177,9 +188,6 @@ int make(const char* folderPath)
         more.push_back(more.back());
         s.commitStructure(more, std::nullopt, {});
         std::printf("the 1,001st section: %s\n", lastMessage.toRawUTF8());
-        lastMessage = {};
-        s.freezeWithMidi(1, rv::test::midiFileWithNotes(1).getFullPathName());
-        std::printf("one frozen note more: %s\n", lastMessage.toRawUTF8());
     }
     {
         RhyvoProcessor processor;
