@@ -198,11 +198,17 @@ TEST(CommandRule, UndoIntoASongThatDoesNotRenderIsRefused)
 TEST(CommandRule, NonFiniteNumbersAreRefused)
 {
     using Place = std::function<void(rv::Project&, double)>;
-    const auto firstHit = [](rv::Pattern& pattern) -> rv::Hit& {
+    // Changes the motif's first hit (lanes share their steps until written).
+    const auto changeFirstHit = [](rv::Pattern& pattern, const std::function<void(rv::Hit&)>& change) {
         for (rv::Lane& lane : pattern.lanes)
-            for (auto& step : lane.steps)
-                if (step)
-                    return *step;
+            for (std::size_t i = 0; i < lane.steps.size(); ++i)
+                if (lane.steps[i])
+                {
+                    rv::Hit hit = *lane.steps[i];
+                    change(hit);
+                    lane.steps.set(i, hit);
+                    return;
+                }
         throw std::logic_error("the motif has no hit");
     };
     const auto edit = [](const char* lane, double offset, double chance) {
@@ -226,17 +232,17 @@ TEST(CommandRule, NonFiniteNumbersAreRefused)
         {"fill edit chance",
          [&](rv::Project& p, double v) { p.song.sections[0].fillEdits.push_back({0, edit("snare", 0.0, v)}); }},
         {"project control", [](rv::Project& p, double v) { p.params.emplace_back("swing", v); }},
-        {"motif A offset", [&](rv::Project& p, double v) { firstHit(*p.pattern).offset = v; }},
-        {"motif A chance", [&](rv::Project& p, double v) { firstHit(*p.pattern).chance = v; }},
+        {"motif A offset", [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.offset = v; }); }},
+        {"motif A chance", [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.chance = v; }); }},
         {"motif B offset",
          [&](rv::Project& p, double v) {
              p.motifs.push_back({*p.pattern, {}, {}});
-             firstHit(p.motifs.back().pattern).offset = v;
+             changeFirstHit(p.motifs.back().pattern, [v](rv::Hit& h) { h.offset = v; });
          }},
         {"motif B chance",
          [&](rv::Project& p, double v) {
              p.motifs.push_back({*p.pattern, {}, {}});
-             firstHit(p.motifs.back().pattern).chance = v;
+             changeFirstHit(p.motifs.back().pattern, [v](rv::Hit& h) { h.chance = v; });
          }},
     };
     for (const auto& [where, place] : places)
