@@ -1,7 +1,9 @@
 #include "model/Json.h"
 
+#include "model/JsonBlocks.h"
 #include "model/KeyedEntries.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -26,29 +28,94 @@ namespace {
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Construction and blocks
+
+namespace {
+
+// The empty array and object that Json::array() and Json::object() share: made
+// once, held forever, and copied like any held block before they change.
+template <typename Block>
+Json::Block* emptyBlock()
+{
+    static Block* const block = new Block();
+    block->holders.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+JsonString* stringBlock(std::uint64_t word)
+{
+    return reinterpret_cast<JsonString*>(static_cast<std::uintptr_t>(word));
+}
+
+} // namespace
+
+Json::Json(const char* text) : Json(std::string(text)) {}
+Json::Json(const std::string& text) : Json(std::string(text)) {}
+Json::Json(std::string&& text) : Json(new JsonString(std::move(text)), Kind::String) {}
+Json::Json(Array&& elements) : Json(new JsonArray(std::move(elements)), Kind::Array) {}
+Json::Json(Object&& members) : Json(new JsonObject(std::move(members)), Kind::Object) {}
+
+Json Json::array()
+{
+    return Json(emptyBlock<JsonArray>(), Kind::Array);
+}
+
+Json Json::object()
+{
+    return Json(emptyBlock<JsonObject>(), Kind::Object);
+}
+
+void Json::destroy() noexcept
+{
+    switch (type)
+    {
+    case Kind::String: delete static_cast<JsonString*>(block()); break;
+    case Kind::Array: delete static_cast<JsonArray*>(block()); break;
+    case Kind::Object: delete static_cast<JsonObject*>(block()); break;
+    default: break;
+    }
+}
+
+Json::Array& Json::ownArray()
+{
+    auto* held = static_cast<JsonArray*>(block());
+    if (held->holders.load(std::memory_order_acquire) == 1)
+        return held->elements;
+    auto* own = new JsonArray(held->elements);
+    *this = Json(own, Kind::Array);
+    return own->elements;
+}
+
+Json::Object& Json::ownObject()
+{
+    auto* held = static_cast<JsonObject*>(block());
+    if (held->holders.load(std::memory_order_acquire) == 1)
+        return held->members;
+    auto* own = new JsonObject(held->members);
+    *this = Json(own, Kind::Object);
+    return own->members;
+}
+
+// ---------------------------------------------------------------------------
 // Accessors
 
 bool Json::asBool() const
 {
-    if (const auto* b = std::get_if<bool>(&payload))
-        return *b;
-    if (const auto* i = std::get_if<std::int64_t>(&payload))
-        return *i != 0;
+    if (type == Kind::Boolean || type == Kind::Integer)
+        return word != 0;
     throwKind("a boolean");
 }
 
 std::int64_t Json::asInt() const
 {
-    if (const auto* i = std::get_if<std::int64_t>(&payload))
-        return *i;
-    if (const auto* b = std::get_if<bool>(&payload))
-        return *b ? 1 : 0;
-    if (const auto* d = std::get_if<double>(&payload))
+    if (type == Kind::Integer || type == Kind::Boolean)
+        return static_cast<std::int64_t>(word);
+    if (type == Kind::Double)
     {
         // Truncation toward zero; a double beyond the 64-bit range saturates at
         // the nearest limit instead of being undefined, and NaN (which has no
         // nearest integer) reads as 0.
-        const double x = *d;
+        const double x = std::bit_cast<double>(word);
         if (std::isnan(x))
             return 0;
         // 2^63 is exactly representable; every double below it truncates into range.
@@ -64,78 +131,89 @@ std::int64_t Json::asInt() const
 
 double Json::asDouble() const
 {
-    if (const auto* d = std::get_if<double>(&payload))
-        return *d;
-    if (const auto* i = std::get_if<std::int64_t>(&payload))
-        return static_cast<double>(*i);
-    if (const auto* b = std::get_if<bool>(&payload))
-        return *b ? 1.0 : 0.0;
+    if (type == Kind::Double)
+        return std::bit_cast<double>(word);
+    if (type == Kind::Integer)
+        return static_cast<double>(static_cast<std::int64_t>(word));
+    if (type == Kind::Boolean)
+        return word != 0 ? 1.0 : 0.0;
     throwKind("a number");
 }
 
 const std::string& Json::asString() const
 {
-    if (const auto* s = std::get_if<std::string>(&payload))
-        return *s;
+    if (type == Kind::String)
+        return stringBlock(word)->text;
     throwKind("a string");
 }
 
 const Json::Array& Json::asArray() const
 {
-    if (const auto* a = std::get_if<Array>(&payload))
-        return *a;
+    if (type == Kind::Array)
+        return static_cast<const JsonArray*>(block())->elements;
     throwKind("an array");
 }
 
 Json::Array& Json::asArray()
 {
-    return const_cast<Array&>(std::as_const(*this).asArray());
+    if (type != Kind::Array)
+        throwKind("an array");
+    return ownArray();
 }
 
 const Json::Object& Json::asObject() const
 {
-    if (const auto* o = std::get_if<Object>(&payload))
-        return *o;
+    if (type == Kind::Object)
+        return static_cast<const JsonObject*>(block())->members;
     throwKind("an object");
 }
 
 Json::Object& Json::asObject()
 {
-    return const_cast<Object&>(std::as_const(*this).asObject());
+    if (type != Kind::Object)
+        throwKind("an object");
+    return ownObject();
 }
 
 // ---------------------------------------------------------------------------
 // Object operations
 
-const Json* Json::find(const std::string& key) const
+const Json* Json::find(std::string_view key) const
 {
-    const auto* members = std::get_if<Object>(&payload);
-    if (members == nullptr)
+    if (type != Kind::Object)
         return nullptr;
-    for (const auto& [k, v] : *members)
+    for (const auto& [k, v] : static_cast<const JsonObject*>(block())->members)
         if (k == key)
             return &v;
     return nullptr;
 }
 
-Json* Json::find(const std::string& key)
+Json* Json::find(std::string_view key)
 {
-    return const_cast<Json*>(std::as_const(*this).find(key));
+    // A value found this way may be changed: the object must be this value's own.
+    if (type != Kind::Object || std::as_const(*this).find(key) == nullptr)
+        return nullptr;
+    for (auto& [k, v] : ownObject())
+        if (k == key)
+            return &v;
+    return nullptr;
 }
 
-const Json& Json::at(const std::string& key) const
+const Json& Json::at(std::string_view key) const
 {
     if (const Json* value = find(key))
         return *value;
-    throw JsonError("missing JSON key '" + key + "'");
+    throw JsonError("missing JSON key '" + std::string(key) + "'");
 }
 
-Json& Json::at(const std::string& key)
+Json& Json::at(std::string_view key)
 {
-    return const_cast<Json&>(std::as_const(*this).at(key));
+    if (Json* value = find(key))
+        return *value;
+    throw JsonError("missing JSON key '" + std::string(key) + "'");
 }
 
-Json Json::get(const std::string& key, Json fallback) const
+Json Json::get(std::string_view key, Json fallback) const
 {
     if (const Json* value = find(key))
         return *value;
@@ -144,8 +222,8 @@ Json Json::get(const std::string& key, Json fallback) const
 
 Json& Json::operator[](const std::string& key)
 {
-    if (std::holds_alternative<std::monostate>(payload))
-        payload = Object{};
+    if (type == Kind::Null)
+        *this = Json(new JsonObject(), Kind::Object);
     auto& members = asObject();
     for (auto& [k, v] : members)
         if (k == key)
@@ -159,9 +237,13 @@ void Json::set(const std::string& key, Json value)
     (*this)[key] = std::move(value);
 }
 
-void Json::erase(const std::string& key)
+void Json::erase(std::string_view key)
 {
-    auto& members = asObject();
+    if (type != Kind::Object)
+        throwKind("an object");
+    if (std::as_const(*this).find(key) == nullptr)
+        return;
+    auto& members = ownObject();
     for (auto it = members.begin(); it != members.end(); ++it)
     {
         if (it->first == key)
@@ -185,7 +267,9 @@ const Json& Json::at(std::size_t index) const
 
 Json& Json::at(std::size_t index)
 {
-    return const_cast<Json&>(std::as_const(*this).at(index));
+    // Checked before the array becomes this value's own: a failed look-up changes nothing.
+    std::as_const(*this).at(index);
+    return ownArray()[index];
 }
 
 void Json::push(Json value)
@@ -195,11 +279,11 @@ void Json::push(Json value)
 
 std::size_t Json::size() const
 {
-    switch (kind())
+    switch (type)
     {
-    case Kind::String: return std::get<std::string>(payload).size();
-    case Kind::Array: return std::get<Array>(payload).size();
-    case Kind::Object: return std::get<Object>(payload).size();
+    case Kind::String: return stringBlock(word)->text.size();
+    case Kind::Array: return static_cast<const JsonArray*>(block())->elements.size();
+    case Kind::Object: return static_cast<const JsonObject*>(block())->members.size();
     default: return 0;
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace rv {
@@ -19,11 +20,20 @@ public:
 };
 
 // A JSON value of exactly one of seven kinds. A plain value type: copies are
-// deep, moves take the payload, nothing is shared. An object is an ordered list
-// of (key, value) pairs searched front to back (first match wins), because the
-// writer must reproduce insertion order and most objects hold few keys; code
-// that handles all keys of an object of any size goes through an index
-// (KeyedEntries) instead of one search per key.
+// deep, moves take the payload. An object is an ordered list of (key, value)
+// pairs searched front to back (first match wins), because the writer must
+// reproduce insertion order and most objects hold few keys; code that handles
+// all keys of an object of any size goes through an index (KeyedEntries)
+// instead of one search per key.
+//
+// A value is 16 bytes: the payload word and the kind. Strings, arrays and
+// objects live out of line in a block with a count of the values holding it:
+// a copy takes one more hold, and whatever changes a held array or object
+// first makes it a copy of its own, so that no value ever sees another's
+// change. Strings never change once made. The reader of a large text hands
+// its equal strings and containers the same block, so that a document that
+// repeats itself (a song kept again in every take) costs memory for what it
+// holds once.
 class Json
 {
 public:
@@ -42,22 +52,43 @@ public:
     using Member = std::pair<std::string, Json>;
     using Object = std::vector<Member>;
 
-    Json() = default; // null
-    Json(bool value) : payload(value) {}
-    Json(int value) : payload(static_cast<std::int64_t>(value)) {}
-    Json(long value) : payload(static_cast<std::int64_t>(value)) {}
-    Json(long long value) : payload(static_cast<std::int64_t>(value)) {}
-    Json(double value) : payload(value) {}
-    Json(const char* text) : payload(std::string(text)) {}
-    Json(const std::string& text) : payload(text) {}
-    Json(std::string&& text) : payload(std::move(text)) {}
-    Json(Array&& elements) : payload(std::move(elements)) {}
-    Json(Object&& members) : payload(std::move(members)) {}
+    Json() noexcept = default; // null
+    Json(bool value) noexcept : word(value ? 1 : 0), type(Kind::Boolean) {}
+    Json(int value) noexcept : Json(static_cast<std::int64_t>(value), Kind::Integer) {}
+    Json(long value) noexcept : Json(static_cast<std::int64_t>(value), Kind::Integer) {}
+    Json(long long value) noexcept : Json(static_cast<std::int64_t>(value), Kind::Integer) {}
+    Json(double value) noexcept : word(std::bit_cast<std::uint64_t>(value)), type(Kind::Double) {}
+    Json(const char* text);
+    Json(const std::string& text);
+    Json(std::string&& text);
+    Json(Array&& elements);
+    Json(Object&& members);
 
-    static Json array() { return Json(Array{}); }
-    static Json object() { return Json(Object{}); }
+    Json(const Json& other) noexcept : word(other.word), type(other.type) { hold(); }
+    Json(Json&& other) noexcept : word(other.word), type(other.type) { other.type = Kind::Null; }
+    Json& operator=(const Json& other) noexcept
+    {
+        // Held first: other may live inside this value.
+        Json copy(other);
+        return *this = std::move(copy);
+    }
+    Json& operator=(Json&& other) noexcept
+    {
+        // Taken first: other may live inside this value.
+        const std::uint64_t takenWord = other.word;
+        const Kind takenType = other.type;
+        other.type = Kind::Null;
+        letGo();
+        word = takenWord;
+        type = takenType;
+        return *this;
+    }
+    ~Json() { letGo(); }
 
-    Kind kind() const { return static_cast<Kind>(payload.index()); }
+    static Json array();
+    static Json object();
+
+    Kind kind() const { return type; }
 
     // Kind-converting accessors; each throws JsonError when the kind does not fit.
     bool asBool() const;               // boolean; integer (non-zero is true)
@@ -70,13 +101,13 @@ public:
     Object& asObject();
 
     // Object lookups: null when the key is absent or this is not an object.
-    const Json* find(const std::string& key) const;
-    Json* find(const std::string& key);
-    bool has(const std::string& key) const { return find(key) != nullptr; }
+    const Json* find(std::string_view key) const;
+    Json* find(std::string_view key);
+    bool has(std::string_view key) const { return find(key) != nullptr; }
     // Throws JsonError "missing JSON key '<key>'".
-    const Json& at(const std::string& key) const;
-    Json& at(const std::string& key);
-    Json get(const std::string& key, Json fallback) const;
+    const Json& at(std::string_view key) const;
+    Json& at(std::string_view key);
+    Json get(std::string_view key, Json fallback) const;
 
     // A null value first becomes an empty object; a missing key is appended
     // with a null value. Any other non-object throws JsonError.
@@ -85,7 +116,7 @@ public:
     // Arrays are indexed with at(), which checks the bounds.
     Json& operator[](std::size_t) = delete;
     void set(const std::string& key, Json value);
-    void erase(const std::string& key);
+    void erase(std::string_view key);
 
     // Array element; an index at or past the end throws std::out_of_range
     // "invalid vector subscript". A non-array throws JsonError.
@@ -105,9 +136,42 @@ public:
     // per line, indent * depth blanks, "\n" line breaks, no final line break.
     std::string dump(int indent = -1) const;
 
+    // The block behind a string, array or object, shared by the values that hold it.
+    struct Block
+    {
+        std::atomic<std::size_t> holders{1};
+    };
+
 private:
-    // The alternatives follow the order of Kind.
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> payload;
+    friend class JsonBuilder;
+
+    Json(std::int64_t value, Kind kind) noexcept : word(static_cast<std::uint64_t>(value)), type(kind) {}
+    Json(Block* block, Kind kind) noexcept : word(reinterpret_cast<std::uintptr_t>(block)), type(kind) {}
+
+    bool isHeld() const { return type >= Kind::String; }
+    Block* block() const { return reinterpret_cast<Block*>(static_cast<std::uintptr_t>(word)); }
+    void hold() const
+    {
+        if (isHeld())
+            block()->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void letGo() noexcept
+    {
+        // A block held only here cannot gain a holder meanwhile (that would
+        // need this value), so it goes without an atomic decrement.
+        if (isHeld()
+            && (block()->holders.load(std::memory_order_acquire) == 1
+                || block()->holders.fetch_sub(1, std::memory_order_acq_rel) == 1))
+            destroy();
+    }
+    void destroy() noexcept;
+    // This value's own array or object, copied first when another value holds it too.
+    Array& ownArray();
+    Object& ownObject();
+
+    // The payload: a boolean (0 or 1), an integer, a double's bits, or a block's address.
+    std::uint64_t word = 0;
+    Kind type = Kind::Null;
 };
 
 // Reads one JSON value (a leading UTF-8 byte-order mark is skipped). Throws

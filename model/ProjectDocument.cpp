@@ -85,6 +85,7 @@ Project readProject(const Json& document, const std::string& defaultTitle, Froze
     if (const Json* motifs = document.find("motifs"))
     {
         limits::requireFurtherMotifs(motifs->asArray().size());
+        project.motifs.reserve(motifs->asArray().size());
         for (const Json& motif : motifs->asArray())
             project.motifs.push_back(readMotif(motif));
     }

@@ -122,9 +122,15 @@ std::size_t storedCount(const Json& object, const char* key)
     return member != nullptr && member->kind() == Json::Kind::Array ? member->size() : 0;
 }
 
-Json writeFrozenEvent(const FrozenEvent& event)
+// lane: the event's lane name as a value, shared by the notes of one lane.
+Json writeFrozenEvent(const FrozenEvent& event, const Json& lane)
 {
-    return Json(Json::Array{Json(event.tick), Json(event.lane), Json(event.velocity)});
+    Json::Array fields;
+    fields.reserve(3);
+    fields.emplace_back(event.tick);
+    fields.push_back(lane);
+    fields.emplace_back(event.velocity);
+    return Json(std::move(fields));
 }
 
 std::vector<FrozenEvent> readFrozenNotes(const Json::Array& notes)
@@ -200,7 +206,8 @@ Section readSection(const Json& value, FrozenNotesPool* pool)
     limits::requireNameWithinLimits("section", "name", name);
 
     Section section;
-    section.fill = value.get("fill_at_end", Json("none")).asString();
+    const Json* fill = value.find("fill_at_end");
+    section.fill = fill != nullptr ? fill->asString() : "none";
     if (!isOneOf(fillTypes, section.fill))
         refuseSection(name, "unknown fill '" + section.fill + "'");
 
@@ -213,7 +220,8 @@ Section readSection(const Json& value, FrozenNotesPool* pool)
         refuseSection(name, "bars must be >= 1");
     limits::requireSectionBars(name, section.bars);
 
-    section.crash = value.get("crash", Json("auto")).asString();
+    const Json* crash = value.find("crash");
+    section.crash = crash != nullptr ? crash->asString() : "auto";
     if (!isOneOf(crashModes, section.crash))
         refuseSection(name, "unknown crash '" + section.crash + "'");
 
@@ -292,11 +300,20 @@ Json writeSection(const Section& section)
         object.set("fill_seed", Json(*section.fillSeed));
     if (section.frozen)
     {
-        Json events = Json::array();
+        // A section's notes name a few lanes: each name is made once.
+        std::vector<Json> laneNames;
+        Json::Array events;
+        events.reserve(section.frozen->size());
         for (const FrozenEvent& event : *section.frozen)
-            events.push(writeFrozenEvent(event));
+        {
+            auto lane = std::find_if(laneNames.begin(), laneNames.end(),
+                                     [&event](const Json& name) { return name.asString() == event.lane; });
+            if (lane == laneNames.end())
+                lane = laneNames.insert(laneNames.end(), Json(event.lane));
+            events.push_back(writeFrozenEvent(event, *lane));
+        }
         Json frozen = Json::object();
-        frozen.set("events", std::move(events));
+        frozen.set("events", Json(std::move(events)));
         object.set("frozen", std::move(frozen));
     }
     if (!section.edits.empty())
@@ -338,6 +355,7 @@ Song readSong(const Json& document, const std::string& defaultTitle, FrozenNotes
     Song song;
     const Json::Array& sections = document.at("sections").asArray();
     limits::requireSections(sections.size());
+    song.sections.reserve(sections.size());
     // What the sections store together is counted before any is read.
     std::size_t frozen = 0;
     std::size_t edits = 0;
