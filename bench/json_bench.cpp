@@ -1,9 +1,15 @@
 // Reading and writing speed of the JSON library on a document of about 1 MB,
 // shaped like the program's pattern and style documents (objects of lanes,
-// arrays of hits with integer and fractional fields, names and labels).
+// arrays of hits with integer and fractional fields, names and labels), and
+// reading speed on 16 MiB of small numbers and 16 MiB of small objects. Each
+// text is also parsed by RapidJSON's DOM reader in the same run, the yardstick
+// the reader is held to: at least as fast. (restore_bench parses the same
+// texts in fresh processes, where the memory they take counts too.)
+#include "JsonTexts.h"
 #include "model/Json.h"
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <string>
@@ -67,16 +73,61 @@ const rv::Json& document()
     return doc;
 }
 
-void parseText(benchmark::State& state, int indent)
+const std::string& text(int which)
 {
-    const std::string text = document().dump(indent);
-    for (auto _ : state)
+    static const std::string compact = document().dump(-1);
+    static const std::string indented = document().dump(1);
+    static const std::string numbers = rv::bench::smallNumbersText();
+    static const std::string objects = rv::bench::smallObjectsText();
+    switch (which)
     {
-        rv::Json value = rv::parseJson(text);
-        benchmark::DoNotOptimize(value);
+    case 0: return indented;
+    case 1: return compact;
+    case 2: return numbers;
+    default: return objects;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-    state.counters["document_bytes"] = static_cast<double>(text.size());
+}
+
+const char* const textNames[] = {"library, indented", "library, compact", "16 MiB of small numbers",
+                                 "16 MiB of small objects"};
+
+template <typename Parse>
+void parseRow(benchmark::State& state, Parse parse)
+{
+    const std::string& bytes = text(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        parse(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    state.counters["document_bytes"] = static_cast<double>(bytes.size());
+    state.SetLabel(textNames[state.range(0)]);
+}
+
+void BM_Parse(benchmark::State& state)
+{
+    parseRow(state, [](const std::string& bytes) {
+        rv::Json value = rv::parseJson(bytes);
+        benchmark::DoNotOptimize(value);
+    });
+}
+
+// RapidJSON's DOM parse with its default flags, and with correctly rounded
+// doubles as ours reads them.
+void BM_RapidJson(benchmark::State& state)
+{
+    parseRow(state, [](const std::string& bytes) {
+        rapidjson::Document value;
+        value.Parse(bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(&value);
+    });
+}
+
+void BM_RapidJsonFullPrecision(benchmark::State& state)
+{
+    parseRow(state, [](const std::string& bytes) {
+        rapidjson::Document value;
+        value.Parse<rapidjson::kParseFullPrecisionFlag>(bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(&value);
+    });
 }
 
 void dumpText(benchmark::State& state, int indent)
@@ -93,13 +144,12 @@ void dumpText(benchmark::State& state, int indent)
     state.counters["document_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_ParseIndented(benchmark::State& state) { parseText(state, 1); }
-void BM_ParseCompact(benchmark::State& state) { parseText(state, -1); }
 void BM_DumpIndented(benchmark::State& state) { dumpText(state, 1); }
 void BM_DumpCompact(benchmark::State& state) { dumpText(state, -1); }
 
-BENCHMARK(BM_ParseIndented)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJson)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonFullPrecision)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DumpIndented)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DumpCompact)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   # and the mouse and keys a user gives, synthesised at the X server.
   xvfb xauth x11-apps imagemagick xdotool
   # A real DAW for the plug-in's tests: Ardour's headless Lua session.
-  ardour)
+  ardour
+  # The yardstick of the JSON benchmarks (a header-only library, not linked by the product).
+  rapidjson-dev)
 # npm fetches the font packages; a machine that has it already (perhaps from
 # another source than Debian) keeps its own.
 command -v npm >/dev/null || packages+=(npm)
