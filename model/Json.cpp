@@ -96,6 +96,32 @@ Json::Object& Json::ownObject()
     return own->members;
 }
 
+// The block is this value's own (it has just been made so), and no other
+// value can come to hold it while this one lives: marking it is no race.
+Json::Array& Json::exposedArray()
+{
+    Array& elements = ownArray();
+    block()->exposed.store(true, std::memory_order_relaxed);
+    return elements;
+}
+
+Json::Object& Json::exposedObject()
+{
+    Object& members = ownObject();
+    block()->exposed.store(true, std::memory_order_relaxed);
+    return members;
+}
+
+void Json::copyExposed()
+{
+    // This value is being made as a copy of the one holding the block, whose
+    // array or object it copies in turn: its elements, when exposed too, copy theirs.
+    if (type == Kind::Array)
+        word = reinterpret_cast<std::uintptr_t>(new JsonArray(static_cast<const JsonArray*>(block())->elements));
+    else
+        word = reinterpret_cast<std::uintptr_t>(new JsonObject(static_cast<const JsonObject*>(block())->members));
+}
+
 // ---------------------------------------------------------------------------
 // Accessors
 
@@ -158,7 +184,7 @@ Json::Array& Json::asArray()
 {
     if (type != Kind::Array)
         throwKind("an array");
-    return ownArray();
+    return exposedArray();
 }
 
 const Json::Object& Json::asObject() const
@@ -172,7 +198,7 @@ Json::Object& Json::asObject()
 {
     if (type != Kind::Object)
         throwKind("an object");
-    return ownObject();
+    return exposedObject();
 }
 
 // ---------------------------------------------------------------------------
@@ -188,15 +214,25 @@ const Json* Json::find(std::string_view key) const
     return nullptr;
 }
 
-Json* Json::find(std::string_view key)
+// The value of the first pair with the key in this value's own object, or
+// null (and the object left as it is) when there is none.
+Json* Json::findOwn(std::string_view key)
 {
-    // A value found this way may be changed: the object must be this value's own.
     if (type != Kind::Object || std::as_const(*this).find(key) == nullptr)
         return nullptr;
     for (auto& [k, v] : ownObject())
         if (k == key)
             return &v;
     return nullptr;
+}
+
+Json* Json::find(std::string_view key)
+{
+    // A value found this way may be changed at any later time.
+    Json* found = findOwn(key);
+    if (found != nullptr)
+        block()->exposed.store(true, std::memory_order_relaxed);
+    return found;
 }
 
 const Json& Json::at(std::string_view key) const
@@ -234,7 +270,15 @@ Json& Json::operator[](const std::string& key)
 
 void Json::set(const std::string& key, Json value)
 {
-    (*this)[key] = std::move(value);
+    // operator[]'s rule, without handing out a reference.
+    if (type == Kind::Null)
+        *this = Json(new JsonObject(), Kind::Object);
+    if (type != Kind::Object)
+        throwKind("an object");
+    if (Json* existing = findOwn(key))
+        *existing = std::move(value);
+    else
+        ownObject().emplace_back(key, std::move(value));
 }
 
 void Json::erase(std::string_view key)
@@ -269,12 +313,14 @@ Json& Json::at(std::size_t index)
 {
     // Checked before the array becomes this value's own: a failed look-up changes nothing.
     std::as_const(*this).at(index);
-    return ownArray()[index];
+    return exposedArray()[index];
 }
 
 void Json::push(Json value)
 {
-    asArray().push_back(std::move(value));
+    if (type != Kind::Array)
+        throwKind("an array");
+    ownArray().push_back(std::move(value));
 }
 
 std::size_t Json::size() const

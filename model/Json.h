@@ -34,6 +34,12 @@ public:
 // its equal strings and containers the same block, so that a document that
 // repeats itself (a song kept again in every take) costs memory for what it
 // holds once.
+//
+// A reference or pointer into an array or object (asArray, asObject, at, find,
+// operator[]) can change it later, behind the hold count's back: the block
+// that handed one out is its value's alone from then on, and copies of that
+// value copy it instead of holding it. Code that only reads should read
+// through const values, which never make a block their own.
 class Json
 {
 public:
@@ -64,9 +70,9 @@ public:
     Json(Array&& elements);
     Json(Object&& members);
 
-    Json(const Json& other) noexcept : word(other.word), type(other.type) { hold(); }
+    Json(const Json& other) : word(other.word), type(other.type) { hold(); }
     Json(Json&& other) noexcept : word(other.word), type(other.type) { other.type = Kind::Null; }
-    Json& operator=(const Json& other) noexcept
+    Json& operator=(const Json& other)
     {
         // Held first: other may live inside this value.
         Json copy(other);
@@ -139,7 +145,10 @@ public:
     // The block behind a string, array or object, shared by the values that hold it.
     struct Block
     {
-        std::atomic<std::size_t> holders{1};
+        std::atomic<std::uint32_t> holders{1};
+        // Set for the block's life once it handed out a reference or pointer
+        // into its array or object: it is then held by one value only.
+        std::atomic<bool> exposed{false};
     };
 
 private:
@@ -150,11 +159,19 @@ private:
 
     bool isHeld() const { return type >= Kind::String; }
     Block* block() const { return reinterpret_cast<Block*>(static_cast<std::uintptr_t>(word)); }
-    void hold() const
+    // Called by a copy of another value: holds the block, or copies it when
+    // it has handed out references.
+    void hold()
     {
         if (isHeld())
-            block()->holders.fetch_add(1, std::memory_order_relaxed);
+        {
+            if (!block()->exposed.load(std::memory_order_relaxed))
+                block()->holders.fetch_add(1, std::memory_order_relaxed);
+            else
+                copyExposed();
+        }
     }
+    void copyExposed();
     void letGo() noexcept
     {
         // A block held only here cannot gain a holder meanwhile (that would
@@ -165,9 +182,13 @@ private:
             destroy();
     }
     void destroy() noexcept;
-    // This value's own array or object, copied first when another value holds it too.
+    // This value's own array or object, copied first when another value holds
+    // it too; the exposed forms are for references handed out of this value.
     Array& ownArray();
     Object& ownObject();
+    Array& exposedArray();
+    Object& exposedObject();
+    Json* findOwn(std::string_view key);
 
     // The payload: a boolean (0 or 1), an integer, a double's bits, or a block's address.
     std::uint64_t word = 0;
