@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
@@ -91,12 +92,25 @@ const std::string& text(int which)
 const char* const textNames[] = {"library, indented", "library, compact", "16 MiB of small numbers",
                                  "16 MiB of small objects"};
 
+// Minor page faults of this process so far: memory touched for the first
+// time, or again after it went back to the system. On a loaded machine each
+// costs more than the parse of a page of text.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 template <typename Parse>
 void parseRow(benchmark::State& state, Parse parse)
 {
     const std::string& bytes = text(static_cast<int>(state.range(0)));
+    const long faultsBefore = minorFaults();
     for (auto _ : state)
         parse(bytes);
+    state.counters["faults_per_parse"] =
+        static_cast<double>(minorFaults() - faultsBefore) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
     state.counters["document_bytes"] = static_cast<double>(bytes.size());
     state.SetLabel(textNames[state.range(0)]);

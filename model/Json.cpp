@@ -67,13 +67,45 @@ Json Json::object()
 
 void Json::destroy() noexcept
 {
-    switch (type)
+    JsonBlockReleases releases;
+    destroyBlock(block(), type, releases);
+}
+
+void Json::destroyBlock(Block* held, Kind kind, JsonBlockReleases& releases) noexcept
+{
+    const std::size_t slabOffset = held->slabOffset;
+    // The elements this block alone held go first, their memory with this
+    // one's; the vector then holds null values only.
+    const auto letGoOf = [&releases](Json& element) {
+        if (!element.isHeld())
+            return;
+        if (element.block()->holders.load(std::memory_order_acquire) == 1
+            || element.block()->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroyBlock(element.block(), element.type, releases);
+        element.type = Kind::Null;
+    };
+    switch (kind)
     {
-    case Kind::String: delete static_cast<JsonString*>(block()); break;
-    case Kind::Array: delete static_cast<JsonArray*>(block()); break;
-    case Kind::Object: delete static_cast<JsonObject*>(block()); break;
-    default: break;
+    case Kind::String: static_cast<JsonString*>(held)->~JsonString(); break;
+    case Kind::Array:
+    {
+        auto* array = static_cast<JsonArray*>(held);
+        for (Json& element : array->elements)
+            letGoOf(element);
+        array->~JsonArray();
+        break;
     }
+    case Kind::Object:
+    {
+        auto* object = static_cast<JsonObject*>(held);
+        for (Member& member : object->members)
+            letGoOf(member.second);
+        object->~JsonObject();
+        break;
+    }
+    default: return;
+    }
+    releases.add(held, slabOffset);
 }
 
 Json::Array& Json::ownArray()

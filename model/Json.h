@@ -12,6 +12,8 @@
 
 namespace rv {
 
+class JsonBlockReleases;
+
 // The JSON library's exception: a message only, no line or column.
 class JsonError : public std::runtime_error
 {
@@ -149,6 +151,10 @@ public:
         // Set for the block's life once it handed out a reference or pointer
         // into its array or object: it is then held by one value only.
         std::atomic<bool> exposed{false};
+        // Where the block's memory comes from: 0 for its own allocation, else
+        // its distance in 8-byte words from the start of the reader's slab
+        // that holds it.
+        std::uint16_t slabOffset = 0;
     };
 
 private:
@@ -182,6 +188,9 @@ private:
             destroy();
     }
     void destroy() noexcept;
+    // Destroys a block no value holds any more, and those of its elements
+    // that only it held; their memory goes through `releases`.
+    static void destroyBlock(Block* block, Kind kind, JsonBlockReleases& releases) noexcept;
     // This value's own array or object, copied first when another value holds
     // it too; the exposed forms are for references handed out of this value.
     Array& ownArray();

@@ -3,16 +3,68 @@
 // The out-of-line parts of rv::Json, for the JSON library's own files only.
 #include "model/Json.h"
 
-#include <bit>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace rv {
 
+// Short strings (keys, names) fit a std::string's own buffer; their bytes
+// are copied in a few fixed-size moves instead of a call.
+constexpr std::size_t shortString = 15;
+
+[[gnu::always_inline]] inline void copyShortBytes(char* to, const char* from, std::size_t size)
+{
+    const auto move = [](char* target, const char* source, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, source, sizeof value);
+        std::memcpy(target, &value, sizeof value);
+    };
+    if (size >= 8)
+    {
+        move(to, from, std::uint64_t{});
+        move(to + size - 8, from + size - 8, std::uint64_t{});
+    }
+    else if (size >= 4)
+    {
+        move(to, from, std::uint32_t{});
+        move(to + size - 4, from + size - 4, std::uint32_t{});
+    }
+    else if (size > 0)
+    {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
+// Makes `target` hold these bytes: a string made as std::string(shortString, '\0')
+// when they are short, else any string.
+[[gnu::always_inline]] inline void setBytes(std::string& target, std::string_view bytes)
+{
+    if (bytes.size() <= shortString && target.size() == shortString)
+    {
+        copyShortBytes(target.data(), bytes.data(), bytes.size());
+        target.resize(bytes.size());
+    }
+    else
+    {
+        target.assign(bytes);
+    }
+}
+
 struct JsonString : Json::Block
 {
     explicit JsonString(std::string text) : text(std::move(text)) {}
+    explicit JsonString(std::string_view bytes) : text(bytes.size() <= shortString ? shortString : 0, '\0')
+    {
+        setBytes(text, bytes);
+    }
     std::string text;
 };
 
@@ -20,6 +72,10 @@ struct JsonArray : Json::Block
 {
     JsonArray() = default;
     explicit JsonArray(Json::Array elements) : elements(std::move(elements)) {}
+    template <typename Iterator>
+    JsonArray(Iterator first, Iterator last) : elements(first, last)
+    {
+    }
     Json::Array elements;
 };
 
@@ -27,7 +83,127 @@ struct JsonObject : Json::Block
 {
     JsonObject() = default;
     explicit JsonObject(Json::Object members) : members(std::move(members)) {}
+    template <typename Iterator>
+    JsonObject(Iterator first, Iterator last) : members(first, last)
+    {
+    }
     Json::Object members;
+};
+
+// The reader's blocks: made one after another in slabs, a few hundred
+// kilobytes each, instead of one allocation each. A slab counts the blocks in
+// it that are still held, and goes when the last of them goes, whichever
+// thread lets it go. Once the reader is done, a block's memory is never made
+// again: a document read and then let go returns all of it, and a value kept
+// from a document keeps its slab.
+struct JsonSlab
+{
+    // The blocks still held, plus the room the reader has not used while it
+    // still makes blocks here.
+    std::atomic<std::size_t> live;
+    // Blocks follow, each at a multiple of 8 bytes.
+};
+
+// Frees the memory of a block, destroyed already, whose slabOffset was this.
+void releaseJsonBlock(void* memory, std::size_t slabOffset) noexcept;
+
+// The memory of the blocks of a value being destroyed: those of one slab,
+// most of a document, go from its count at once.
+class JsonBlockReleases
+{
+public:
+    JsonBlockReleases() = default;
+    JsonBlockReleases(const JsonBlockReleases&) = delete;
+    JsonBlockReleases& operator=(const JsonBlockReleases&) = delete;
+    ~JsonBlockReleases() { flush(); }
+
+    // A block destroyed already, whose slabOffset was this.
+    void add(void* memory, std::size_t slabOffset) noexcept;
+
+private:
+    JsonSlab* slab = nullptr;
+    std::size_t count = 0;
+
+    void flush() noexcept;
+};
+
+// Makes the blocks of one reading. Not for sharing between threads: the
+// reader's own. Blocks of what the reader reads twice and keeps once are
+// recycled here and made again in the same memory.
+class JsonBlockStore
+{
+public:
+    // firstSlabBytes: room for the blocks a text of this size is likely to need.
+    explicit JsonBlockStore(std::size_t firstSlabBytes) : nextSlabBytes(firstSlabBytes) {}
+    JsonBlockStore(const JsonBlockStore&) = delete;
+    JsonBlockStore& operator=(const JsonBlockStore&) = delete;
+    ~JsonBlockStore();
+
+    // A block made from these arguments, held once.
+    template <typename BlockType, typename... Arguments>
+    BlockType* make(Arguments&&... arguments)
+    {
+        static_assert(sizeof(BlockType) % 8 == 0 && sizeof(BlockType) >= sizeof(Spare));
+        static_assert(sizeof(BlockType) == smallBlock || sizeof(BlockType) == largeBlock);
+        Spare*& spares = sizeof(BlockType) == smallBlock ? smallSpares : largeSpares;
+        if (spares != nullptr)
+        {
+            Spare* spare = spares;
+            spares = spare->next;
+            const std::uint16_t offset = spare->slabOffset;
+            BlockType* block;
+            try
+            {
+                block = new (static_cast<void*>(spare)) BlockType(std::forward<Arguments>(arguments)...);
+            }
+            catch (...)
+            {
+                spares = new (static_cast<void*>(spare)) Spare{spares, offset};
+                throw;
+            }
+            block->slabOffset = offset;
+            return block;
+        }
+        if (static_cast<std::size_t>(limit - next) < sizeof(BlockType))
+            startSlab();
+        auto* block = new (next) BlockType(std::forward<Arguments>(arguments)...);
+        block->slabOffset = static_cast<std::uint16_t>((next - slabStart) / 8);
+        next += sizeof(BlockType);
+        ++made;
+        return block;
+    }
+
+    // Lets go of a value of this reading (left null): blocks that nothing
+    // else holds are destroyed and their memory kept for the next blocks made.
+    // Only for values no other thread can see yet.
+    void recycle(Json& value) noexcept;
+
+private:
+    // The sizes of blocks: arrays and objects, strings.
+    static constexpr std::size_t smallBlock = 32;
+    static constexpr std::size_t largeBlock = 40;
+    // A block's offset in 8-byte words must fit its 16 bits.
+    static constexpr std::size_t largestSlab = std::size_t{256} << 10;
+
+    // The memory of a recycled block, until it is made again.
+    struct Spare
+    {
+        Spare* next;
+        std::uint16_t slabOffset;
+    };
+
+    char* slabStart = nullptr;
+    char* next = nullptr;
+    char* limit = nullptr;
+    std::size_t capacity = 0; // blocks the current slab's count began with
+    std::size_t made = 0;     // blocks made in it
+    std::size_t nextSlabBytes;
+    Spare* smallSpares = nullptr;
+    Spare* largeSpares = nullptr;
+
+    void startSlab();
+    void retire() noexcept;
+    void keep(void* memory, std::uint16_t slabOffset, std::size_t size) noexcept;
 };
 
 // What the reader needs below the public interface: values made from blocks
@@ -40,6 +216,8 @@ public:
     static Json holding(Json::Block* block, Json::Kind kind) { return Json(block, kind); }
     static Json::Block* blockOf(const Json& value) { return value.block(); }
     static std::uint64_t wordOf(const Json& value) { return value.word; }
+    // Leaves the value null without letting go of its block.
+    static void forget(Json& value) { value.type = Json::Kind::Null; }
 
     // Hold counts of blocks that no other thread can see yet (the reader's
     // own, before it returns) change without atomic instructions.
@@ -54,7 +232,7 @@ public:
         if (value.isHeld())
         {
             Json::Block* block = value.block();
-            const std::size_t holders = block->holders.load(std::memory_order_relaxed) - 1;
+            const std::uint32_t holders = block->holders.load(std::memory_order_relaxed) - 1;
             block->holders.store(holders, std::memory_order_relaxed);
             if (holders == 0)
                 value.destroy();

@@ -1,19 +1,20 @@
-// The reader: JSON text to a value, with the error texts users see.
+// The reader: JSON text to a value. The text's bytes are read by JsonText;
+// here they become values, made in the reader's block store, with repeated
+// keys resolved and, in a large text, repeats held once.
 #include "model/Json.h"
 #include "model/JsonBlocks.h"
 #include "model/JsonRepeats.h"
+#include "model/JsonText.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace rv {
@@ -28,19 +29,21 @@ constexpr int maxDepth = 200;
 // check, so a document with one huge object is not read in quadratic time.
 constexpr std::size_t indexedObjectSize = 16;
 
-// A container this long whose elements begin at the bottom of the reader's
-// stack takes the stack's storage over instead of a copy of it: a document of
-// one huge array is then written to memory once.
+// An array this long whose elements begin at the bottom of the reader's
+// stack, and fill at least half of it, takes the stack's storage over instead
+// of a copy of it: a document of one huge array is then written to memory once.
 constexpr std::size_t takeOverSize = std::size_t{1} << 16;
 
-// For a large text the stacks are given room for the most elements and pairs
-// it can hold (an element takes at least 2 bytes, a pair 6), up to these
-// counts. Room that is never used is never touched, so it costs address space
-// only, where growth would copy everything read so far. Smaller texts start
-// small and grow.
+// A large text's element stack starts with room for this many elements (or
+// as many as the text can hold, an element taking at least 2 bytes), an
+// allocation the system serves again from the same memory when texts are
+// read one after another. One that fills it is given room for all the
+// elements the rest of the text can hold: room never used costs address
+// space only, where growth by doubling would copy everything read so far.
+// Smaller texts start small and grow.
 constexpr std::size_t roomyText = std::size_t{1} << 20;
-constexpr std::size_t maxElementRoom = std::size_t{1} << 24;
-constexpr std::size_t maxMemberRoom = std::size_t{1} << 22;
+constexpr std::size_t firstElementRoom = std::size_t{1} << 21;
+constexpr std::size_t memberRoom = std::size_t{1} << 16;
 constexpr std::size_t smallRoom = 16;
 
 // Texts from this size on (a host state with its takes) are read looking for
@@ -51,39 +54,42 @@ constexpr std::size_t smallRoom = 16;
 constexpr std::size_t sharedText = roomyText;
 constexpr std::size_t sharedContainerBytes = 256;
 
+// Room for the blocks of a text: they take about as many bytes as the text
+// where it holds many small strings and objects, far fewer elsewhere.
+std::size_t firstSlabBytes(std::size_t textBytes)
+{
+    return textBytes + 512;
+}
+
 // The pairs of one object being read, by key, once it has grown past a few:
-// positions in the member stack, found through the keys' hashes.
+// their positions on the reader's stack by the keys' hashes.
 class KeyIndex
 {
 public:
-    KeyIndex(const std::vector<Json::Member>& stack, std::size_t base) : stack(stack), base(base)
-    {
-        rebuild(stack.size() - base);
-    }
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-    // The position of the pair with this key, or none.
-    std::size_t find(std::string_view key, std::uint64_t hash) const
+    // The position of the pair whose key has this hash and passes sameKeyAt, or none.
+    template <typename SameKeyAt>
+    std::size_t find(std::uint64_t hash, SameKeyAt sameKeyAt) const
     {
+        if (slots.empty())
+            return none;
         const std::size_t mask = slots.size() - 1;
         for (std::size_t slot = slotBits(hash) & mask;; slot = (slot + 1) & mask)
         {
             if (slots[slot].position == none)
                 return none;
-            if (slots[slot].hash == hash && stack[slots[slot].position].first == key)
+            if (slots[slot].hash == hash && sameKeyAt(slots[slot].position))
                 return slots[slot].position;
         }
     }
 
-    // The pair just pushed at the end of the stack.
-    void addLast(std::uint64_t hash)
+    void add(std::size_t position, std::uint64_t hash)
     {
-        if ((stack.size() - base) * 2 > slots.size())
-            rebuild(stack.size() - base);
-        else
-            place(stack.size() - 1, hash);
+        if ((++count) * 2 > slots.size())
+            grow();
+        place({position, hash});
     }
-
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
 private:
     struct Slot
@@ -91,592 +97,368 @@ private:
         std::size_t position = none;
         std::uint64_t hash = 0;
     };
+    std::vector<Slot> slots; // a power of two, at most half full
+    std::size_t count = 0;
 
-    const std::vector<Json::Member>& stack;
-    std::size_t base;
-    std::vector<Slot> slots;
-
-    void place(std::size_t position, std::uint64_t hash)
+    void place(Slot entry)
     {
         const std::size_t mask = slots.size() - 1;
-        std::size_t slot = slotBits(hash) & mask;
+        std::size_t slot = slotBits(entry.hash) & mask;
         while (slots[slot].position != none)
             slot = (slot + 1) & mask;
-        slots[slot] = {position, hash};
+        slots[slot] = entry;
     }
 
-    void rebuild(std::size_t count)
+    void grow()
     {
-        std::size_t size = 64;
-        while (size < 4 * count)
-            size *= 2;
-        slots.assign(size, Slot{});
-        for (std::size_t i = base; i < stack.size(); ++i)
-            place(i, bytesHash(stack[i].first));
+        std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2));
+        old.swap(slots);
+        for (const Slot& entry : old)
+            if (entry.position != none)
+                place(entry);
     }
 };
 
 class Parser
 {
 public:
-    explicit Parser(std::string_view text)
-        : p(text.data()), end(text.data() + text.size()), sharing(text.size() >= sharedText)
+    explicit Parser(std::string_view source)
+        : text(source), textStart(source.data()), textEnd(source.data() + source.size()),
+          sharing(source.size() >= sharedText), store(firstSlabBytes(source.size()))
     {
+        if (sharing)
+            repeats.emplace(store);
         makeRoom();
     }
 
     Json parseDocument()
     {
+        text.skipWhitespace();
         Json value = readValue(0);
-        skipWhitespace();
-        if (p != end)
-            fail("trailing characters");
+        text.skipWhitespace();
+        if (!text.atEnd())
+            JsonText::fail("trailing characters");
         return value;
     }
 
 private:
-    const char* p;
-    const char* end;
-    // Whether repeats are looked for; the hashes below are kept only then.
+    static constexpr std::size_t none = KeyIndex::none;
+
+    // A pair of an object being read. Its key is made only when the object
+    // closes, straight into the object's own vector: the key's bytes are the
+    // text's, or (for a key with escapes) kept aside.
+    struct PendingMember
+    {
+        std::size_t keyAt; // offset in the text, or with keptAside, in asideKeys
+        std::size_t keySize;
+        std::uint64_t keyHash;
+        Json value;
+    };
+    static constexpr std::size_t keptAside = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
+    JsonText text;
+    const char* const textStart;
+    const char* const textEnd;
+    // Whether repeats are looked for.
     const bool sharing;
 
+    // Where the blocks of what is read are made.
+    JsonBlockStore store;
     // Elements and pairs of the containers being read wait on these stacks,
-    // with a hash of each, and move into an exactly sized vector when their
-    // container closes: one allocation per container instead of a chain of
-    // regrowths.
+    // and move into an exactly sized vector when their container closes: one
+    // allocation per container instead of a chain of regrowths.
     std::vector<Json> elementStack;
-    std::vector<std::uint64_t> elementHashes;
-    std::vector<Json::Member> memberStack;
-    std::vector<std::uint64_t> memberHashes;
-    // The hash of the value read last: of its kind and content, so that equal
-    // values have equal hashes whatever their blocks.
-    std::uint64_t lastHash = 0;
-    JsonRepeats repeats;
-    // The bytes of a string with escapes.
-    std::string unescaped;
+    std::vector<PendingMember> memberStack;
+    std::string asideKeys;
+    // With sharing, what the text repeats.
+    std::optional<JsonRepeats> repeats;
+
+    // With sharing, the look-up of a container by its text: each byte is
+    // hashed once, in the innermost container long enough to be looked up
+    // that holds it, and the hash of such a container takes in those of the
+    // long containers inside it. A long container sets these for the one
+    // holding it.
+    bool longChild = false;
+    std::uint64_t longChildHash = 0;
+    const char* longChildStart = nullptr;
+
+    // The hash of what a container being read holds so far.
+    struct TextHash
+    {
+        const char* unhashed; // the bytes from here on are not in `hash` yet
+        std::uint64_t hash = 0;
+    };
 
     // Room on the stacks for what the rest of the text can hold; a stack
     // whose storage a container took over gets new room here.
     void makeRoom()
     {
-        const auto rest = static_cast<std::size_t>(end - p);
+        const std::size_t rest = text.rest();
         if (elementStack.capacity() == 0)
-        {
-            elementStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 2 + 1, maxElementRoom));
-            elementHashes.reserve(elementStack.capacity());
-        }
+            elementStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 2 + 1, firstElementRoom));
         if (memberStack.capacity() == 0)
-        {
-            memberStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 6 + 1, maxMemberRoom));
-            memberHashes.reserve(memberStack.capacity());
-        }
+            memberStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 6 + 1, memberRoom));
+    }
+
+    // After an element: a long container just read ends the stretch of bytes
+    // its holder hashes itself.
+    void afterElement(TextHash& own)
+    {
+        if (!longChild)
+            return;
+        own.hash = mixHash(mixHash(own.hash, spanHash(own.unhashed, longChildStart)), longChildHash);
+        own.unhashed = text.position();
+        longChild = false;
     }
 
     // A container read from `start` up to here, as one read before when it repeats one.
-    Json closeContainer(Json container, const char* start)
+    Json closeContainer(Json container, const char* start, const TextHash& own)
     {
-        if (!sharing || static_cast<std::size_t>(p - start) < sharedContainerBytes)
+        const auto size = static_cast<std::size_t>(text.position() - start);
+        if (!sharing || size < sharedContainerBytes)
             return container;
-        return repeats.container(std::move(container), lastHash);
+        const std::uint64_t hash = mixHash(mixHash(own.hash, spanHash(own.unhashed, text.position())), size);
+        longChild = true;
+        longChildHash = hash;
+        longChildStart = start;
+        return repeats->container(std::move(container), hash, start, size);
     }
 
-    Json closeArray(std::size_t base, const char* start)
+    [[gnu::always_inline]] Json readElement(int level)
     {
-        if (sharing)
-        {
-            std::uint64_t hash = mixHash(static_cast<std::uint64_t>(Json::Kind::Array), elementStack.size() - base);
-            for (std::size_t i = base; i < elementHashes.size(); ++i)
-                hash = mixHash(hash, elementHashes[i]);
-            elementHashes.resize(base);
-            lastHash = hash;
-        }
-        if (elementStack.size() == base)
-            return Json::array();
-        return closeContainer(JsonBuilder::holding(new JsonArray(takeSince(elementStack, base)), Json::Kind::Array),
-                              start);
+        // Numbers, most of a document, without the full dispatch.
+        if (level <= maxDepth && text.startsNumber())
+            return text.readNumber();
+        return readValue(level);
     }
 
-    Json closeObject(std::size_t base, const char* start)
-    {
-        if (sharing)
-        {
-            std::uint64_t hash = mixHash(static_cast<std::uint64_t>(Json::Kind::Object), memberStack.size() - base);
-            for (std::size_t i = base; i < memberHashes.size(); ++i)
-                hash = mixHash(hash, memberHashes[i]);
-            memberHashes.resize(base);
-            lastHash = hash;
-        }
-        if (memberStack.size() == base)
-            return Json::object();
-        return closeContainer(JsonBuilder::holding(new JsonObject(takeSince(memberStack, base)), Json::Kind::Object),
-                              start);
-    }
-
-    // The entries pushed since `base`, moved out of the stack shared by all
-    // nesting levels. A long run from the bottom takes the stack's storage.
-    template <typename Entries>
-    Entries takeSince(Entries& stack, std::size_t base)
-    {
-        if (base == 0 && stack.size() >= takeOverSize)
-        {
-            Entries taken;
-            taken.swap(stack);
-            makeRoom();
-            return taken;
-        }
-        Entries taken(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                      std::make_move_iterator(stack.end()));
-        stack.resize(base);
-        return taken;
-    }
-
-    [[noreturn]] static void fail(const char* reason)
-    {
-        throw JsonError(std::string("invalid JSON: ") + reason);
-    }
-
-    static bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
-    // The high bit of each byte of `bytes` that is neither a blank nor a line
-    // feed, the whitespace of the writer's texts.
-    static std::uint64_t notBlankOrNewline(std::uint64_t bytes)
-    {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        const auto zeroBytes = [](std::uint64_t x) { return ~(((x & lows) + lows) | x) & highs; };
-        return ~(zeroBytes(bytes ^ (ones * ' ')) | zeroBytes(bytes ^ (ones * '\n'))) & highs;
-    }
-
-    void skipWhitespace()
-    {
-        // Every whitespace byte is at most a blank; most bytes met here are above it.
-        if (p == end || static_cast<unsigned char>(*p) > ' ')
-            return;
-        // Runs of blanks and line feeds eight bytes at a time; tabs, returns
-        // and the last bytes one at a time.
-        while (end - p >= 8)
-        {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, p, 8);
-            if (const std::uint64_t stop = notBlankOrNewline(bytes))
-            {
-                p += std::countr_zero(stop) / 8;
-                break;
-            }
-            p += 8;
-        }
-        while (p != end && isWhitespace(*p))
-            ++p;
-    }
-
-    bool spells(std::string_view word) const
-    {
-        return static_cast<std::size_t>(end - p) >= word.size() && std::memcmp(p, word.data(), word.size()) == 0;
-    }
-
-    Json scalar(Json value)
-    {
-        if (sharing)
-            lastHash = scalarHash(value);
-        return value;
-    }
-
+    // p stands on the value's first byte (whitespace before it skipped).
     Json readValue(int level)
     {
         if (level > maxDepth)
-            fail("nested too deeply");
-        skipWhitespace();
-        if (p == end)
-            fail("unexpected end");
-        switch (*p)
+            JsonText::fail("nested too deeply");
+        if (text.atEnd())
+            JsonText::fail("unexpected end");
+        switch (text.peek())
         {
         case '{': return readObject(level);
         case '[': return readArray(level);
-        case '"':
-        {
-            const std::string_view text = readString();
-            if (!sharing)
-                return JsonBuilder::holding(new JsonString(std::string(text)), Json::Kind::String);
-            lastHash = mixHash(static_cast<std::uint64_t>(Json::Kind::String), bytesHash(text));
-            return repeats.string(text, lastHash);
-        }
+        case '"': return readStringValue();
         case 't':
-            if (spells("true"))
+            if (text.spells("true"))
             {
-                p += 4;
-                return scalar(Json(true));
+                text.skip(4);
+                return Json(true);
             }
             break;
         case 'f':
-            if (spells("false"))
+            if (text.spells("false"))
             {
-                p += 5;
-                return scalar(Json(false));
+                text.skip(5);
+                return Json(false);
             }
             break;
         case 'n':
-            if (spells("null"))
+            if (text.spells("null"))
             {
-                p += 4;
-                return scalar(Json());
+                text.skip(4);
+                return Json();
             }
             break;
         default: break;
         }
-        return scalar(readNumber());
+        return text.readNumber();
     }
 
-    // An element or a member's value: numbers, most of a document, are read
-    // here without the full dispatch.
-    Json readInner(int level)
+    Json readStringValue()
     {
-        skipWhitespace();
-        if (level <= maxDepth && p != end && (isDigit(*p) || *p == '-'))
-            return scalar(readNumber());
-        return readValue(level);
+        const std::string_view bytes = text.readString();
+        if (sharing)
+            return repeats->string(bytes);
+        return JsonBuilder::holding(store.make<JsonString>(bytes), Json::Kind::String);
     }
 
     Json readArray(int level)
     {
-        const char* start = p;
-        ++p; // '['
-        skipWhitespace();
+        const char* start = text.position();
+        text.skip(1); // '['
+        text.skipWhitespace();
+        TextHash own{start};
         const std::size_t base = elementStack.size();
-        if (p != end && *p == ']')
+        if (text.at(']'))
         {
-            ++p;
-            return closeArray(base, start);
+            text.skip(1);
+            return Json::array();
         }
         for (;;)
         {
-            Json element = readInner(level + 1);
-            elementStack.push_back(std::move(element));
+            if (elementStack.size() == elementStack.capacity())
+                growElementStack();
+            elementStack.push_back(readElement(level + 1));
             if (sharing)
-                elementHashes.push_back(lastHash);
+                afterElement(own);
             if (!readSeparator(']', "expected ',' or ']'"))
                 break;
         }
-        return closeArray(base, start);
+        return closeContainer(JsonBuilder::holding(takeElementsSince(base), Json::Kind::Array), start, own);
+    }
+
+    void growElementStack()
+    {
+        const std::size_t size = elementStack.size();
+        if (size >= firstElementRoom)
+            elementStack.reserve(size + text.rest() / 2 + 1);
+    }
+
+    // The elements pushed since `base`, moved out of the stack shared by all
+    // nesting levels into a block of their own. A long run from the bottom
+    // takes the stack's storage.
+    JsonArray* takeElementsSince(std::size_t base)
+    {
+        if (base == 0 && elementStack.size() >= takeOverSize && elementStack.size() * 2 >= elementStack.capacity())
+        {
+            Json::Array taken;
+            taken.swap(elementStack);
+            JsonArray* block = store.make<JsonArray>(std::move(taken));
+            makeRoom();
+            return block;
+        }
+        JsonArray* block = store.make<JsonArray>(
+            std::make_move_iterator(elementStack.begin() + static_cast<std::ptrdiff_t>(base)),
+            std::make_move_iterator(elementStack.end()));
+        elementStack.resize(base);
+        return block;
+    }
+
+    std::string_view keyOf(const PendingMember& member) const
+    {
+        const char* bytes = (member.keyAt & keptAside) != 0 ? asideKeys.data() + (member.keyAt & ~keptAside)
+                                                            : textStart + member.keyAt;
+        return {bytes, member.keySize};
+    }
+
+    // Where a key's bytes stay until its object closes.
+    std::size_t keepKey(std::string_view key)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+        if (address >= reinterpret_cast<std::uintptr_t>(textStart) && address <= reinterpret_cast<std::uintptr_t>(textEnd))
+            return static_cast<std::size_t>(key.data() - textStart);
+        // Unescaped bytes, which the next string read replaces.
+        const std::size_t at = asideKeys.size();
+        asideKeys.append(key);
+        return at | keptAside;
     }
 
     Json readObject(int level)
     {
-        const char* start = p;
-        ++p; // '{'
-        skipWhitespace();
+        const char* start = text.position();
+        text.skip(1); // '{'
+        text.skipWhitespace();
+        TextHash own{start};
         const std::size_t base = memberStack.size();
-        if (p != end && *p == '}')
+        if (text.at('}'))
         {
-            ++p;
-            return closeObject(base, start);
+            text.skip(1);
+            return Json::object();
         }
         std::optional<KeyIndex> index;
         for (;;)
         {
-            if (p == end || *p != '"')
-                fail("expected a string");
-            const std::string_view keyText = readString();
-            const std::uint64_t keyHash = sharing || index ? bytesHash(keyText) : 0;
-            std::string key(keyText);
-            skipWhitespace();
-            if (p == end || *p != ':')
-                fail("expected ':'");
-            ++p;
-            Json value = readInner(level + 1);
+            if (!text.at('"'))
+                JsonText::fail("expected a string");
+            const std::string_view key = text.readString();
+            const std::uint64_t keyHash = bytesHash(key);
+            text.skipWhitespace();
+            if (!text.at(':'))
+                JsonText::fail("expected ':'");
+            text.skip(1);
+            text.skipWhitespace();
 
             // A repeated key keeps its first position and takes the last value.
-            std::size_t existing = KeyIndex::none;
+            const auto sameKeyAt = [this, key](std::size_t i) { return keyOf(memberStack[i]) == key; };
+            std::size_t position = none;
             if (index)
             {
-                existing = index->find(key, keyHash);
+                position = index->find(keyHash, sameKeyAt);
             }
             else
             {
                 for (std::size_t i = base; i < memberStack.size(); ++i)
-                    if (memberStack[i].first == key)
+                    if (memberStack[i].keyHash == keyHash && sameKeyAt(i))
                     {
-                        existing = i;
+                        position = i;
                         break;
                     }
             }
-            if (existing != KeyIndex::none)
+            if (position == none)
             {
-                memberStack[existing].second = std::move(value);
-                if (sharing)
-                    memberHashes[existing] = mixHash(keyHash, lastHash);
-            }
-            else
-            {
-                memberStack.emplace_back(std::move(key), std::move(value));
-                if (sharing)
-                    memberHashes.push_back(mixHash(keyHash, lastHash));
+                position = memberStack.size();
+                memberStack.push_back({keepKey(key), key.size(), keyHash, Json()});
                 if (index)
-                    index->addLast(keyHash);
+                {
+                    index->add(position, keyHash);
+                }
                 else if (memberStack.size() - base > indexedObjectSize)
-                    index.emplace(memberStack, base);
+                {
+                    index.emplace();
+                    for (std::size_t i = base; i < memberStack.size(); ++i)
+                        index->add(i, memberStack[i].keyHash);
+                }
             }
+            Json value = readElement(level + 1);
+            memberStack[position].value = std::move(value);
+            if (sharing)
+                afterElement(own);
 
             if (!readSeparator('}', "expected ',' or '}'"))
                 break;
         }
-        return closeObject(base, start);
+        return closeContainer(takeMembersSince(base), start, own);
+    }
+
+    // The pairs pushed since `base` as an object, their keys made in place.
+    Json takeMembersSince(std::size_t base)
+    {
+        auto* block = store.make<JsonObject>();
+        Json object = JsonBuilder::holding(block, Json::Kind::Object);
+        block->members.reserve(memberStack.size() - base);
+        for (std::size_t i = base; i < memberStack.size(); ++i)
+        {
+            const std::string_view key = keyOf(memberStack[i]);
+            block->members.emplace_back(std::piecewise_construct,
+                                        std::forward_as_tuple(key.size() <= shortString ? shortString : 0, '\0'),
+                                        std::forward_as_tuple(std::move(memberStack[i].value)));
+            setBytes(block->members.back().first, key);
+        }
+        memberStack.resize(base);
+        if (base == 0)
+            asideKeys.clear();
+        return object;
     }
 
     // After an element: true past a ',' (another element follows, whitespace
     // before it skipped), false past the closing bracket `close`.
     bool readSeparator(char close, const char* expected)
     {
-        skipWhitespace();
-        if (p != end && *p == ',')
+        // The writer puts the comma right after the element.
+        char c = text.next();
+        if (c != ',')
         {
-            ++p;
-            skipWhitespace();
+            text.skipWhitespace();
+            c = text.next();
+        }
+        if (c == ',')
+        {
+            text.skip(1);
+            text.skipWhitespace();
             return true;
         }
-        if (p != end && *p == close)
+        if (c == close)
         {
-            ++p;
+            text.skip(1);
             return false;
         }
-        fail(expected);
-    }
-
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    // Reads the 4 hex digits after "\u"; p stands on the first digit.
-    unsigned readHex4()
-    {
-        if (end - p < 4)
-            fail("short \\u escape");
-        unsigned unit = 0;
-        for (int i = 0; i < 4; ++i)
-        {
-            const int digit = hexValue(p[i]);
-            if (digit < 0)
-                fail("bad \\u escape");
-            unit = unit * 16 + static_cast<unsigned>(digit);
-        }
-        p += 4;
-        return unit;
-    }
-
-    static void appendUtf8(std::string& out, std::uint32_t code)
-    {
-        // Lone surrogates are encoded like any other value, never rejected.
-        if (code < 0x80)
-        {
-            out.push_back(static_cast<char>(code));
-        }
-        else if (code < 0x800)
-        {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else if (code <= 0xFFFF)
-        {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else
-        {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
-    // Moves p to the next quote or backslash (or the end), eight bytes at a
-    // time where eight remain.
-    void skipPlainBytes()
-    {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        while (end - p >= 8)
-        {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, p, 8);
-            const std::uint64_t quotes = bytes ^ (ones * '"');
-            const std::uint64_t backslashes = bytes ^ (ones * '\\');
-            if ((((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes)) & highs)
-                break;
-            p += 8;
-        }
-        while (p != end && *p != '"' && *p != '\\')
-            ++p;
-    }
-
-    // p stands on the opening quote; returns with p after the closing quote.
-    // The bytes are the text's own where there is no escape, else `unescaped`.
-    std::string_view readString()
-    {
-        ++p;
-        const char* start = p;
-        skipPlainBytes();
-        if (p == end)
-            fail("unterminated string");
-        if (*p == '"')
-            return std::string_view(start, static_cast<std::size_t>(p++ - start));
-        unescaped.assign(start, p);
-        for (;;)
-        {
-            if (p == end)
-                fail("unterminated string");
-            if (*p == '"')
-            {
-                ++p;
-                return unescaped;
-            }
-            ++p; // backslash
-            if (p == end)
-                fail("unterminated escape");
-            const char c = *p++;
-            switch (c)
-            {
-            case '"': unescaped.push_back('"'); break;
-            case '\\': unescaped.push_back('\\'); break;
-            case '/': unescaped.push_back('/'); break;
-            case 'b': unescaped.push_back('\b'); break;
-            case 'f': unescaped.push_back('\f'); break;
-            case 'n': unescaped.push_back('\n'); break;
-            case 'r': unescaped.push_back('\r'); break;
-            case 't': unescaped.push_back('\t'); break;
-            case 'u': appendUtf8(unescaped, readEscapedCode()); break;
-            default: fail("bad escape");
-            }
-            // Copy the run up to the next quote or backslash in one go.
-            const char* run = p;
-            skipPlainBytes();
-            unescaped.append(run, p);
-        }
-    }
-
-    // The code point of a \u escape (p past the u), a surrogate pair combined.
-    std::uint32_t readEscapedCode()
-    {
-        std::uint32_t code = readHex4();
-        if (code >= 0xD800 && code <= 0xDBFF && end - p >= 6 && p[0] == '\\' && p[1] == 'u')
-        {
-            // Combine with a following low surrogate; anything else is
-            // left unread and the high surrogate stands alone.
-            unsigned low = 0;
-            for (int i = 2; i < 6; ++i)
-            {
-                const int digit = hexValue(p[i]);
-                if (digit < 0)
-                    return code;
-                low = low * 16 + static_cast<unsigned>(digit);
-            }
-            if (low >= 0xDC00 && low <= 0xDFFF)
-            {
-                code = 0x10000 + (code - 0xD800) * 0x400 + (low - 0xDC00);
-                p += 6;
-            }
-        }
-        return code;
-    }
-
-    static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-    Json readNumber()
-    {
-        const char* start = p;
-        const bool negative = *p == '-';
-        if (negative)
-            ++p;
-        if (p == end || !isDigit(*p))
-            fail("bad number");
-        // The digits before and after the point as one integer, while it fits.
-        const char* digits = p;
-        std::uint64_t mantissa = 0;
-        while (p != end && isDigit(*p))
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        std::size_t digitCount = static_cast<std::size_t>(p - digits);
-        bool isFloat = false;
-        int exponent = 0;
-        if (p != end && *p == '.')
-        {
-            isFloat = true;
-            ++p;
-            const char* fraction = p;
-            while (p != end && isDigit(*p))
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-            digitCount += static_cast<std::size_t>(p - fraction);
-            exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 10000));
-        }
-        if (p != end && (*p == 'e' || *p == 'E'))
-        {
-            isFloat = true;
-            ++p;
-            bool negativeExponent = false;
-            if (p != end && (*p == '+' || *p == '-'))
-                negativeExponent = *p++ == '-';
-            int written = 0;
-            while (p != end && isDigit(*p))
-                written = std::min(written * 10 + (*p++ - '0'), 100000);
-            exponent += negativeExponent ? -written : written;
-        }
-
-        if (!isFloat)
-        {
-            // Up to 18 digits always fit; longer texts are checked digit by digit.
-            if (digitCount <= 18)
-                return Json(negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa));
-            std::int64_t integer = 0;
-            const auto result = std::from_chars(start, p, integer);
-            if (result.ec == std::errc() && result.ptr == p)
-                return Json(integer);
-            // Too long for 64 bits: the nearest double instead.
-        }
-        else if (digitCount <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22)
-        {
-            // The mantissa and the power of ten are exact doubles, and one
-            // multiplication or division rounds correctly: the nearest double.
-            static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            double value = static_cast<double>(mantissa);
-            value = exponent < 0 ? value / powersOfTen[-exponent] : value * powersOfTen[exponent];
-            return Json(negative ? -value : value);
-        }
-        return Json(readDouble(start, p));
-    }
-
-    static double readDouble(const char* start, const char* stop)
-    {
-        // from_chars stops before an exponent mark without digits ("1e"), which
-        // then adds nothing, as intended.
-        double value = 0.0;
-        const auto result = std::from_chars(start, stop, value, std::chars_format::general);
-        if (result.ec != std::errc() || std::isinf(value))
-            fail("bad float");
-        if (value == 0.0 && !isZeroText(start, result.ptr))
-            fail("bad float");
-        return value;
-    }
-
-    // True when the mantissa digits of a number text are all zero.
-    static bool isZeroText(const char* start, const char* stop)
-    {
-        for (const char* q = start; q != stop; ++q)
-        {
-            if (*q == 'e' || *q == 'E')
-                break;
-            if (*q >= '1' && *q <= '9')
-                return false;
-        }
-        return true;
+        JsonText::fail(expected);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "model/JsonRepeats.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -7,41 +8,20 @@ namespace rv {
 
 namespace {
 
-// Same kind and the same content, element by element and key by key in
-// order, numbers bit for bit: values that write the same text.
-bool sameContent(const Json& a, const Json& b)
+// Compares short strings in a few fixed-size loads instead of a call.
+bool sameBytes(const std::string& held, std::string_view bytes)
 {
-    if (a.kind() != b.kind())
+    const std::size_t size = bytes.size();
+    if (held.size() != size)
         return false;
-    if (JsonBuilder::wordOf(a) == JsonBuilder::wordOf(b))
-        return true;
-    switch (a.kind())
-    {
-    case Json::Kind::String: return a.asString() == b.asString();
-    case Json::Kind::Array:
-    {
-        const auto& x = a.asArray();
-        const auto& y = b.asArray();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (!sameContent(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case Json::Kind::Object:
-    {
-        const auto& x = a.asObject();
-        const auto& y = b.asObject();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (x[i].first != y[i].first || !sameContent(x[i].second, y[i].second))
-                return false;
-        return true;
-    }
-    default: return false;
-    }
+    if (size < 8 || size > 16)
+        return std::memcmp(held.data(), bytes.data(), size) == 0;
+    const auto word = [](const char* at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, 8);
+        return value;
+    };
+    return word(held.data()) == word(bytes.data()) && word(held.data() + size - 8) == word(bytes.data() + size - 8);
 }
 
 Json share(Json::Block* block, Json::Kind kind)
@@ -73,19 +53,25 @@ JsonRepeats::~JsonRepeats()
         letGo(entry.block);
 }
 
-Json JsonRepeats::string(std::string_view text, std::uint64_t hash)
+Json JsonRepeats::string(std::string_view text)
 {
     if (text.size() > sharedStringBytes)
-        return JsonBuilder::holding(new JsonString(std::string(text)), Json::Kind::String);
+        return JsonBuilder::holding(store.make<JsonString>(text), Json::Kind::String);
+    const std::uint64_t hash = bytesHash(text);
     RecentString& entry = strings[slotBits(hash) % recentStringSlots];
-    if (entry.block != nullptr && entry.hash == hash && entry.block->text == text)
+    if (entry.block != nullptr && entry.hash == hash && sameBytes(entry.block->text, text))
         return share(entry.block, Json::Kind::String);
-    letGo(entry.block);
-    entry = {new JsonString(std::string(text)), hash};
-    return share(entry.block, Json::Kind::String);
+    JsonString* made = store.make<JsonString>(text);
+    if (entry.block != nullptr)
+    {
+        Json replaced = JsonBuilder::holding(entry.block, Json::Kind::String);
+        store.recycle(replaced);
+    }
+    entry = {made, hash};
+    return share(made, Json::Kind::String);
 }
 
-Json JsonRepeats::container(Json value, std::uint64_t hash)
+Json JsonRepeats::container(Json value, std::uint64_t hash, const char* start, std::size_t size)
 {
     if (containers.empty())
         containers.resize(64);
@@ -95,13 +81,18 @@ Json JsonRepeats::container(Json value, std::uint64_t hash)
         Container& entry = containers[slot];
         if (entry.value.kind() == Json::Kind::Null)
         {
-            entry = {copyUnshared(value), hash};
+            entry = {copyUnshared(value), hash, start, size};
             if (++used * 2 > containers.size())
                 grow();
             return value;
         }
-        if (entry.hash == hash && sameContent(entry.value, value))
+        // Equal texts read as equal values; the one just read goes, and its
+        // memory serves what is read next.
+        if (entry.hash == hash && entry.size == size && std::memcmp(entry.start, start, size) == 0)
+        {
+            store.recycle(value);
             return copyUnshared(entry.value);
+        }
     }
 }
 
