@@ -193,6 +193,38 @@ TEST(JsonLarge, ThreadsShareAParsedDocument)
     EXPECT_EQ(state.dump(), original);
 }
 
+// Parts of one parsed document let go of by several threads at once, while
+// this one lets go of the rest: the memory the reader made them in goes once,
+// whichever thread lets go of it last, and each part reads as it was.
+TEST(JsonLarge, ThreadsLetGoOfPartsOfOneDocument)
+{
+    const std::string text = stateText(4);
+    std::vector<std::string> expected;
+    {
+        const Json state = parseJson(text);
+        for (std::size_t t = 0; t < 4; ++t)
+            expected.push_back(state.at("takes").at(t).dump());
+    }
+    for (int round = 0; round < 10; ++round)
+    {
+        Json state = parseJson(text);
+        std::vector<Json> parts;
+        for (std::size_t t = 0; t < 4; ++t)
+            parts.push_back(std::move(state.at("takes").at(t)));
+        std::vector<std::string> results(4);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < 4; ++t)
+            threads.emplace_back([&parts, &results, t] {
+                results[t] = parts[t].dump();
+                parts[t] = Json();
+            });
+        state = Json();
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(results, expected);
+    }
+}
+
 // One array of millions of small numbers (the reader's stack becomes the
 // array) and one of many small objects, each read back exactly.
 TEST(JsonLarge, HugeArrays)
