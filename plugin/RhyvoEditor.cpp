@@ -72,7 +72,7 @@ RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor)
     look.applyThemeColours();
 
     auto* stored = settings();
-    zoom = validZoom(stored != nullptr ? stored->getDoubleValue("zoom", 1.0) : 1.0);
+    zoom = chosenZoom = validZoom(stored != nullptr ? stored->getDoubleValue("zoom", 1.0) : 1.0);
     const int width = validLogicalSize(stored != nullptr ? stored->getIntValue("view_width", defaultWidth) : defaultWidth,
                                        minimumWidth, zoom);
     const int height = validLogicalSize(
@@ -168,7 +168,8 @@ void RhyvoEditor::resized()
     mainView->setTransform(juce::AffineTransform::scale(zoom));
     if (about != nullptr)
         about->setBounds(getLocalBounds());
-    if (constructed && !fillScreen)
+    // A size the screen forced (a zoom below the user's) is not the user's either.
+    if (constructed && !fillScreen && zoom == chosenZoom)
         if (auto* stored = settings())
         {
             stored->setValue("view_width", width);
@@ -231,7 +232,11 @@ void RhyvoEditor::applyZoom(float factor)
     int width = mainView != nullptr ? mainView->getWidth() : sized ? logicalSize(getWidth(), minimumWidth) : defaultWidth;
     int height = mainView != nullptr ? mainView->getHeight()
                                      : sized ? logicalSize(getHeight(), minimumHeight) : defaultHeight;
-    zoom = validZoom(factor);
+    zoom = chosenZoom = validZoom(factor);
+    // The user's choice, even where the screen takes a smaller step: a larger
+    // screen shows it next time.
+    if (auto* stored = settings())
+        stored->setValue("zoom", static_cast<double>(chosenZoom));
 
     // The standalone window stays on the screen it is on: at a zoom too large
     // for it, the largest step that fits. Inside a host the host's window
@@ -252,8 +257,6 @@ void RhyvoEditor::applyZoom(float factor)
         }
     }
 
-    if (auto* stored = settings())
-        stored->setValue("zoom", static_cast<double>(zoom));
     updateResizeLimits();
     setSize(juce::roundToInt(static_cast<float>(validLogicalSize(width, minimumWidth, zoom)) * zoom),
             juce::roundToInt(static_cast<float>(validLogicalSize(height, minimumHeight, zoom)) * zoom));
@@ -388,6 +391,48 @@ void RhyvoEditor::restoreTheme()
 void RhyvoEditor::parentHierarchyChanged()
 {
     dressWindow();
+    fitWindowToScreen();
+}
+
+void RhyvoEditor::fitWindowToScreen()
+{
+    auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
+    if (window == nullptr || !window->isOnDesktop() || placedOnScreen || isFillScreen())
+        return;
+    const bool showing = window->isShowing();
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    // Before it shows, the window has no place yet: it opens on the main screen.
+    const auto* display = showing ? displays.getDisplayForRect(window->getScreenBounds()) : displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+
+    // What the window adds around the editor: its title bar and borders, and
+    // a frame the window system draws, once it has one.
+    auto border = window->getContentComponentBorder();
+    if (auto* peer = window->getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            border = border.addedTo(*native);
+    const juce::Point<int> frame(border.getLeftAndRight(), border.getTopAndBottom());
+    const juce::Point<int> logical(mainView != nullptr ? mainView->getWidth() : defaultWidth,
+                                   mainView != nullptr ? mainView->getHeight() : defaultHeight);
+    const juce::Point<int> least(minimumWidth, minimumHeight);
+    auto fit = rv::ui::fitWindow(chosenZoom, rv::ui::scaleSteps, logical, least, frame, display->userArea);
+    if (!fit)
+        fit = rv::ui::fitWindow(minimumZoom, {}, logical, least, frame, display->userArea);
+    const rv::ui::WindowFit wanted = fit.value_or(rv::ui::WindowFit{minimumZoom, minimumWidth, minimumHeight});
+
+    if (wanted.zoom != zoom || wanted.logicalWidth != logical.x || wanted.logicalHeight != logical.y)
+    {
+        zoom = wanted.zoom;
+        updateResizeLimits();
+        setSize(juce::roundToInt(static_cast<float>(wanted.logicalWidth) * zoom),
+                juce::roundToInt(static_cast<float>(wanted.logicalHeight) * zoom));
+    }
+    if (showing)
+    {
+        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), display->userArea));
+        placedOnScreen = true;
+    }
 }
 
 RhyvoEditor::FirstShow::FirstShow(RhyvoEditor& shown) : juce::ComponentMovementWatcher(&shown), editor(shown)

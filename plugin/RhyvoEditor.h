@@ -59,6 +59,13 @@ public:
     // Whether the window fills the screen: the standalone window's full-screen
     // state, else the editor's own fill-screen mode inside a host.
     bool isFillScreen() const;
+    // The standalone window inside the usable area of its screen: at the
+    // user's zoom when its window fits there, else at the largest step that
+    // fits (the smallest zoom when none does), moved the least to lie inside.
+    // The reduced zoom is the screen's, not the user's: it is not stored.
+    // Done while the window is put together and once more when it shows;
+    // nothing inside a host or in full-screen mode.
+    void fitWindowToScreen();
 
     // A zoom as read from the settings: within 0.6..2.0, and 1.0 for a value
     // that is not a finite number.
@@ -83,7 +90,12 @@ public:
     static constexpr int tooltipDelayMs = 700;
     rv::ui::Tooltips tooltips{*this, tooltipDelayMs};
     float zoom = 1.0f;
+    // The zoom the user chose (the setting); zoom may be smaller where the
+    // screen cannot hold that.
+    float chosenZoom = 1.0f;
     bool constructed = false;
+    // Set once the standalone window has shown inside its screen.
+    bool placedOnScreen = false;
 
 private:
     juce::PropertiesFile* settings() const;

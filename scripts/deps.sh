@@ -15,6 +15,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   # the screen grabs of their windows for review (xwd, then ImageMagick to PNG),
   # and the mouse and keys a user gives, synthesised at the X server.
   xvfb xauth x11-apps imagemagick xdotool
+  # A window manager for the standalone program's real-user tests, which run
+  # each case with one and without.
+  openbox
   # A real DAW for the plug-in's tests: Ardour's headless Lua session.
   ardour
   # The yardstick of the JSON benchmarks (a header-only library, not linked by the product).

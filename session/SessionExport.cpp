@@ -2,6 +2,7 @@
 #include "player/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/files/FileNames.h"
+#include "text/Translation.h"
 
 namespace rv {
 
@@ -68,12 +69,22 @@ juce::Array<juce::File> Session::exportSectionsMidi()
         folder.deleteRecursively();
         if (!folder.createDirectory().wasOk())
             return written;
-        for (int i = 0; i < static_cast<int>(rendered->sections.size()); ++i)
+        const int count = static_cast<int>(rendered->sections.size());
+        for (int i = 0; i < count; ++i)
         {
             const juce::File file = writeSectionFile(folder, *rendered, noteMap, i);
             if (file != juce::File())
                 written.add(file);
         }
+        // The files that could be written are handed out; the user learns
+        // that the others are missing (none written is the caller's to say).
+        const int failed = count - written.size();
+        if (failed > 0 && !written.isEmpty())
+            postMessage(trArgs(failed == 1 ? "1 of {count} section files could not be written to {folder}"
+                                           : "{failed} of {count} section files could not be written to {folder}",
+                               {{"failed", juce::String(failed)},
+                                {"count", juce::String(count)},
+                                {"folder", folder.getFullPathName()}}));
     }
     catch (const std::exception&)
     {

@@ -199,7 +199,7 @@ juce::String Session::openProject(const juce::File& file)
         }
     }
 
-    return runFileCommand("project", [&] {
+    const juce::String failure = runFileCommand("project", [&] {
         onFailure([this, whole = WholeSession::of(*this), versions = versionHistory, rhythms = rhythmHistory] {
             whole.putBack(*this);
             versionHistory = versions;
@@ -220,6 +220,11 @@ juce::String Session::openProject(const juce::File& file)
         selectedSection.reset();
         publishSong();
     });
+    if (failure.isNotEmpty())
+        return failure;
+    // The line of the command before stays no longer: this one says what happened.
+    postMessage(trArgs("Project opened: {file}", {{"file", file.getFileName()}}));
+    return {};
 }
 
 juce::String Session::saveProject(const juce::File& file)

@@ -1,10 +1,13 @@
 #include "session/Session.h"
 
+#include "generator/StyleCatalogue.h"
 #include "model/ProjectDocument.h"
 #include "player/PlaybackLog.h"
+#include "player/Standalone.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"
+#include "text/DisplayNames.h"
 #include "text/Translation.h"
 
 #include <map>
@@ -132,8 +135,12 @@ std::optional<int> Session::keepTake(bool automatic)
         auto index = findKeptTake();
         if (!index)
             index = appendTake(automatic, std::nullopt).first;
+        // The takes are kept with the plug-in's state: the host's project, or
+        // what the standalone program keeps for its next start.
         if (!automatic)
-            postMessage(trArgs("Take {n} kept: it is saved with the host's project", {{"n", juce::String(*index + 1)}}));
+            postMessage(trArgs(standaloneProgram() ? "Take {n} kept: Tembrio keeps it for its next start"
+                                                   : "Take {n} kept: it is saved with the host's project",
+                               {{"n", juce::String(*index + 1)}}));
         notifyChange();
         result = index;
     });
@@ -180,8 +187,9 @@ juce::String Session::takeLabel(int index) const
                                       : "{n} · {time} · {style} · seed {seed} · {sections} sections",
                         {{"n", juce::String(index + 1)},
                          {"time", take.time},
-                         {"style", juce::String::fromUTF8(take.project.style.c_str())},
-                         {"seed", juce::String(static_cast<juce::int64>(takeSong.seed))},
+                         {"style", sessionSupport::utf8(catalogueLabel(library, take.project.style)
+                                                            .value_or(take.project.style))},
+                         {"seed", ui::seedText(takeSong.seed)},
                          {"sections", juce::String(sections)}});
     if (take.automatic)
         label << tr(" · kept before going back");

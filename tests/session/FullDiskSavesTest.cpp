@@ -218,8 +218,22 @@ void checkSectionsExport(const juce::File& disk, const Room& room,
     change(f);
 
     juce::Array<juce::File> written;
+    f.messages.clear();
     onSmallDisk([&] { written = s.exportSectionsMidi(); });
     const auto after = rv::test::filesBelow(folder);
+    // Some files written, some not: the user is told how many are missing
+    // (dragging "all sections" once handed out 9 of 301 files in silence).
+    const int count = static_cast<int>(s.rendered->sections.size());
+    const int failed = count - written.size();
+    if (!written.isEmpty() && failed > 0)
+    {
+        ASSERT_FALSE(f.messages.empty());
+        EXPECT_EQ(f.messages.back(),
+                  (failed == 1 ? juce::String("1") : juce::String(failed)) + " of " + juce::String(count)
+                      + " section files could not be written to " + folder.getFullPathName());
+    }
+    else
+        EXPECT_TRUE(f.messages.empty()) << f.messages.back();
     std::map<juce::String, std::string> whole;
     for (const auto& file : s.exportSectionsMidi())
         whole[file.getFileName()] = rv::test::fileBytes(file);

@@ -135,8 +135,11 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
     FilesFixture b;
     b.session->pushUndo("Before", false);
     b.session->controlsTouched = true;
+    b.messages.push_back("the line of the command before");
     ASSERT_EQ(b.session->openProject(saved), juce::String());
     EXPECT_EQ(b.session->makeProject(), a.session->makeProject());
+    // The status line says what happened, not what the command before did.
+    EXPECT_EQ(b.messages.back(), "Project opened: mine.rhyvo.json");
     EXPECT_TRUE(b.session->undoSteps.empty());
     EXPECT_TRUE(b.session->redoSteps.empty());
     EXPECT_FALSE(b.session->pendingComplexityStep.has_value());

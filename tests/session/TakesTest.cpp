@@ -3,6 +3,8 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "player/PlaybackLog.h"
+#include "player/Standalone.h"
+#include "text/DisplayNames.h"
 #include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +31,35 @@ struct TakesFixture : Fixture
     }
 };
 
-// Guards: the label the takes menu shows for a take of the example song.
+// Guards: the label the takes menu shows for a take of the example song names
+// the style and the seed as the header does (the style's name, the seed in
+// base 36), not by the style's key and the decimal seed.
 TEST(Takes, LabelNamesNumberTimeStyleSeedAndSections)
 {
     TakesFixture f;
     Session& s = *f.session;
     EXPECT_EQ(s.keepTake(false), 0);
-    EXPECT_EQ(s.takeLabel(0), juce::String::fromUTF8("1 \xc2\xb7 14:05:09 \xc2\xb7 synthwave_drive \xc2\xb7 seed 42 "
+    EXPECT_EQ(s.takeLabel(0), juce::String::fromUTF8("1 \xc2\xb7 14:05:09 \xc2\xb7 Synthwave Drive \xc2\xb7 seed 16 "
                                                      "\xc2\xb7 7 sections"));
+    EXPECT_EQ(rv::ui::seedText(s.songSeed), "16");
     EXPECT_EQ(f.messages.back(), "Take 1 kept: it is saved with the host's project");
     EXPECT_EQ(s.takeLabel(1), "");
     EXPECT_EQ(s.takeLabel(-1), "");
+
+    // A style the store no longer has is named by its key.
+    s.takes[0].project.style = "gone_style";
+    EXPECT_TRUE(s.takeLabel(0).contains(juce::String::fromUTF8(" \xc2\xb7 gone_style \xc2\xb7 "))) << s.takeLabel(0);
+}
+
+// Guards: the standalone program has no host: the kept take is said to be
+// kept in its own terms.
+TEST(Takes, TheStandaloneProgramSaysWhereItKeepsATake)
+{
+    TakesFixture f;
+    rv::setStandaloneProgram(true);
+    f.session->keepTake(false);
+    rv::setStandaloneProgram(false);
+    EXPECT_EQ(f.messages.back(), "Take 1 kept: Tembrio keeps it for its next start");
 }
 
 // Guards: a take of a one-section song counts "1 section".

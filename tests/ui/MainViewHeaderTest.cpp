@@ -225,8 +225,12 @@ TEST_F(HeaderTest, ButtonsCallTheirCommands)
 
     clickMiddle(view->playButton);
     EXPECT_EQ(session().playTarget, "song");
-    EXPECT_TRUE(view->playButton.accent);
+    EXPECT_FALSE(view->playButton.accent) << "lit only once the player plays";
     EXPECT_TRUE(view->stopButton.isEnabled());
+    engine().playState.store(1);
+    view->refreshState();
+    EXPECT_TRUE(view->playButton.accent);
+    engine().playState.store(0);
     clickMiddle(view->stopButton);
     EXPECT_EQ(session().playTarget, "");
 }

@@ -59,6 +59,10 @@ TEST_F(PollRestTest, RestsWhenIdleAndFollowsThePlayAfterACommand)
     session().play("song");
     view->timerCallback();
     EXPECT_TRUE(view->isTimerRunning()) << "a request waits";
+    // Nothing plays until the player takes the request (in the standalone
+    // program without an audio device, never): Play is not lit meanwhile.
+    EXPECT_FALSE(view->playButton.accent);
+    EXPECT_TRUE(view->stopButton.isEnabled()) << "the request can be called off";
     takeRequests();
     engine().playState.store(1);
     engine().playhead.store(480.0);

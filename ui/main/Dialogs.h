@@ -21,4 +21,19 @@ void showTextDialog(juce::Component* owner, const juce::String& title, const juc
                     const juce::String& text, const juce::String& okButton,
                     std::function<void(const juce::String&)> onEntered);
 
+// The same two inside parent (a dialog that is itself inside the window): in
+// front of everything parent shows, modal, Return pressing the first button
+// and Escape the last. They need no window of their own, so nothing can hide
+// them and the keys typed meanwhile reach them.
+void askInside(juce::Component& parent, const juce::String& title, const juce::String& text,
+               const juce::StringArray& buttons, std::function<void(int)> onAnswer);
+void askTextInside(juce::Component& parent, const juce::String& title, const juce::String& prompt,
+                   const juce::String& okButton, std::function<void(const juce::String&)> onEntered);
+// A warning inside parent with one "Close" button (Return or Escape).
+void warnInside(juce::Component& parent, const juce::String& title, const juce::String& text);
+
+// The window under a box that just closed, painted again at once: the window
+// system's request for it may reach JUCE only with the next mouse move.
+void repaintBehind(juce::Component* owner);
+
 } // namespace rv::ui

@@ -41,73 +41,38 @@ juce::File firstDialogFolder()
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 
-namespace {
-
-// The name field of JUCE's own Save dialog (the one used where the desktop
-// offers none): the first text field of its file browser.
-juce::TextEditor* nameFieldOf(juce::Component& component)
+bool systemFileDialogs()
 {
-    if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(&component))
-    {
-        for (auto* child : browser->getChildren())
-            if (auto* field = dynamic_cast<juce::TextEditor*>(child))
-                return field;
-        return nullptr;
-    }
-    for (auto* child : component.getChildren())
-        if (auto* field = nameFieldOf(*child))
-            return field;
-    return nullptr;
+    return juce::FileChooser::isPlatformDialogAvailable();
 }
 
-// Puts the keyboard focus into the name field of JUCE's open Save dialog, so
-// that a typed name and Return save under that name in the dialog's folder.
-// Nothing happens with a desktop's own dialog, which JUCE does not show as a
-// component.
-void focusSaveNameField()
+void showFileChooser(FileDialogSlot& slot, juce::Component& owner, const juce::String& title,
+                     const juce::String& patterns, bool save, const juce::File& start,
+                     std::function<void(const juce::File&)> onChosen)
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
-            if (auto* field = nameFieldOf(*dialog))
-            {
-                // First in the focus order too: the window hands its focus to
-                // that component when the desktop activates it, which may
-                // come after this call.
-                field->setExplicitFocusOrder(1);
-                if (!field->hasKeyboardFocus(false))
-                {
-                    field->grabKeyboardFocus();
-                    field->selectAll();
-                }
-                return;
-            }
-}
-
-} // namespace
-
-void showFileChooser(std::unique_ptr<juce::FileChooser>& slot, const juce::String& title, const juce::String& patterns,
-                     bool save, const juce::File& start, std::function<void(const juce::File&)> onChosen)
-{
-    // The previous chooser goes first: its dialog closes and its callback is dropped.
-    slot.reset();
-    slot = std::make_unique<juce::FileChooser>(title, start, patterns);
-    const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                 | juce::FileBrowserComponent::warnAboutOverwriting
-                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    slot->launchAsync(flags, [onChosen = std::move(onChosen)](const juce::FileChooser& chooser) {
-        const juce::File result = chooser.getResult();
-        if (result.getFullPathName().isNotEmpty())
-            onChosen(result);
-    });
-    if (save)
+    // The previous dialog goes first: it closes and its callback is dropped.
+    slot.system.reset();
+    slot.builtIn.reset();
+    if (systemFileDialogs())
     {
-        focusSaveNameField();
-        // Again while the dialog's window is being shown and activated: the
-        // window manager may give the focus to the window only then.
-        for (const int delay : {0, 100, 300, 600})
-            juce::Timer::callAfterDelay(delay, focusSaveNameField);
+        slot.system = std::make_unique<juce::FileChooser>(title, start, patterns);
+        const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                     | juce::FileBrowserComponent::warnAboutOverwriting
+                               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        slot.system->launchAsync(flags, [onChosen = std::move(onChosen)](const juce::FileChooser& chooser) {
+            const juce::File result = chooser.getResult();
+            if (result.getFullPathName().isNotEmpty())
+                onChosen(result);
+        });
+        return;
     }
+    slot.builtIn = std::make_unique<FileDialog>(FileDialog::Options{title, patterns, save, start},
+                                                [&slot, onChosen = std::move(onChosen)](const juce::File& file) {
+                                                    // Called while the dialog lives, so the slot does too.
+                                                    const auto closed = std::move(slot.builtIn);
+                                                    onChosen(file);
+                                                });
+    slot.builtIn->show(owner);
 }
 
 } // namespace rv::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Song.h"
+#include "ui/main/FileDialog.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,12 +32,24 @@ juce::String copyExportedMidi(const juce::File& exported, const juce::File& targ
 // folder, or the home folder on a system that has none.
 juce::File firstDialogFolder();
 
-// The system's file dialog (JUCE's own where the system offers none), kept in
-// slot until it ends or the next one replaces it. onChosen is called once the
-// dialog closed on a file, never on a cancel; a save dialog asks itself before
-// replacing the chosen file. Destroying the slot's chooser closes the dialog
-// without a call.
-void showFileChooser(std::unique_ptr<juce::FileChooser>& slot, const juce::String& title, const juce::String& patterns,
-                     bool save, const juce::File& start, std::function<void(const juce::File&)> onChosen);
+// Whether the desktop has a dialog program of its own (zenity, kdialog): its
+// dialog is then used, as a desktop user expects; else the program's own.
+bool systemFileDialogs();
+
+// The file dialog in progress: the system's, or the program's own. A new
+// dialog replaces it; destroying it closes the dialog without a call.
+struct FileDialogSlot
+{
+    std::unique_ptr<juce::FileChooser> system;
+    std::unique_ptr<FileDialog> builtIn;
+};
+
+// A file dialog over owner, kept in slot until it ends or the next one
+// replaces it: the system's where it has one, else the program's own inside
+// owner's window. onChosen is called once the dialog closed on a file, never on
+// a cancel; a save dialog asks itself before replacing the chosen file.
+void showFileChooser(FileDialogSlot& slot, juce::Component& owner, const juce::String& title,
+                     const juce::String& patterns, bool save, const juce::File& start,
+                     std::function<void(const juce::File&)> onChosen);
 
 } // namespace rv::ui

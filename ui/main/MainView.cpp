@@ -20,7 +20,9 @@ void showMessageBox(juce::Component* owner, const juce::String& title, const juc
                                      .withMessage(messageText(text))
                                      .withButton(tr("Close"))
                                      .withAssociatedComponent(owner),
-                                 nullptr);
+                                 [owner = juce::Component::SafePointer<juce::Component>(owner)](int) {
+                                     repaintBehind(owner.getComponent());
+                                 });
 }
 
 MainView::MainView(PluginParts parts, Look& lookAndFeel)
@@ -55,7 +57,7 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
 
     session->onChange = [this] { onMessageSide([this] { refreshState(); }); };
     session->onMessage = [this](const juce::String& text) { onMessageSide([this, text] { showStatus(text); }); };
-    fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, dialog...); };
+    fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, *this, dialog...); };
     messageBox = [this](const juce::String& title, const juce::String& text) { showMessageBox(this, title, text); };
     askQuestion = [this](const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
                          std::function<void(int)> onAnswer) {

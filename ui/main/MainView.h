@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/Session.h"
+#include "ui/main/FileCommands.h"
 #include "ui/main/FramePacer.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/IconButton.h"
@@ -133,7 +134,7 @@ public:
 
     // --- windows, dialogs and polling state -------------------------------------
     std::unique_ptr<NoteMapPanel> noteMapPanel;
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    FileDialogSlot fileChooser;
     juce::File lastFolder;
     std::string transportSignature;
     bool focusGrabbed = false;

@@ -35,7 +35,9 @@ void MainView::updateTransport()
 {
     const bool hostControl = hostHasControl();
     const int playState = session->engine.playState.load();
-    const bool accent = session->playTarget == "song" || (playState == 2 && !session->hostPastEnd);
+    // Lit only while the player really plays the song: a request that no
+    // audio device takes up (the standalone program without one) plays nothing.
+    const bool accent = (session->playTarget == "song" && playState == 1) || (playState == 2 && !session->hostPastEnd);
     if (accent != playButton.accent)
     {
         playButton.accent = accent;

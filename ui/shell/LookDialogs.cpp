@@ -37,7 +37,94 @@ void drawAlertIcon(juce::Graphics& g, juce::MessageBoxIconType type, juce::Recta
                false);
 }
 
+// A file browser row's icon, in the row's text colour: a folder, or a page
+// with its corner turned.
+void drawFileIcon(juce::Graphics& g, juce::Rectangle<float> area, bool folder)
+{
+    juce::Path shape;
+    if (folder)
+    {
+        const auto body = area.withTrimmedTop(area.getHeight() * 0.2f);
+        shape.addRoundedRectangle(body, 2.0f);
+        shape.addRoundedRectangle(area.withWidth(area.getWidth() * 0.45f).withHeight(area.getHeight() * 0.35f), 2.0f);
+        g.fillPath(shape);
+        return;
+    }
+    const auto page = area.withSizeKeepingCentre(area.getWidth() * 0.72f, area.getHeight());
+    const float fold = page.getWidth() * 0.35f;
+    shape.startNewSubPath(page.getX(), page.getY());
+    shape.lineTo(page.getRight() - fold, page.getY());
+    shape.lineTo(page.getRight(), page.getY() + fold);
+    shape.lineTo(page.getRight(), page.getBottom());
+    shape.lineTo(page.getX(), page.getBottom());
+    shape.closeSubPath();
+    g.strokePath(shape, juce::PathStrokeType(1.4f));
+    g.drawLine(page.getRight() - fold, page.getY(), page.getRight() - fold, page.getY() + fold, 1.4f);
+    g.drawLine(page.getRight() - fold, page.getY() + fold, page.getRight(), page.getY() + fold, 1.4f);
+}
+
 } // namespace
+
+void Look::layoutFileBrowserComponent(juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* list,
+                                      juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                      juce::TextEditor* filenameBox, juce::Button* goUpButton)
+{
+    constexpr int rowHeight = 30, gap = 8;
+    auto area = browser.getLocalBounds();
+    auto top = area.removeFromTop(rowHeight);
+    if (goUpButton != nullptr)
+        goUpButton->setBounds(top.removeFromRight(rowHeight + 14));
+    top.removeFromRight(gap);
+    if (currentPathBox != nullptr)
+        currentPathBox->setBounds(top);
+    area.removeFromTop(gap);
+
+    auto bottom = area.removeFromBottom(rowHeight);
+    area.removeFromBottom(gap);
+    if (auto* listComponent = dynamic_cast<juce::Component*>(list))
+        listComponent->setBounds(area);
+    if (filenameBox == nullptr)
+        return;
+    // The field's label is attached to its left: the field starts where the
+    // whole label ends, in every language.
+    int labelWidth = 0;
+    for (auto* child : browser.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child); label != nullptr && label->getAttachedComponent() == filenameBox)
+            labelWidth = static_cast<int>(std::ceil(getLabelFont(*label).getStringWidthFloat(label->getText())))
+                         + label->getBorderSize().getLeftAndRight();
+    bottom.removeFromLeft(std::min(labelWidth + 2, bottom.getWidth() / 2));
+    filenameBox->setBounds(bottom);
+}
+
+void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename,
+                              juce::Image*, const juce::String& fileSizeDescription,
+                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int,
+                              juce::DirectoryContentsDisplayComponent&)
+{
+    // A selected row reads as a selected menu item: every text of it in the
+    // colour drawn on the accent, the size and the date included.
+    if (isItemSelected)
+        g.fillAll(themeColour("accent"));
+    const auto text = themeColour(isItemSelected ? "on_accent" : "text");
+    const auto detail = isItemSelected ? text : themeColour("muted");
+    auto row = juce::Rectangle<int>(0, 0, width, height).reduced(8, 0);
+
+    g.setColour(isItemSelected ? text : themeColour("muted"));
+    drawFileIcon(g, row.removeFromLeft(18).toFloat().withSizeKeepingCentre(16.0f, 14.0f), isDirectory);
+    row.removeFromLeft(10);
+
+    if (!isDirectory && width > 420)
+    {
+        g.setFont(currentTheme().uiFont(12.0f));
+        g.setColour(detail);
+        g.drawText(fileTimeDescription, row.removeFromRight(150), juce::Justification::centredRight, true);
+        g.drawText(fileSizeDescription, row.removeFromRight(90), juce::Justification::centredRight, true);
+        row.removeFromRight(12);
+    }
+    g.setColour(text);
+    g.setFont(currentTheme().uiFont(14.0f, isDirectory ? juce::Font::bold : juce::Font::plain));
+    g.drawText(filename, row, juce::Justification::centredLeft, true);
+}
 
 juce::Font Look::getAlertWindowTitleFont()
 {

@@ -1,9 +1,15 @@
-// JUCE's own file dialog, as the main view opens it on a system without a
-// dialog program of its own: a window of the desktop that starts on the song
-// title in the last folder, saves where the user chooses, and closes without
-// a call when the view goes first.
+// The program's own file dialog, as the main view opens it on a system without
+// a dialog program of its own: a panel inside the window that starts on the
+// song title in the last folder, takes every key typed while it is open (the
+// window system may leave the keyboard focus anywhere), asks in front of itself
+// before replacing a file, opens a typed path on Return, speaks the user's
+// language with its labels whole, and closes without a call when the view goes
+// first. Keys are handed to the window as the window system hands them over.
 #include "support/MainViewFixture.h"
 #include "support/TestFolders.h"
+#include "text/Translation.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/FileDialog.h"
 
 namespace rv::test {
 namespace {
@@ -15,50 +21,68 @@ protected:
 
     void SetUp() override
     {
-        if (juce::FileChooser::isPlatformDialogAvailable())
-            GTEST_SKIP() << "this system has a dialog program: the file dialog is not JUCE's";
+        if (ui::systemFileDialogs())
+            GTEST_SKIP() << "this system has a dialog program: the file dialog is the desktop's";
         MainViewTest::SetUp();
         folder = freshFolder("dialogs");
     }
 
     void TearDown() override
     {
-        // A dialog a failed test left open must not outlive the look it is drawn with.
-        if (auto* dialog = findDialog())
-            dialog->exitModalState(0);
+        if (view != nullptr && view->isOnDesktop())
+            view->removeFromDesktop();
         MainViewTest::TearDown();
+        setLanguage(builtinLibrary(), "en");
         pumpMessages();
     }
 
-    static juce::FileChooserDialogBox* findDialog()
+    // The view in a window of its own, as the editor shows it.
+    ui::MainView& shownView()
     {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
-                return dialog;
+        auto& v = makeView();
+        v.addToDesktop(0);
+        v.setVisible(true);
+        EXPECT_TRUE(pumpUntil([&v] { return v.isShowing(); }));
+        v.lastFolder = folder;
+        return v;
+    }
+
+    ui::FileDialog* dialog() { return view->fileChooser.builtIn.get(); }
+
+    ui::FileDialog& shownDialog()
+    {
+        EXPECT_TRUE(pumpUntil([this] { return dialog() != nullptr && dialog()->isShowing(); }));
+        return *dialog();
+    }
+
+    // Keys as the window system delivers them: to the window, wherever the
+    // keyboard focus is inside it.
+    void typeIntoWindow(const juce::String& text)
+    {
+        for (const auto c : text)
+            view->getPeer()->handleKeyPress(juce::KeyPress(static_cast<int>(c), {}, c));
+    }
+
+    void pressInWindow(int keyCode)
+    {
+        view->getPeer()->handleKeyPress(juce::KeyPress(keyCode));
+        pumpMessages();
+    }
+
+    static juce::AlertWindow* questionOf(ui::FileDialog& dialog)
+    {
+        for (auto* child : dialog.getChildren())
+            if (auto* box = dynamic_cast<juce::AlertWindow*>(child))
+                return box;
         return nullptr;
     }
 
-    static juce::FileChooserDialogBox* shownDialog()
+    static juce::Label* nameLabelOf(ui::FileDialog& dialog)
     {
-        juce::FileChooserDialogBox* dialog = nullptr;
-        pumpUntil([&] {
-            dialog = findDialog();
-            return dialog != nullptr && dialog->isShowing();
-        });
-        return dialog;
-    }
-
-    template <typename Child>
-    static Child* findChild(juce::Component& root, const std::function<bool(Child&)>& match)
-    {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* found = dynamic_cast<Child*>(child); found != nullptr && match(*found))
-                return found;
-            if (auto* deeper = findChild(*child, match))
-                return deeper;
-        }
+        for (auto* child : dialog.browser.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child);
+                label != nullptr && label->getAttachedComponent() == &dialog.nameField())
+                return label;
         return nullptr;
     }
 };
@@ -68,77 +92,160 @@ TEST_F(FileDialogTest, SavesAProjectWhereTheUserChooses)
     ASSERT_TRUE(folder.getChildFile("Takes").createDirectory());
     ASSERT_TRUE(folder.getChildFile("Demo.rhyvo.json").replaceWithText("{}"));
     ASSERT_TRUE(folder.getChildFile("notes.txt").replaceWithText("not shown"));
-    auto& v = makeView();
-    v.lastFolder = folder;
+    auto& v = shownView();
     session().song.title = "Night drive";
     v.saveProject("Night drive");
 
-    auto* dialog = shownDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getName(), "Save project");
-    auto* browser = findChild<juce::FileBrowserComponent>(*dialog, [](auto&) { return true; });
-    ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(browser->isSaveMode());
-    EXPECT_EQ(browser->getRoot(), folder);
+    auto& d = shownDialog();
+    EXPECT_EQ(d.getName(), "Save project");
+    EXPECT_TRUE(d.isCurrentlyModal());
+    EXPECT_TRUE(d.browser.isSaveMode());
+    EXPECT_EQ(d.browser.getRoot(), folder);
     const juce::File start = folder.getChildFile("Night drive.rhyvo.json");
-    EXPECT_EQ(browser->getSelectedFile(0), start);
+    EXPECT_EQ(d.chosenFile(), start);
+    EXPECT_TRUE(d.nameField().hasKeyboardFocus(false));
+    EXPECT_EQ(d.nameField().getHighlightedText(), d.nameField().getText()) << "typing replaces the start name";
     // The folder is read on a thread of JUCE's: the subfolder and the project, not the text file.
-    auto* list = findChild<juce::ListBox>(*dialog, [](auto&) { return true; });
+    auto* list = dynamic_cast<juce::ListBox*>(d.browser.getDisplayComponent());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(pumpUntil([list] { return list->getModel()->getNumRows() == 2; }));
-    writeReviewPng(snapshot(*dialog), "file-dialog-save-project");
+    list->selectRow(1);
+    writeReviewPng(snapshot(v), "file-dialog-save-project");
 
-    auto* save = findChild<juce::TextButton>(*dialog, [](auto& b) { return b.getButtonText() == "Save"; });
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(save->isEnabled());
-    click(*save, save->getLocalBounds().getCentre().toFloat());
+    d.nameField().setText("Night drive.rhyvo.json");
+    click(d.actionButton, d.actionButton.getLocalBounds().getCentre().toFloat());
     ASSERT_TRUE(pumpUntil([&] { return start.existsAsFile(); }));
     EXPECT_EQ(status(), "Project saved: " + start.getFullPathName());
     EXPECT_EQ(v.lastFolder, folder);
-    EXPECT_TRUE(pumpUntil([] { return findDialog() == nullptr || !findDialog()->isShowing(); }));
+    EXPECT_EQ(dialog(), nullptr) << "the dialog goes once it has answered";
 }
 
-// Guards: the Save dialog opens with the keyboard in its name field, so a
-// name typed at once and Return save under that name in the dialog's folder
-// (not under the home folder).
-TEST_F(FileDialogTest, SaveDialogTakesATypedNameAndReturn)
+// Guards: a name typed as soon as the dialog shows, and Return, save under
+// that name in the dialog's folder, wherever the window system left the
+// keyboard focus: in the name field, in the list, or nowhere.
+TEST_F(FileDialogTest, EveryKeyTypedReachesTheName)
 {
-    auto& v = makeView();
-    v.lastFolder = folder;
-    v.saveProject("Night drive");
-    auto* dialog = shownDialog();
-    ASSERT_NE(dialog, nullptr);
-    auto* browser = findChild<juce::FileBrowserComponent>(*dialog, [](auto&) { return true; });
-    ASSERT_NE(browser, nullptr);
-    auto* field = findChild<juce::TextEditor>(*browser, [](auto&) { return true; });
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(pumpUntil([field] { return field->hasKeyboardFocus(false); }));
-    EXPECT_EQ(field->getHighlightedText(), field->getText()); // typing replaces the start name
+    struct Case
+    {
+        const char* focus;
+        std::function<void(ui::FileDialog&)> move;
+    };
+    const Case cases[] = {
+        {"name field", [](ui::FileDialog&) {}},
+        {"file list", [](ui::FileDialog& d) { dynamic_cast<juce::Component*>(d.browser.getDisplayComponent())->grabKeyboardFocus(); }},
+        {"nowhere", [](ui::FileDialog&) { juce::Component::unfocusAllComponents(); }},
+    };
+    auto& v = shownView();
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.focus);
+        v.saveMotif("Night drive");
+        auto& d = shownDialog();
+        c.move(d);
+        const juce::String name = "Beat" + juce::String(++round);
+        typeIntoWindow(name);
+        pressInWindow(juce::KeyPress::returnKey);
+        const juce::File saved = folder.getChildFile(name + ".motif.json");
+        EXPECT_TRUE(pumpUntil([&] { return saved.existsAsFile(); })) << folder.findChildFiles(juce::File::findFiles, false).size();
+        EXPECT_FALSE(folder.getChildFile("Night drive.motif.json").exists());
+    }
+}
 
-    for (const char c : juce::String("Beat"))
-        pressKey(*field, c, {}, c);
-    pressKey(*field, juce::KeyPress::returnKey);
-    const juce::File saved = folder.getChildFile("Beat.rhyvo.json");
-    ASSERT_TRUE(pumpUntil([&] { return saved.existsAsFile(); }));
-    EXPECT_FALSE(juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Beat.rhyvo.json").exists());
+// Guards: the question before replacing a file comes inside the dialog, in
+// front of it, and takes the keys: Escape keeps the file and the dialog, Return
+// replaces it.
+TEST_F(FileDialogTest, AnExistingFileIsAskedAboutInFront)
+{
+    const juce::File existing = folder.getChildFile("Beat.structure.json");
+    ASSERT_TRUE(existing.replaceWithText("{}"));
+    auto& v = shownView();
+    v.saveStructure("Night drive");
+    auto& d = shownDialog();
+    typeIntoWindow("Beat");
+    pressInWindow(juce::KeyPress::returnKey);
+
+    auto* question = questionOf(d);
+    ASSERT_NE(question, nullptr) << "no question";
+    EXPECT_TRUE(question->isCurrentlyModal());
+    EXPECT_EQ(d.getChildren().getLast(), question) << "in front of everything the dialog shows";
+    EXPECT_TRUE(d.getLocalBounds().contains(question->getBounds()));
+    EXPECT_EQ(existing.loadFileAsString(), "{}");
+    writeReviewPng(snapshot(v), "file-dialog-replace-question");
+
+    pressInWindow(juce::KeyPress::escapeKey);
+    EXPECT_TRUE(pumpUntil([&] { return questionOf(d) == nullptr; }));
+    EXPECT_EQ(existing.loadFileAsString(), "{}");
+    ASSERT_EQ(dialog(), &d);
+    EXPECT_TRUE(d.isCurrentlyModal()) << "Escape answered the question, the dialog stays";
+
+    pressInWindow(juce::KeyPress::returnKey);
+    ASSERT_TRUE(pumpUntil([&] { return questionOf(d) != nullptr; }));
+    pressInWindow(juce::KeyPress::returnKey);
+    EXPECT_TRUE(pumpUntil([&] { return existing.loadFileAsString() != "{}"; }));
+    EXPECT_EQ(status(), "Structure saved: " + existing.getFullPathName());
+}
+
+// Guards: in the Open dialog, a path typed and Return open that file.
+TEST_F(FileDialogTest, OpenTakesATypedPathAndReturn)
+{
+    const juce::File elsewhere = freshFolder("elsewhere").getChildFile("far.rhyvo.json");
+    session().song.title = "Far away";
+    ASSERT_TRUE(session().saveProject(elsewhere).isEmpty());
+    session().song.title = "Here";
+
+    auto& v = shownView();
+    v.openProject();
+    shownDialog();
+    typeIntoWindow(elsewhere.getFullPathName());
+    pressInWindow(juce::KeyPress::returnKey);
+    EXPECT_TRUE(pumpUntil([this] { return session().song.title == "Far away"; }));
+    EXPECT_EQ(status(), "Project opened: far.rhyvo.json");
+    EXPECT_EQ(v.lastFolder, elsewhere.getParentDirectory());
+}
+
+// Guards: the name field's label and the buttons are whole in every language
+// (the label was cut to "fichi…" and "arch…"); the pictures go to review.
+TEST_F(FileDialogTest, LabelsAreWholeInEveryLanguage)
+{
+    for (const char* code : {"en", "de", "fr", "es"})
+    {
+        SCOPED_TRACE(code);
+        setLanguage(builtinLibrary(), code);
+        auto& v = shownView();
+        v.saveProject("Night drive");
+        auto& d = shownDialog();
+        auto* label = nameLabelOf(d);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getText(), tr("file:"));
+        const int labelText = static_cast<int>(std::ceil(testLook().getLabelFont(*label).getStringWidthFloat(label->getText())));
+        EXPECT_GE(label->getWidth() - label->getBorderSize().getLeftAndRight(), labelText) << label->getText();
+        for (auto* button : {&d.actionButton, &d.cancelButton, &d.newFolderButton})
+        {
+            const auto font = testLook().getTextButtonFont(*button, button->getHeight());
+            EXPECT_GE(button->getWidth(), font.getStringWidthFloat(button->getButtonText())) << button->getButtonText();
+        }
+        writeReviewPng(snapshot(v), std::string("file-dialog-") + code);
+        view->removeFromDesktop();
+        view.reset();
+    }
 }
 
 // The editor may close while the dialog waits: the dialog goes with the view,
 // and no answer reaches it.
 TEST_F(FileDialogTest, ClosesWithTheView)
 {
-    auto& v = makeView();
-    v.lastFolder = folder;
+    auto& v = shownView();
     v.openProject();
-    auto* dialog = shownDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getName(), "Open project");
+    auto& d = shownDialog();
+    EXPECT_EQ(d.getName(), "Open project");
     const double tempo = session().song.bpm;
 
+    view->removeFromDesktop();
     view.reset();
-    EXPECT_TRUE(pumpUntil([] { return findDialog() == nullptr; }));
     pumpMessages();
     EXPECT_EQ(session().song.bpm, tempo);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 } // namespace

@@ -55,4 +55,36 @@ TEST(StandaloneWindow, ALargerSizeKeepsTheWindowOnItsScreen)
     }
 }
 
+TEST(StandaloneWindow, TheFirstShowFitsTheScreenWithoutStoringTheStep)
+{
+    RhyvoProcessor processor;
+    processor.settings->setValue("zoom", 2.0);
+    const auto user = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    {
+        // Put together as JUCE's standalone window is: on the desktop but not
+        // shown, the editor set in, centred on the main screen, then shown.
+        juce::DocumentWindow window("Tembrio", juce::Colours::black, juce::DocumentWindow::allButtons);
+        auto* editor = static_cast<RhyvoEditor*>(processor.createEditor());
+        window.setContentOwned(editor, true);
+        window.setTopLeftPosition(user.getCentreX() - window.getWidth() / 2, user.getCentreY() - window.getHeight() / 2);
+        window.setVisible(true);
+        ASSERT_TRUE(rv::test::pumpUntil([&window] { return window.isShowing(); }));
+        rv::test::pumpMessages();
+
+        EXPECT_TRUE(user.contains(window.getBounds())) << window.getBounds().toString() << " on " << user.toString();
+        const juce::Point<int> frame(window.getWidth() - editor->getWidth(), window.getHeight() - editor->getHeight());
+        float expected = 0.0f;
+        for (const float step : rv::ui::scaleSteps)
+            if (juce::roundToInt(RhyvoEditor::minimumWidth * step) + frame.x <= user.getWidth()
+                && juce::roundToInt(RhyvoEditor::minimumHeight * step) + frame.y <= user.getHeight())
+                expected = step;
+        ASSERT_GT(expected, 0.0f) << "a screen that holds a step";
+        EXPECT_FLOAT_EQ(editor->zoom, std::min(expected, 2.0f));
+        EXPECT_DOUBLE_EQ(processor.settings->getDoubleValue("zoom"), 2.0) << "the user's zoom is kept";
+        if (expected < 2.0f)
+            EXPECT_FALSE(processor.settings->containsKey("view_width")) << "the screen's size is not the user's";
+        window.removeFromDesktop();
+    }
+}
+
 } // namespace
