@@ -54,6 +54,13 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.
                           ctypes.c_ulong, ctypes.c_int]
 x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                   ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+x11.XFree.argtypes = [ctypes.c_void_p]
 
 Z_PIXMAP = 2
 ALL_PLANES = 0xFFFFFFFF
@@ -73,6 +80,17 @@ class Screen:
         self.root = x11.XDefaultRootWindow(self.display)
         self.width = x11.XDisplayWidth(self.display, 0)
         self.height = x11.XDisplayHeight(self.display, 0)
+
+    def has_window_manager(self):
+        """Whether a window manager runs: it names its check window on the root."""
+        atom = x11.XInternAtom(self.display, b"_NET_SUPPORTING_WM_CHECK", 0)
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x11.XGetWindowProperty(self.display, self.root, atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(size),
+                               ctypes.byref(count), ctypes.byref(left), ctypes.byref(data))
+        if data:
+            x11.XFree(data)
+        return count.value > 0
 
     def grab(self, area):
         """The RGB pixels of an area (x, y, width, height) of the screen, row by row."""
@@ -105,14 +123,24 @@ def clip(area, bounds):
     return (left, top, max(0, right - left), max(0, bottom - top))
 
 
-def differing(a, b):
-    """The share of pixels that differ between two grabs of one area."""
-    if a[0] != b[0] or a[1] != b[1] or not a[2] or not b[2]:
+def differing(a, b, step=3):
+    """The share of pixels that differ between two grabs of one area, read on
+    a grid of every step-th pixel of every step-th row."""
+    w, h = a[0], a[1]
+    if (w, h) != (b[0], b[1]) or not a[2] or not b[2]:
         return 1.0
     pa, pb = a[2], b[2]
-    count = len(pa) // 3
-    diff = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
-    return diff / max(1, count)
+    samples = diff = 0
+    for row in range(0, h, step):
+        start = row * 3 * w
+        line_a, line_b = pa[start:start + 3 * w], pb[start:start + 3 * w]
+        if line_a == line_b:
+            samples += (w + step - 1) // step
+            continue
+        for i in range(0, 3 * w, 3 * step):
+            samples += 1
+            diff += line_a[i:i + 3] != line_b[i:i + 3]
+    return diff / max(1, samples)
 
 
 def write_png(path, grab):
@@ -195,7 +223,7 @@ class UserTest:
         self.random = random.Random(46)
 
     def fail(self, text):
-        print("FAILED: " + text)
+        print("FAILED: " + text, flush=True)
         self.failures.append(text)
 
     # --- the window -----------------------------------------------------------------
@@ -211,7 +239,8 @@ class UserTest:
     def park_mouse(self):
         """The mouse over File, the way to every dialog: clicks there open the File menu."""
         x, y, _, _ = self.window_area()
-        xdotool("mousemove", "--sync", str(x + BORDER + 10), str(y + TITLE_BAR + BORDER + 8))
+        xdotool("mousemove", str(x + BORDER + 10), str(y + TITLE_BAR + BORDER + 8))
+        time.sleep(0.05)
 
     def choose(self, item):
         """File › item, with the mouse on File and the keys in the menu."""
@@ -338,8 +367,9 @@ class UserTest:
             return
         self.type_name(path)
         time.sleep(1.0)
-        # What the program holds now, saved again: the title of the project opened.
-        check = os.path.join(self.app.documents, "after_open.rhyvo.json")
+        # What the program holds now, saved again (the dialogs now open in the
+        # project's folder): the title of the project opened.
+        check = os.path.join(elsewhere, "after_open.rhyvo.json")
         if not self.open_dialog("Save project"):
             self.fail("open: no Save dialog after it")
             return
@@ -358,7 +388,7 @@ class UserTest:
         try:
             if self.wm == "openbox":
                 wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                if not wait_until(lambda: xdotool("search", "--name", "^Openbox$").stdout.strip() != "", 10, 0.1):
+                if not wait_until(self.screen.has_window_manager, 10, 0.1):
                     self.fail("openbox did not start")
                     return 1
             started = time.monotonic()

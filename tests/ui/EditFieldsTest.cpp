@@ -5,6 +5,7 @@
 // Escape or when nothing changed, steps the wrong amount on the wheel, or
 // takes more than eight typed characters.
 #include "support/UiTestSupport.h"
+#include "ui/shell/ShortText.h"
 #include "ui/views/EditFields.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,32 @@ TEST_F(NumberFieldTest, TextFieldCommittedTextIsWhatTheProgramSet)
     field.setText("chorus", false);
     // Without the focus nothing is pending.
     EXPECT_FALSE(field.hasPendingEdit());
+}
+
+} // namespace
+} // namespace rv::ui
+
+namespace rv::ui {
+namespace {
+
+// Guards: a paste far longer than a name field takes (100,000 characters) is
+// cut to what the field takes before the field lays anything out, and ends as
+// one text the field holds whole.
+TEST(PasteIntoANameField, IsCutToWhatTheFieldTakes)
+{
+    rv::test::useTheme();
+    TextField field;
+    field.setSize(300, 28);
+    field.setCommittedText("Night drive");
+    field.selectAll();
+    juce::String pasted;
+    for (int i = 0; i < 100000; ++i)
+        pasted << static_cast<juce::juce_wchar>('a' + i % 26);
+    // What a paste does with the clipboard's text (the system's clipboard is
+    // the display's, which these tests do without).
+    field.insertTextAtCaret(pasted);
+    EXPECT_EQ(field.getTotalNumChars(), fieldCharacters);
+    EXPECT_EQ(field.getText(), pasted.substring(0, fieldCharacters));
 }
 
 } // namespace
