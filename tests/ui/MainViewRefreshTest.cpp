@@ -157,11 +157,14 @@ TEST_F(RefreshTest, PlayAccentAndDisabledStopInTheirColours)
 {
     engine().followHost = false;
     session().play("song");
+    engine().playState = 1; // the player plays it
     view->timerCallback();
     auto image = rv::test::snapshot(view->playButton);
     EXPECT_TRUE(sameColour(pixelAt(image, 4, image.getHeight() / 2), themeColour("accent")))
         << hex(pixelAt(image, 4, image.getHeight() / 2));
     session().stop();
+    engine().playState = 0;
+    view->timerCallback();
     image = rv::test::snapshot(view->playButton);
     EXPECT_TRUE(sameColour(pixelAt(image, 4, image.getHeight() / 2), themeColour("raised")))
         << hex(pixelAt(image, 4, image.getHeight() / 2));
