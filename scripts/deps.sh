@@ -13,8 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   fonts-dejavu-core
   # A display for the tests of the VST3 module, the standalone program and the interface,
   # the screen grabs of their windows for review (xwd, then ImageMagick to PNG),
-  # and the mouse and keys a user gives, synthesised at the X server.
-  xvfb xauth x11-apps imagemagick xdotool
+  # the mouse and keys a user gives, synthesised at the X server, and the
+  # clipboard of another program that a user pastes from.
+  xvfb xauth x11-apps imagemagick xdotool xclip
   # A window manager for the standalone program's real-user tests, which run
   # each case with one and without.
   openbox

@@ -13,7 +13,13 @@ or without one, and checks:
   changes and nothing is written yet); Escape answers it without writing,
   Return replaces the file;
 - a dialog closed: the window under it is painted again, with no mouse move;
-- the Open dialog: a path typed and Return open that project.
+- the Open dialog: a path typed and Return open that project;
+- a paste of 100,000 characters put on the X clipboard by another program
+  (xclip), with Ctrl+V into each kind of name field (the Save dialog's name,
+  the library motif's name, the song seed, the song's and a section's name in
+  the Structure tab): the field holds what it takes of it, and the window
+  answers the next keys (Ctrl+A, Ctrl+C: the field's text comes back on the
+  clipboard). The time from Ctrl+V to that answer is printed.
 
 Every failure is listed; the exit code is 1 when there was one. Pictures of
 the first start and of a question go to the review folder.
@@ -69,7 +75,17 @@ ALL_PLANES = 0xFFFFFFFF
 # and resizable border (4 px), with no frame of the window manager's.
 BORDER, TITLE_BAR = 4, 26
 # Menu items below File, counted with the Down key from the menu's top.
-FILE_ITEMS = {"Open project": 2, "Save project": 3, "Save motif": 5, "Save structure": 9}
+FILE_ITEMS = {"Open project": 2, "Save project": 3, "Save motif": 5, "Save in the library": 6, "Save structure": 9}
+# The editor's zoom steps and smallest logical width: the zoom of a window is
+# the largest step at which that width fits in it.
+ZOOM_STEPS = (0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0)
+MINIMUM_WIDTH = 1400
+# Places in the editor at zoom 1, all at its left, where a wider window leaves
+# them (the seed field moves with the header's width: this is a place inside
+# it from the smallest width to the default one).
+STRUCTURE_TAB, SONG_NAME, FIRST_SECTION_NAME, SEED = (497, 109), (517, 149), (373, 217), (455, 65)
+# The most characters a name field takes, and the dialog's name field (a path).
+FIELD_CHARACTERS, PATH_CHARACTERS, SEED_CHARACTERS = 1000, 4096, 6
 
 
 class Screen:
@@ -236,6 +252,20 @@ class UserTest:
         x, y, w, h = self.window_area()
         return (x + w // 4, y + h // 4, w // 2, h // 2)
 
+    def editor_point(self, point):
+        """A point of the editor at zoom 1 on the screen."""
+        x, y, w, _ = self.window_area()
+        width = w - 2 * BORDER
+        zoom = max(step for step in ZOOM_STEPS if round(MINIMUM_WIDTH * step) <= width)
+        return (x + BORDER + round(point[0] * zoom), y + TITLE_BAR + BORDER + round(point[1] * zoom))
+
+    def click_at(self, point):
+        x, y = self.editor_point(point)
+        xdotool("mousemove", str(x), str(y))
+        time.sleep(0.1)
+        xdotool("click", "1")
+        time.sleep(0.4)
+
     def park_mouse(self):
         """The mouse over File, the way to every dialog: clicks there open the File menu."""
         x, y, _, _ = self.window_area()
@@ -249,13 +279,14 @@ class UserTest:
         time.sleep(0.35)
         xdotool("key", "--delay", "40", *(["Down"] * FILE_ITEMS[item]), "Return")
 
-    def open_dialog(self, item):
-        """File › item; true once something new shows in the middle of the window."""
+    def open_dialog(self, item, share=0.2):
+        """File › item; true once something new shows in the middle of the
+        window, over at least that share of it."""
         self.park_mouse()
         time.sleep(0.1)
         before = self.screen.grab(self.dialog_area())
         self.choose(item)
-        return wait_until(lambda: differing(before, self.screen.grab(self.dialog_area())) > 0.2, 3.0, 0.05)
+        return wait_until(lambda: differing(before, self.screen.grab(self.dialog_area())) > share, 3.0, 0.05)
 
     def type_name(self, name):
         # A user reads the dialog's title first: a short, varied pause.
@@ -382,6 +413,57 @@ class UserTest:
         if title != "Opened by Return":
             self.fail(f"open: Return after the typed path did not open it (the song is {title!r})")
 
+    def long_paste(self):
+        text = "".join("0123456789abcdefghijklmnopqrstuvwxyz"[i % 36] for i in range(100000))
+
+        def dialog(item, share):
+            return lambda: self.open_dialog(item, share) and time.sleep(0.5) is None
+
+        def field(*points):
+            def focus():
+                for point in points:
+                    self.click_at(point)
+                return True
+            return focus
+
+        # What is pasted, where, what the field then holds, and how it closes.
+        cases = (("the Save dialog's name", dialog("Save project", 0.2), PATH_CHARACTERS, "Escape"),
+                 ("the library motif's name", dialog("Save in the library", 0.05), FIELD_CHARACTERS, "Escape"),
+                 ("the song seed", field(SEED), SEED_CHARACTERS, "Return"),
+                 ("the song name", field(STRUCTURE_TAB, SONG_NAME), FIELD_CHARACTERS, "Tab"),
+                 ("a section's name", field(FIRST_SECTION_NAME), FIELD_CHARACTERS, "Tab"))
+        for where, focus, takes, close in cases:
+            # Another program owns the clipboard, as after a copy in an editor.
+            subprocess.run(["xclip", "-selection", "clipboard", "-in"], input=text, text=True, timeout=20)
+            if not focus():
+                self.fail(f"paste into {where}: no dialog")
+                continue
+            xdotool("key", "ctrl+a")
+            time.sleep(0.2)
+            started = time.monotonic()
+            xdotool("key", "ctrl+v")
+            # The next keys copy what the field holds: it comes back on the
+            # clipboard once the window has taken them.
+            xdotool("key", "ctrl+a", "ctrl+c")
+            held = [None]
+
+            def answered():
+                out = subprocess.run(["xclip", "-selection", "clipboard", "-out"], capture_output=True, text=True,
+                                     timeout=20).stdout
+                held[0] = out
+                return out != text and out != ""
+
+            came = wait_until(answered, 20, 0.02)
+            answer = time.monotonic() - started
+            print(f"paste of {len(text)} characters into {where}: the window answered after {answer:.2f} s", flush=True)
+            if not came:
+                self.fail(f"paste into {where}: the window did not answer within 20 s")
+            elif held[0] != text[:takes]:
+                self.fail(f"paste into {where}: the field holds {len(held[0])} characters "
+                          f"({held[0][:20]!r}…), not the first {takes} of the paste")
+            xdotool("key", close)
+            time.sleep(0.5)
+
     def run(self):
         root = tempfile.mkdtemp(prefix="tembrio-user-")
         wm = None
@@ -402,6 +484,7 @@ class UserTest:
                 self.existing_name()
                 self.closed_dialog_repainted()
                 self.open_typed_path(root)
+                self.long_paste()
             else:
                 self.fail("the dialogs were not tried: the File menu is off the screen")
             self.app.quit()

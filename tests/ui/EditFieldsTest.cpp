@@ -4,7 +4,9 @@
 // lets a value out of its range, loses its value on an empty text, notifies on
 // Escape or when nothing changed, steps the wrong amount on the wheel, or
 // takes more than eight typed characters.
+#include "support/TestFolders.h"
 #include "support/UiTestSupport.h"
+#include "ui/main/FileDialog.h"
 #include "ui/shell/ShortText.h"
 #include "ui/views/EditFields.h"
 
@@ -172,22 +174,39 @@ namespace {
 
 // Guards: a paste far longer than a name field takes (100,000 characters) is
 // cut to what the field takes before the field lays anything out, and ends as
-// one text the field holds whole.
+// one text the field holds whole: in the structure's text fields and in the
+// file dialog's name field, which takes a whole path.
 TEST(PasteIntoANameField, IsCutToWhatTheFieldTakes)
 {
     rv::test::useTheme();
-    TextField field;
-    field.setSize(300, 28);
-    field.setCommittedText("Night drive");
-    field.selectAll();
+    TextField textField;
+    textField.setCommittedText("Night drive");
+    FileDialog dialog({"Save project", "*.rhyvo.json", true, rv::test::freshFolder("paste").getChildFile("Night drive")},
+                      [](const juce::File&) {});
+    struct Case
+    {
+        const char* field;
+        juce::TextEditor& editor;
+        int takes;
+    };
+    const Case cases[] = {
+        {"text field", textField, fieldCharacters},
+        {"file dialog's name", dialog.nameField(), pathCharacters},
+    };
     juce::String pasted;
     for (int i = 0; i < 100000; ++i)
         pasted << static_cast<juce::juce_wchar>('a' + i % 26);
-    // What a paste does with the clipboard's text (the system's clipboard is
-    // the display's, which these tests do without).
-    field.insertTextAtCaret(pasted);
-    EXPECT_EQ(field.getTotalNumChars(), fieldCharacters);
-    EXPECT_EQ(field.getText(), pasted.substring(0, fieldCharacters));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        c.editor.setSize(300, 28);
+        c.editor.selectAll();
+        // What a paste does with the clipboard's text (the system's clipboard is
+        // the display's, which these tests do without).
+        c.editor.insertTextAtCaret(pasted);
+        EXPECT_EQ(c.editor.getTotalNumChars(), c.takes);
+        EXPECT_TRUE(c.editor.getText() == pasted.substring(0, c.takes)) << "not the paste's head";
+    }
 }
 
 } // namespace

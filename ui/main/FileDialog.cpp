@@ -2,7 +2,8 @@
 
 #include "session/files/FileNames.h"
 #include "text/Translation.h"
-#include "ui/main/Dialogs.h"
+#include "ui/shell/Dialogs.h"
+#include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ FileDialog::FileDialog(Options dialogOptions, std::function<void(const juce::Fil
     // back into focus later must not select what the user typed since.
     field.setSelectAllWhenFocused(false);
     field.setIndents(8, 5);
+    // A paste is cut to a path's length before the field lays it out.
+    field.setInputRestrictions(pathCharacters);
     field.onReturnKey = [this] { confirm(chosenFile()); };
     field.onEscapeKey = [this] { cancel(); };
 
@@ -181,7 +184,7 @@ void FileDialog::finish(const juce::File& file)
 
 void FileDialog::askFolderName()
 {
-    askTextInside(*this, tr("New Folder"), tr("Please enter the name for the folder"), tr("Create Folder"),
+    askTextInside(*this, tr("New Folder"), tr("Please enter the name for the folder"), {}, tr("Create Folder"),
                   [safe = juce::Component::SafePointer<FileDialog>(this)](const juce::String& name) {
                       if (safe != nullptr)
                           safe->createFolder(name);

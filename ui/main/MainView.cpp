@@ -1,29 +1,15 @@
 #include "ui/main/MainView.h"
 
 #include "text/Translation.h"
-#include "ui/main/Dialogs.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MainViewTabs.h"
 #include "ui/main/StyleMenu.h"
-#include "ui/shell/ShortText.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 #include "ui/views/NoteMapPanel.h"
 
 namespace rv::ui {
-
-void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text)
-{
-    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
-                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
-                                     .withTitle(title)
-                                     .withMessage(messageText(text))
-                                     .withButton(tr("Close"))
-                                     .withAssociatedComponent(owner),
-                                 [owner = juce::Component::SafePointer<juce::Component>(owner)](int) {
-                                     repaintBehind(owner.getComponent());
-                                 });
-}
 
 MainView::MainView(PluginParts parts, Look& lookAndFeel)
     : plugin(std::move(parts)), session(&plugin.session), look(lookAndFeel)
@@ -58,14 +44,16 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
     session->onChange = [this] { onMessageSide([this] { refreshState(); }); };
     session->onMessage = [this](const juce::String& text) { onMessageSide([this, text] { showStatus(text); }); };
     fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, *this, dialog...); };
-    messageBox = [this](const juce::String& title, const juce::String& text) { showMessageBox(this, title, text); };
+    // Boxes inside the view, not windows of their own: the keys typed reach
+    // them under every window manager.
+    messageBox = [this](const juce::String& title, const juce::String& text) { warnInside(*this, title, text); };
     askQuestion = [this](const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
                          std::function<void(int)> onAnswer) {
-        showQuestion(this, title, text, buttons, std::move(onAnswer));
+        askInside(*this, title, text, buttons, std::move(onAnswer));
     };
     askText = [this](const juce::String& title, const juce::String& prompt, const juce::String& text,
                      const juce::String& okButton, std::function<void(const juce::String&)> onEntered) {
-        showTextDialog(this, title, prompt, text, okButton, std::move(onEntered));
+        askTextInside(*this, title, prompt, text, okButton, std::move(onEntered));
     };
     openFolder = openFolderInBrowser;
 

@@ -47,9 +47,6 @@ struct PluginParts
     std::function<void()> rescanLibrary;
 };
 
-// The asynchronous warning box with one "Close" button; returns at once.
-void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text);
-
 // The whole content of the editor window: menu bar, header, controls panel,
 // the Song and Structure tabs, the output bar and the status line. It keeps no
 // copy of the song: after every session change it shows the session again.
@@ -271,7 +268,7 @@ public:
                        const juce::String& okButton, std::function<void(const juce::String&)> onEntered)>
         askText;
     std::function<void(const juce::File&)> openFolder;
-    // The box that reports a failed file command: showMessageBox over this view.
+    // The box that reports a failed file command: a warning inside this view.
     std::function<void(const juce::String& title, const juce::String& text)> messageBox;
 
     // --- file commands ------------------------------------------------------------------------------------------------

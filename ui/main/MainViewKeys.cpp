@@ -97,7 +97,10 @@ bool MainView::keyPressed(const juce::KeyPress& key)
 void MainView::mouseDown(const juce::MouseEvent& e)
 {
     guarded([this, &e] {
-        // A press in a text field leaves the focus there.
+        // A press in a box or dialog over the view leaves the keys to it, a
+        // press in a text field leaves the focus there.
+        if (isCurrentlyBlockedByAnotherModalComponent())
+            return;
         for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
             if (dynamic_cast<juce::TextEditor*>(c) != nullptr)
                 return;

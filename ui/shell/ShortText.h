@@ -43,4 +43,8 @@ juce::String messageText(const juce::String& text);
 // text shows it cut, and a text typed or pasted stops there.
 constexpr int fieldCharacters = 1000;
 
+// The most characters a file dialog's name field takes: a whole path, as long
+// as the system lets one be. A longer paste stops there, like a field's.
+constexpr int pathCharacters = 4096;
+
 } // namespace rv::ui

@@ -6,7 +6,7 @@
 #include "session/files/FileNames.h"
 #include "session/files/FileWrite.h"
 #include "text/Translation.h"
-#include "ui/shell/ShortText.h"
+#include "ui/shell/Dialogs.h"
 
 namespace rv::ui {
 
@@ -35,26 +35,14 @@ void NoteMapPanel::saveAs()
 {
     if (!updateBlackKeyWarning())
         return;
-    auto* dialog = new juce::AlertWindow(tr("Save the note map"), tr("Name of the map (your drum plugin, your kit…)"),
-                                         juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor("name", {});
-    dialog->getTextEditor("name")->setInputRestrictions(fieldCharacters);
-    dialog->addButton(tr("Save"), 1, juce::KeyPress(juce::KeyPress::returnKey));
-    dialog->addButton(tr("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
-    // The answer may come after the editor closed and deleted the panel. The
-    // callback runs before the dialog is deleted, so its editor is still there.
-    dialog->enterModalState(true,
-                            juce::ModalCallbackFunction::create([safe = SafePointer<NoteMapPanel>(this),
-                                                                 dialog](int result) {
-                                if (auto* panel = safe.getComponent())
-                                {
-                                    const auto name = dialog->getTextEditorContents("name");
-                                    panel->guarded([panel, result, name] { panel->writeNoteMap(result, name); });
-                                }
-                            }),
-                            true);
-    // The name is typed at once, without a click into the field first.
-    dialog->getTextEditor("name")->grabKeyboardFocus();
+    // A box inside the window, its name typed at once without a click into
+    // the field first. The answer may come after the editor closed and
+    // deleted the panel.
+    askTextInside(*this, tr("Save the note map"), tr("Name of the map (your drum plugin, your kit…)"), {}, tr("Save"),
+                  [safe = SafePointer<NoteMapPanel>(this)](const juce::String& name) {
+                      if (auto* panel = safe.getComponent())
+                          panel->guarded([panel, name] { panel->writeNoteMap(1, name); });
+                  });
 }
 
 void NoteMapPanel::writeNoteMap(int result, const juce::String& name)

@@ -286,6 +286,8 @@ TEST_F(MenusAndDialogsTest, SavingInTheLibraryThroughTheRealDialogs)
     view->saveToLibrary();
     auto* window = dialog();
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(view->isParentOf(window)) << "inside the view, not a window the window system may leave unfocused";
+    EXPECT_TRUE(window->getTextEditor("text")->hasKeyboardFocus(false));
     EXPECT_EQ(window->getTextEditor("text")->getText(), session().suggestLibraryName());
     picture({window}, "save_in_library_dialog");
     window->getTextEditor("text")->setText(" groove ");
@@ -338,8 +340,10 @@ TEST_F(MenusAndDialogsTest, RemovingFromTheLibraryThroughTheRealQuestion)
     }
 }
 
-// The host closes the editor while a dialog is open: the answer reaches nothing.
-TEST_F(MenusAndDialogsTest, ADialogAnsweredAfterTheViewIsGoneChangesNothing)
+// The host closes the editor while a dialog is open: the dialog, inside the
+// view, goes with it (left open, it would block every window of the program),
+// and its answer reaches nothing.
+TEST_F(MenusAndDialogsTest, ADialogGoesWithTheViewAndChangesNothing)
 {
     section(1).bars = 8;
     view->lengthDialog(1);
@@ -348,7 +352,6 @@ TEST_F(MenusAndDialogsTest, ADialogAnsweredAfterTheViewIsGoneChangesNothing)
     window->getTextEditor("text")->setText("12");
     view->removeFromDesktop();
     view.reset();
-    press(*window, juce::KeyPress::returnKey);
     ASSERT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     pumpMessages();
     EXPECT_EQ(section(1).bars, 8);

@@ -1,6 +1,6 @@
 // The note-map window's name dialog in a real window: Return saves under the
-// typed name, Escape cancels, and an answer that comes after the window was
-// deleted does nothing.
+// typed name, Escape cancels, and the dialog goes with the window when the
+// window is deleted while it waits, answering nothing.
 #include "ui/NoteMapFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ protected:
         auto* dialog = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
         if (dialog == nullptr)
             return nullptr;
-        auto* name = dialog->getTextEditor("name");
+        auto* name = dialog->getTextEditor("text");
         if (name == nullptr || !test::pumpUntil([name] { return name->hasKeyboardFocus(false); }))
             return nullptr;
         return dialog;
@@ -92,15 +92,16 @@ TEST_F(NoteMapDialogTest, EscapeCancels)
     EXPECT_TRUE(panel->isTimerRunning()) << "the window still listens";
 }
 
-// The editor may close (and delete the window) while the dialog waits.
-TEST_F(NoteMapDialogTest, AnswerAfterTheWindowWentDoesNothing)
+// The editor may close (and delete the window) while the dialog waits: the
+// dialog, inside the window, goes with it; left open, it would block every
+// window of the program.
+TEST_F(NoteMapDialogTest, TheDialogGoesWithTheWindow)
 {
     auto* dialog = showDialog();
     ASSERT_NE(dialog, nullptr);
     typeText(*dialog, "Studio kit");
     window.removeChildComponent(panel.get());
     panel.reset();
-    type(*dialog, juce::KeyPress(juce::KeyPress::returnKey));
     EXPECT_TRUE(dialogGone());
     test::pumpMessages();
     EXPECT_TRUE(closed.empty());
