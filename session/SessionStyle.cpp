@@ -3,6 +3,7 @@
 #include "model/Library.h"
 #include "model/Rounding.h"
 #include "player/Engine.h"
+#include "player/Standalone.h"
 #include "session/SessionSupport.h"
 #include "text/Translation.h"
 
@@ -65,8 +66,11 @@ void Session::setStyle(const std::string& key)
         const double hostBpm = engine.hostTempo.load();
         const double bpm = engine.followsHost() && hostBpm > 0.0 ? hostBpm : song.bpm;
         if (bpm < style.bpmLow * 0.9 || bpm > style.bpmHigh * 1.1)
-            postMessage(trArgs("{style} is played at {low} to {high} BPM: at {bpm} BPM it loses its feel. Set the "
-                               "tempo of the song (or of the host) for it.",
+            postMessage(trArgs(standaloneProgram() ? "{style} is played at {low} to {high} BPM: at {bpm} BPM it "
+                                                     "loses its feel. Set the tempo of the song for it."
+                                                   : "{style} is played at {low} to {high} BPM: at {bpm} BPM it "
+                                                     "loses its feel. Set the tempo of the song (or of the host) "
+                                                     "for it.",
                                {{"style", sessionSupport::utf8(style.label.empty() ? key : style.label)},
                                 {"low", tempoText(style.bpmLow)},
                                 {"high", tempoText(style.bpmHigh)},

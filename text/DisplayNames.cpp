@@ -211,12 +211,18 @@ juce::String complexityHelpText()
                   "rows stay (Ctrl+Z to go back).");
 }
 
-juce::String keepTakeHelpText()
+juce::String keepTakeHelpText(bool standalone)
 {
-    return rv::tr("Keeps this take (Ctrl+B), to come back to it after trying others: the Take readout goes "
-                  "from one to the next (‹ ›, the wheel) or lists them (click). A take holds the whole "
-                  "song: motif, structure and retouches, style, seed and controls. The kept takes are saved "
-                  "with the host's project.");
+    // The takes are kept with the plug-in's state: the host's project, or
+    // what the standalone program keeps for its next start.
+    return rv::tr(standalone ? "Keeps this take (Ctrl+B), to come back to it after trying others: the Take readout "
+                               "goes from one to the next (‹ ›, the wheel) or lists them (click). A take holds the "
+                               "whole song: motif, structure and retouches, style, seed and controls. The kept takes "
+                               "stay with Tembrio for its next start."
+                             : "Keeps this take (Ctrl+B), to come back to it after trying others: the Take readout "
+                               "goes from one to the next (‹ ›, the wheel) or lists them (click). A take holds the "
+                               "whole song: motif, structure and retouches, style, seed and controls. The kept takes "
+                               "are saved with the host's project.");
 }
 
 std::vector<std::string> displayNameTexts()

@@ -44,7 +44,9 @@ juce::String characterDisplayName(const std::string& key);
 juce::String energyHelpText();
 juce::String crashHelpText();
 juce::String complexityHelpText();
-juce::String keepTakeHelpText();
+// The Keep take button's help: in the standalone program (standalone true)
+// in its own terms, else in a host's.
+juce::String keepTakeHelpText(bool standalone = false);
 
 // Every English text of the name tables above, each once: the texts these
 // functions hand to rv::tr without a literal at the call, which the translation

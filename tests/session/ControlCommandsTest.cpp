@@ -1,4 +1,5 @@
 // Knobs, Complexity, tempo, seed, style and note map on a real session.
+#include "player/Standalone.h"
 #include "session/SessionSupport.h"
 #include "support/CommandFixture.h"
 
@@ -272,6 +273,18 @@ TEST(StyleCommands, TempoHint)
             EXPECT_TRUE(f.messages.empty());
         else
             EXPECT_EQ(f.messages, std::vector<juce::String>{juce::String::fromUTF8(c.hint)});
+    }
+
+    // The standalone program has no host: the hint names the song's tempo only.
+    {
+        CommandFixture f;
+        f.s().setTempo(118.0);
+        f.messages.clear();
+        rv::setStandaloneProgram(true);
+        f.s().setStyle("drum_and_bass");
+        rv::setStandaloneProgram(false);
+        EXPECT_EQ(f.messages, std::vector<juce::String>{"Drum & Bass is played at 165 to 178 BPM: at 118 BPM it loses its "
+                                                        "feel. Set the tempo of the song for it."});
     }
 
     CommandFixture f;

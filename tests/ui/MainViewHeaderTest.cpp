@@ -5,6 +5,8 @@
 #include "support/HeaderFixture.h"
 
 #include "model/Json.h"
+#include "player/Standalone.h"
+#include "support/MenuItems.h"
 #include "text/DisplayNames.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,39 @@ TEST_F(HeaderTest, LoopStaysOnForFillAndWithHostRefreshesTwice)
         EXPECT_EQ(engine().followHost.load(), expected);
         EXPECT_EQ(view->withHostButton.getToggleState(), expected);
         EXPECT_EQ(view->seedField.getText(), rv::ui::seedText(session().songSeed));
+    }
+}
+
+// Guards: the standalone program has no host. The Keep take and With host
+// helps speak in its own terms; the With host switch and the Listen menu's
+// item, which could follow nothing there, are off and cannot be used, even
+// with the flag on.
+TEST_F(HeaderTest, TheStandaloneProgramSpeaksOfNoHost)
+{
+    struct Standalone
+    {
+        Standalone() { rv::setStandaloneProgram(true); }
+        ~Standalone() { rv::setStandaloneProgram(false); }
+    };
+    const auto keepInAHost = view->keepTakeButton.getTooltip();
+    const auto hostInAHost = view->withHostButton.getTooltip();
+    EXPECT_TRUE(keepInAHost.contains("the host's project"));
+    EXPECT_TRUE(view->withHostButton.isEnabled());
+    {
+        const Standalone standalone;
+        makeView();
+        engine().followHost = true;
+        view->refreshState();
+        EXPECT_EQ(view->keepTakeButton.getTooltip(), rv::ui::keepTakeHelpText(true));
+        EXPECT_TRUE(view->keepTakeButton.getTooltip().endsWith("The kept takes stay with Tembrio for its next start."));
+        EXPECT_NE(view->withHostButton.getTooltip(), hostInAHost);
+        EXPECT_TRUE(view->withHostButton.getTooltip().contains("no host to follow"));
+        EXPECT_FALSE(view->withHostButton.isEnabled());
+        EXPECT_FALSE(view->withHostButton.getToggleState());
+        const auto listen = rv::test::readMenu(view->getMenuForIndex(3, {}));
+        ASSERT_EQ(listen.size(), 1u);
+        EXPECT_FALSE(listen[0].enabled);
+        EXPECT_FALSE(listen[0].ticked);
     }
 }
 

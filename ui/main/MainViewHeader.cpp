@@ -5,6 +5,7 @@
 
 #include "generator/StyleCatalogue.h"
 #include "player/Engine.h"
+#include "player/Standalone.h"
 #include "text/DisplayNames.h"
 #include "text/Translation.h"
 #include "ui/shell/LcdField.h"
@@ -114,7 +115,7 @@ void MainView::buildHeader()
     newTakeButton.onClick = [this] { guarded([this] { session->newTake(); }); };
 
     keepTakeButton.setButtonText(tr("Keep take"));
-    keepTakeButton.setTooltip(keepTakeHelpText());
+    keepTakeButton.setTooltip(keepTakeHelpText(standaloneProgram()));
     setKeep(keepTakeButton);
     keepTakeButton.onClick = [this] { guarded([this] { session->keepTake(false); }); };
     addAndMakeVisible(newTakeButton);
@@ -170,10 +171,16 @@ void MainView::buildHeader()
     loopButton.onClick = [this] { guarded([this] { toggleLoop(); }); };
 
     withHostButton.setButtonText(tr("With host"));
-    withHostButton.setTooltip(tr("While the host plays, Tembrio plays the song with it: bar 1 of the song on bar 1 "
-                                 "of the host, loops and jumps followed. Meanwhile the host has control: Play, Stop "
-                                 "and Space do nothing in Tembrio, and a section clicked is only selected (move the "
-                                 "host's playhead to hear it). Off: only the Play button plays."));
+    // The standalone program has no host to follow: the switch says so, off.
+    withHostButton.setEnabled(!standaloneProgram());
+    withHostButton.setTooltip(
+        standaloneProgram()
+            ? tr("In a host, Tembrio plays the song with the host's transport while this is on. On its own, as here, "
+                 "Tembrio has no host to follow: Play and Stop start and stop the song.")
+            : tr("While the host plays, Tembrio plays the song with it: bar 1 of the song on bar 1 of the host, loops "
+                 "and jumps followed. Meanwhile the host has control: Play, Stop and Space do nothing in Tembrio, and "
+                 "a section clicked is only selected (move the host's playhead to hear it). Off: only the Play button "
+                 "plays."));
     withHostButton.onClick = [this] { guarded([this] { toggleHostFollow(); }); };
 
     for (juce::Component* c : std::initializer_list<juce::Component*>{

@@ -3,6 +3,7 @@
 #include "ui/main/MainView.h"
 
 #include "player/Engine.h"
+#include "player/Standalone.h"
 #include "text/DisplayNames.h"
 #include "text/Translation.h"
 #include "ui/shell/LcdField.h"
@@ -98,7 +99,9 @@ void MainView::refreshHeader()
     sectionRangeButton.setToggleState(session->range == "section", juce::dontSendNotification);
     fillRangeButton.setToggleState(session->range == "fill", juce::dontSendNotification);
     loopButton.setToggleState(session->loop, juce::dontSendNotification);
-    withHostButton.setToggleState(session->engine.followHost.load(), juce::dontSendNotification);
+    // Never lit in the standalone program: it has no host to follow.
+    withHostButton.setToggleState(session->engine.followHost.load() && !standaloneProgram(),
+                                  juce::dontSendNotification);
 
     updateTransport();
 }

@@ -1,6 +1,7 @@
 #include "ui/main/MenuBar.h"
 
 #include "model/Library.h"
+#include "player/Standalone.h"
 #include "text/Translation.h"
 #include "ui/main/MenuRules.h"
 #include "ui/shell/Theme.h"
@@ -189,7 +190,9 @@ juce::PopupMenu viewMenuFor(const Library& library, const MenuBarHooks& hooks)
 juce::PopupMenu listenMenuFor(Engine& engine, const MenuBarHooks& hooks)
 {
     juce::PopupMenu menu;
-    menu.addItem(tr("Play with the host transport"), true, engine.followHost.load(),
+    // The standalone program has no host transport to play with.
+    const bool host = !standaloneProgram();
+    menu.addItem(tr("Play with the host transport"), host, host && engine.followHost.load(),
                  hooks.wrap([&engine, refresh = hooks.refreshState] {
                      // One exchange: the audio thread reads the flag meanwhile.
                      bool was = engine.followHost.load();
