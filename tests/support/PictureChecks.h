@@ -2,17 +2,21 @@
 
 // Drawing faults a review picture must not have, checked on the picture
 // itself: a region where content belongs left in one flat colour (nothing
-// drawn there), and a picture whose ground is not one of the current theme's
-// colours (a colour from another theme or from JUCE's defaults).
+// drawn there), a picture whose ground is not one of the current theme's
+// colours (a colour from another theme or from JUCE's defaults), and a text
+// too faint against its ground to read.
 
+#include "support/UiTestSupport.h"
 #include "ui/shell/Theme.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rv::test {
 
@@ -69,6 +73,32 @@ inline testing::AssertionResult groundFromTheme(const juce::Image& image, const 
             return testing::AssertionSuccess();
     return testing::AssertionFailure() << what << ": its ground " << colour.toDisplayString(true)
                                        << " is no colour of the theme " << theme.name;
+}
+
+// The contrast a text drawn in the area reaches against the area's ground
+// (its most common colour): the contrast that the most inked tenth of the
+// pixels that differ from the ground reach, as the accessibility guidelines
+// measure a text's colour (anti-aliased edges never reach it). 1 for an area
+// with nothing drawn in it.
+inline double inkContrast(const juce::Image& image, juce::Rectangle<int> area)
+{
+    const auto counts = colourCounts(image, area);
+    juce::uint32 ground = 0;
+    int most = -1;
+    for (const auto& [argb, count] : counts)
+        if (count > most)
+        {
+            most = count;
+            ground = argb;
+        }
+    std::vector<double> inked;
+    for (const auto& [argb, count] : counts)
+        if (const double c = contrast(juce::Colour(argb), juce::Colour(ground)); c > 1.05)
+            inked.insert(inked.end(), static_cast<std::size_t>(count), c);
+    if (inked.empty())
+        return 1.0;
+    std::sort(inked.begin(), inked.end());
+    return inked[inked.size() * 9 / 10];
 }
 
 } // namespace rv::test

@@ -115,7 +115,9 @@ void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const ju
 
     if (!isDirectory && width > 420)
     {
-        g.setFont(currentTheme().uiFont(12.0f));
+        // 13 px, as the smallest text the themes' colours are made to carry:
+        // on the accent of a selected row a smaller one reads too faintly.
+        g.setFont(currentTheme().uiFont(13.0f));
         g.setColour(detail);
         g.drawText(fileTimeDescription, row.removeFromRight(150), juce::Justification::centredRight, true);
         g.drawText(fileSizeDescription, row.removeFromRight(90), juce::Justification::centredRight, true);

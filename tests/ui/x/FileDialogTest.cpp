@@ -3,9 +3,11 @@
 // song title in the last folder, takes every key typed while it is open (the
 // window system may leave the keyboard focus anywhere), asks in front of itself
 // before replacing a file, opens a typed path on Return, speaks the user's
-// language with its labels whole, and closes without a call when the view goes
-// first. Keys are handed to the window as the window system hands them over.
+// language with its labels whole, reads in every theme, and closes without a
+// call when the view goes first. Keys are handed to the window as the window
+// system hands them over.
 #include "support/MainViewFixture.h"
+#include "support/PictureChecks.h"
 #include "support/TestFolders.h"
 #include "text/Translation.h"
 #include "ui/main/FileCommands.h"
@@ -229,6 +231,92 @@ TEST_F(FileDialogTest, LabelsAreWholeInEveryLanguage)
         view->removeFromDesktop();
         view.reset();
     }
+}
+
+// Guards: every text of the dialog reads against its ground (4.5:1) in every
+// theme and language: the title, the folder box, the name field's label and
+// its selected start name, the buttons, and the rows of the list, the
+// selected row's size and date included. The pictures go to review at 100 %,
+// and in one theme at 75 % and 200 % (the window's zoom steps).
+TEST_F(FileDialogTest, ReadsInEveryThemeAndLanguage)
+{
+    ASSERT_TRUE(folder.getChildFile("Takes").createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Demo.rhyvo.json").replaceWithText("{}"));
+    ASSERT_TRUE(folder.getChildFile("Live set.rhyvo.json").replaceWithText("{\"song\": {}}"));
+    for (const auto& theme : ui::listThemes(processor.library))
+        for (const char* code : {"en", "de", "fr", "es"})
+        {
+            SCOPED_TRACE(theme + " " + code);
+            useThemeNamed(theme);
+            setLanguage(builtinLibrary(), code);
+            auto& v = shownView();
+            v.saveProject("Night drive");
+            auto& d = shownDialog();
+            auto* list = dynamic_cast<juce::FileListComponent*>(d.browser.getDisplayComponent());
+            ASSERT_NE(list, nullptr);
+            // Read on a thread of JUCE's; a selection made before the reading
+            // ends is dropped with the folder's first contents.
+            ASSERT_TRUE(pumpUntil([list] {
+                return list->getModel()->getNumRows() == 3 && !list->directoryContentsList.isStillLoading();
+            }));
+            pumpMessages();
+            // The first project selected, as a click leaves it: the name field
+            // takes its name, which is then selected as the start name was.
+            const auto& contents = list->directoryContentsList;
+            int selected = -1;
+            for (int row = 0; row < contents.getNumFiles(); ++row)
+                if (contents.getFile(row).getFileName() == "Demo.rhyvo.json")
+                    selected = row;
+            ASSERT_GE(selected, 0);
+            list->selectRow(selected);
+            ASSERT_EQ(list->getSelectedFile(0).getFileName(), "Demo.rhyvo.json");
+            d.nameField().selectAll();
+            pumpMessages();
+            const auto image = snapshot(v);
+            writeReviewPng(image, "file-dialog-" + theme + "-" + code);
+
+            // Where each text lies in the view, as the look lays the rows out.
+            const auto inView = [&](juce::Component& c, juce::Rectangle<int> area) { return v.getLocalArea(&c, area); };
+            struct Text
+            {
+                std::string what;
+                juce::Rectangle<int> area;
+            };
+            std::vector<Text> texts{
+                {"title", d.panelBounds().withHeight(44).reduced(16, 8)},
+                {"name field", inView(d.nameField(), d.nameField().getLocalBounds().reduced(4, 6))},
+                {"Save", inView(d.actionButton, d.actionButton.getLocalBounds().reduced(6, 6))},
+                {"Cancel", inView(d.cancelButton, d.cancelButton.getLocalBounds().reduced(6, 6))},
+                {"New Folder", inView(d.newFolderButton, d.newFolderButton.getLocalBounds().reduced(6, 6))},
+            };
+            if (auto* label = nameLabelOf(d))
+                texts.push_back({"name's label", inView(*label, label->getLocalBounds())});
+            for (auto* child : d.browser.getChildren())
+                if (auto* box = dynamic_cast<juce::ComboBox*>(child))
+                    texts.push_back({"folder box", inView(*box, box->getLocalBounds().reduced(6, 6).withTrimmedRight(30))});
+            for (int row = 0; row < list->getModel()->getNumRows(); ++row)
+            {
+                const auto bounds = inView(*list, list->getRowPosition(row, true)).reduced(8, 2);
+                if (!v.getLocalArea(list, list->getLocalBounds()).contains(bounds))
+                    continue;
+                const std::string which = row == selected ? "selected row's " : "row " + std::to_string(row) + "'s ";
+                texts.push_back({which + "name", bounds.withTrimmedLeft(28).withTrimmedRight(252)});
+                if (bounds.getWidth() > 420 && !contents.getFile(row).isDirectory())
+                {
+                    texts.push_back({which + "date", bounds.withTrimmedLeft(bounds.getWidth() - 150)});
+                    texts.push_back({which + "size", bounds.withTrimmedRight(150).withTrimmedLeft(bounds.getWidth() - 240)});
+                }
+            }
+            for (const auto& text : texts)
+                EXPECT_GE(inkContrast(image, text.area), 4.5) << text.what << " " << text.area.toString();
+
+            if (theme == "console" && std::string(code) == "en")
+                for (const float scale : {0.75f, 2.0f})
+                    writeReviewPng(v.createComponentSnapshot(v.getLocalBounds(), true, scale),
+                                   "file-dialog-console-en-" + std::to_string(juce::roundToInt(scale * 100)));
+            view->removeFromDesktop();
+            view.reset();
+        }
 }
 
 // The editor may close while the dialog waits: the dialog goes with the view,
