@@ -2,6 +2,7 @@
 
 #include "ui/shell/Look.h"
 #include "ui/shell/Tooltips.h"
+#include "ui/shell/WaitingEvents.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -89,6 +90,8 @@ public:
     // JUCE's tooltip delay, by the mouse events alone (no timer at rest).
     static constexpr int tooltipDelayMs = 700;
     rv::ui::Tooltips tooltips{*this, tooltipDelayMs};
+    // X events left waiting in Xlib's queue, read at the next frame.
+    rv::ui::WaitingEventsWake waitingEvents{*this};
     float zoom = 1.0f;
     // The zoom the user chose (the setting); zoom may be smaller where the
     // screen cannot hold that.

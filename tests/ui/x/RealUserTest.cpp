@@ -5,7 +5,8 @@
 // a tab just clicked; pill clicks lost to the refresh (a menu that never
 // opens, or one that closes at once); a Complexity drag that is silent until
 // the knob is let go; tooltips that no longer show, or whose timers keep
-// running while the mouse rests.
+// running while the mouse rests; a release or key taken into Xlib's queue
+// while the program was busy and left there until the mouse moves.
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
 #include "support/UiTestSupport.h"
@@ -144,6 +145,24 @@ TEST_F(RealUserTest, ClickATabThenTypeAShortcut)
     ASSERT_TRUE(xdotool({"key", "Return"}, 500));
     ASSERT_TRUE(session().selectedSection.has_value());
     EXPECT_EQ(*session().selectedSection, 2) << "Return stepped the section back";
+}
+
+// Guards: a key the X server delivered while the program was busy, and that
+// a call of JUCE's outside its reading of events (here a query of the
+// pointer) took into Xlib's queue, is handled at the next frame, not when the
+// mouse next moves. This left a tab click's release waiting on a busy machine.
+TEST_F(RealUserTest, AKeyTakenInWhileBusyIsHandledAtTheNextFrame)
+{
+    ASSERT_EQ(session().playTarget, "");
+    // The program busy meanwhile: the key waits on the connection.
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray{"xdotool", "key", "space"}, 0));
+    ASSERT_TRUE(tool.waitForProcessToFinish(10000));
+    // A round trip of JUCE's own reads it into the queue, and nothing else
+    // comes from the server while the view idles.
+    juce::Desktop::getMousePosition();
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return session().playTarget == "song"; }, 2000)) << "Space plays";
+    EXPECT_EQ(rv::ui::WaitingEventsWake::eventsWaiting(), 0);
 }
 
 TEST_F(RealUserTest, EveryPillOfEverySectionOpensItsMenu)

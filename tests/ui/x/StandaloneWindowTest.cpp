@@ -82,7 +82,9 @@ TEST(StandaloneWindow, TheFirstShowFitsTheScreenWithoutStoringTheStep)
         EXPECT_FLOAT_EQ(editor->zoom, std::min(expected, 2.0f));
         EXPECT_DOUBLE_EQ(processor.settings->getDoubleValue("zoom"), 2.0) << "the user's zoom is kept";
         if (expected < 2.0f)
+        {
             EXPECT_FALSE(processor.settings->containsKey("view_width")) << "the screen's size is not the user's";
+        }
         window.removeFromDesktop();
     }
 }
