@@ -463,6 +463,10 @@ std::vector<CountText> countTexts()
 const std::map<std::string, std::string> alwaysPlural{
     {" \xc2\xb7 {n} strokes ({vels})", "a note's strokes are shown from 2 on"},
     {"A song has {n} motifs at most", "the count is the fixed most, 3"},
+    {"1 of {count} section files could not be written to {folder}",
+     "told only when one file was written and one was not: 2 sections or more"},
+    {"{failed} of {count} section files could not be written to {folder}",
+     "told only when one file was written and two were not: 3 sections or more"},
 };
 
 // A count past one of the document bounds, told beside the bound ("{count}
