@@ -70,6 +70,14 @@ std::optional<std::int64_t> parseSeedText(const juce::String& text);
 // A tempo as the fields show it: "120" for a whole value, "97.5" otherwise.
 juce::String formatTempo(double bpm);
 
+// A file's size as a file list shows it, in the user's language: "1 byte",
+// "734 bytes", then to a tenth in KB, MB or GB (units of 1,024).
+juce::String fileSizeText(std::int64_t bytes);
+
+// When a file was last changed, as a file list shows it in every language:
+// "2026-12-16 01:03", local time.
+juce::String fileDateText(juce::Time time);
+
 // Help-text markup for a text box: "<br>" becomes a line break, "<b>" and
 // "</b>" become "**".
 juce::String toBoxMarkup(const juce::String& text);

@@ -63,6 +63,27 @@ juce::String formatTempo(double bpm)
     return juce::String(bpm, 1);
 }
 
+juce::String fileSizeText(std::int64_t bytes)
+{
+    if (bytes == 1)
+        return rv::trArgs("{n} byte", {{"n", juce::String(1)}});
+    if (bytes < 1024)
+        return rv::trArgs("{n} bytes", {{"n", juce::String(bytes)}});
+    // The next unit up once the tenth would round to a whole 1,024.
+    const auto inUnits = [bytes](int power) { return static_cast<double>(bytes) / std::pow(1024.0, power); };
+    const auto shown = [](double value) { return std::round(value * 10.0) / 10.0; };
+    if (shown(inUnits(1)) < 1024.0)
+        return rv::trArgs("{size} KB", {{"size", juce::String(inUnits(1), 1)}});
+    if (shown(inUnits(2)) < 1024.0)
+        return rv::trArgs("{size} MB", {{"size", juce::String(inUnits(2), 1)}});
+    return rv::trArgs("{size} GB", {{"size", juce::String(inUnits(3), 1)}});
+}
+
+juce::String fileDateText(juce::Time time)
+{
+    return time.formatted("%Y-%m-%d %H:%M");
+}
+
 juce::String toBoxMarkup(const juce::String& text)
 {
     return text.replace("<br>", "\n").replace("<b>", "**").replace("</b>", "**");

@@ -218,6 +218,43 @@ TEST_F(DisplayNames, BarsText)
     }
 }
 
+// Guards: a file list's sizes in the user's language, the singular for one
+// byte only, the units of 1,024 from their first whole one on, to a tenth,
+// and the next unit where the tenth would show a whole 1,024.
+TEST(FileSizeText, UnitsAndLanguage)
+{
+    rv::Library library;
+    library.add("i18n", "fr", R"({"code": "fr", "language": "Français", "strings": {
+        "{n} byte": "{n} octet", "{n} bytes": "{n} octets",
+        "{size} KB": "{size} Ko", "{size} MB": "{size} Mo", "{size} GB": "{size} Go"}})");
+    struct Case
+    {
+        std::int64_t bytes;
+        const char* english;
+        const char* french;
+    };
+    for (const auto& c : std::vector<Case>{
+             {0, "0 bytes", "0 octets"},
+             {1, "1 byte", "1 octet"},
+             {1023, "1023 bytes", "1023 octets"},
+             {1024, "1.0 KB", "1.0 Ko"},
+             {1536, "1.5 KB", "1.5 Ko"},
+             {1024 * 1024 - 60, "1023.9 KB", "1023.9 Ko"},
+             {1024 * 1024 - 1, "1.0 MB", "1.0 Mo"},
+             {1024 * 1024, "1.0 MB", "1.0 Mo"},
+             {std::int64_t{5} << 30, "5.0 GB", "5.0 Go"},
+         })
+    {
+        rv::setLanguage(library, "en");
+        EXPECT_EQ(rv::ui::fileSizeText(c.bytes), c.english) << c.bytes;
+        rv::setLanguage(library, "fr");
+        EXPECT_EQ(rv::ui::fileSizeText(c.bytes), juce::String::fromUTF8(c.french)) << c.bytes;
+    }
+    rv::setLanguage(library, "en");
+    // The date in digits, the same in every language.
+    EXPECT_EQ(rv::ui::fileDateText(juce::Time(2026, 11, 16, 1, 3, 0, 0, true)), "2026-12-16 01:03");
+}
+
 // Guards: seeds print in base 36, upper case, without leading zeros, "0" at
 // or below zero.
 TEST(SeedText, Base36)

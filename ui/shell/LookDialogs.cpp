@@ -1,5 +1,6 @@
 #include "ui/shell/Look.h"
 
+#include "text/DisplayNames.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>
@@ -96,11 +97,22 @@ void Look::layoutFileBrowserComponent(juce::FileBrowserComponent& browser, juce:
     filenameBox->setBounds(bottom);
 }
 
-void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename,
+void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file, const juce::String& filename,
                               juce::Image*, const juce::String& fileSizeDescription,
-                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int,
-                              juce::DirectoryContentsDisplayComponent&)
+                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
+                              int itemIndex, juce::DirectoryContentsDisplayComponent& list)
 {
+    // JUCE describes the size and the date in English: the row shows them in
+    // the user's language, from what the list read of the file (no new look
+    // at the disk while painting). A row whose entry has gone keeps JUCE's.
+    juce::String sizeText = fileSizeDescription, dateText = fileTimeDescription;
+    juce::DirectoryContentsList::FileInfo info;
+    if (list.directoryContentsList.getFileInfo(itemIndex, info) && info.filename == file.getFileName())
+    {
+        sizeText = fileSizeText(info.fileSize);
+        dateText = fileDateText(info.modificationTime);
+    }
+
     // A selected row reads as a selected menu item: every text of it in the
     // colour drawn on the accent, the size and the date included.
     if (isItemSelected)
@@ -119,8 +131,8 @@ void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const ju
         // on the accent of a selected row a smaller one reads too faintly.
         g.setFont(currentTheme().uiFont(13.0f));
         g.setColour(detail);
-        g.drawText(fileTimeDescription, row.removeFromRight(150), juce::Justification::centredRight, true);
-        g.drawText(fileSizeDescription, row.removeFromRight(90), juce::Justification::centredRight, true);
+        g.drawText(dateText, row.removeFromRight(150), juce::Justification::centredRight, true);
+        g.drawText(sizeText, row.removeFromRight(90), juce::Justification::centredRight, true);
         row.removeFromRight(12);
     }
     g.setColour(text);
