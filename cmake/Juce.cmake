@@ -1,6 +1,6 @@
-# The plug-in, the standalone program and every test or benchmark of their code
-# build on JUCE (Debian's juce-modules-source).
-option(RV_BUILD_PLUGIN "Build the JUCE plug-in, the standalone program and their tests" ON)
+# The layers from text/ up, the plug-in, the standalone program and every test
+# or benchmark of their code build on JUCE (Debian's juce-modules-source).
+option(RV_BUILD_PLUGIN "Build the layers on JUCE, the plug-in, the standalone program and their tests" ON)
 
 if(RV_BUILD_PLUGIN)
   # The libraries end up inside the VST3 module, a shared object.
@@ -38,7 +38,29 @@ function(rv_juce_options target visibility)
   target_include_directories(${target} SYSTEM ${visibility} ${JUCE_MODULES_DIR})
 endfunction()
 
-# A target that uses the shared plug-in code (Tembrio, a static library) the way
+# JUCE's modules, compiled once into a library of their own that every layer
+# from text/ up links: the module headers and configuration are its usage
+# requirements, and its objects are linked where a program needs them (never
+# its sources, which would compile JUCE again in every target). Its units read
+# the plug-in's name and formats (the name the JACK client and the
+# accessibility tree give, whether the standalone window shows a splash): they
+# are compiled with the definitions juce_add_plugin gives the plug-in's own
+# code, as JUCE would compile them into the plug-in.
+function(rv_add_juce_library target)
+  add_library(${target} STATIC)
+  target_link_libraries(${target} PRIVATE juce::juce_audio_utils juce::juce_recommended_config_flags)
+  target_compile_definitions(${target}
+    PUBLIC $<TARGET_PROPERTY:juce::juce_audio_utils,INTERFACE_COMPILE_DEFINITIONS>
+    PRIVATE $<TARGET_PROPERTY:Tembrio,COMPILE_DEFINITIONS>)
+  target_include_directories(${target} SYSTEM PUBLIC
+    $<TARGET_PROPERTY:juce::juce_audio_utils,INTERFACE_INCLUDE_DIRECTORIES>)
+  rv_juce_options(${target} PUBLIC)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  rv_configure_target(${target})
+  rv_juce_units(${target})
+endfunction()
+
+# A target that uses the plug-in's code (Tembrio, a static library) the way
 # the plug-in wrappers do: the same module headers and configuration.
 function(rv_link_plugin_code target)
   target_link_libraries(${target} PRIVATE Tembrio)
@@ -46,22 +68,24 @@ function(rv_link_plugin_code target)
   rv_configure_target(${target})
 endfunction()
 
-# The JUCE headers that the plug-in's code, its tests and its benchmarks
+# The JUCE headers that the layers' code, their tests and the benchmarks
 # include (the audio processors bring the GUI, events, core and audio basics),
 # parsed once per target instead of once per file.
 function(rv_juce_headers target)
   target_precompile_headers(${target} PRIVATE <juce_audio_processors/juce_audio_processors.h>)
 endfunction()
 
-# A build folder of the same sources whose plug-in library already holds JUCE's
-# module units, compiled as this build may link them: this build links those
-# objects instead of compiling its own. The test command's sanitizer build
-# takes them from the release build it has just made (see rv_juce_units). Both
-# must configure JUCE alike: neither may be a Debug build.
+# A build folder of the same sources whose JUCE library (rv_juce) and plug-in
+# library already hold JUCE's module units, compiled as this build may link
+# them: this build links those objects instead of compiling its own. The test
+# command's sanitizer build takes them from the release build it has just made
+# (see rv_juce_units). Both must configure JUCE alike: neither may be a Debug
+# build.
 set(RV_JUCE_UNITS_FROM "" CACHE PATH "A build folder whose JUCE module objects this build links")
 
-# JUCE's module units, compiled into a target beside our own code, get none of
-# our precompiled headers (each unit sets up its module before including it).
+# JUCE's module units (rv_juce's, and the plug-in client's helpers that
+# juce_add_plugin compiles into the plug-in library) get none of our
+# precompiled headers (each unit sets up its module before including it).
 # In the sanitizer build they are optimised and not instrumented: our code is
 # instrumented in full, and the sanitizers' run-time still checks every heap
 # block JUCE allocates or frees and every memcpy, memset or string call it

@@ -9,17 +9,18 @@ endif()
 
 option(RV_BUILD_TESTS "Build the unit tests" ON)
 option(RV_BUILD_BENCH "Build the benchmarks" ON)
-# The sanitizer build covers the standard-library-only subsystems (model,
-# generator) and, with RV_BUILD_PLUGIN, the plug-in library with its session
-# and interface tests (not the VST3 module, the standalone program, their
+# The sanitizer build covers the standard-library-only layers (model,
+# generator) and, with RV_BUILD_PLUGIN, the layers on JUCE up to the plug-in
+# library with their tests (not the VST3 module, the standalone program, their
 # hosting tests or the benchmarks).
 option(RV_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 
-# The plug-in library's own sources are compiled a batch at a time (one translation unit of up to
-# 12 files): each file's share of the headers and of the templates they
-# instantiate is then parsed and optimised once per batch, not once per file.
-# A name private to one file must therefore not be reused in another.
-# An optional second argument gives another batch size.
+# The sources of a layer on JUCE are compiled a batch at a time (one
+# translation unit of up to 12 files): each file's share of the headers and of
+# the templates they instantiate is then parsed and optimised once per batch,
+# not once per file. A name private to one file must therefore not be reused
+# in another of its layer. An optional second argument gives another batch
+# size.
 function(rv_unity_build target)
   set(size 12)
   if(ARGC GREATER 1)

@@ -5,7 +5,7 @@ if(RV_BUILD_TESTS)
 endif()
 
 # A folder's tests go into one program (<prefix>_tests): the program links the
-# plug-in library once, and its files share one precompiled header. A build
+# layers it tests once, and its files share one precompiled header. A build
 # that needs only a few tests (the ThreadSanitizer stage) asks for one program
 # per test file (<prefix>_<file>) and builds only those. CTest lists and runs
 # every test by name, each in a process of its own, either way.
@@ -22,21 +22,27 @@ function(rv_test_target prefix source out)
 endfunction()
 
 # The headers nearly every test file includes, parsed once per test program:
-# GoogleTest and, where the program links the plug-in library, JUCE. A
-# program of one file gains nothing from it. The files of a program are also
-# compiled a batch of 16 at a time, like the plug-in library's own (see
+# GoogleTest and, where the program links a layer on JUCE, JUCE. The files of a
+# program are also compiled a batch of 16 at a time, like a layer's own (see
 # rv_unity_build): the templates GoogleTest, JUCE and our headers instantiate
 # are then compiled once per batch, not once per file (two batches of 8 cost a
 # third more than one of 16), so a test file's private names (fixtures,
-# helpers) must be unique in its folder.
+# helpers) must be unique in its folder. A program of one batch (or one file)
+# gains nothing from a precompiled header: it parses the headers once anyway.
+set(RV_TEST_BATCH 16)
 function(rv_test_headers target)
   if(NOT RV_TEST_PROGRAM_PER_FOLDER)
     return()
   endif()
-  rv_unity_build(${target} 16)
+  rv_unity_build(${target} ${RV_TEST_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(count LESS_EQUAL RV_TEST_BATCH)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  get_target_property(libraries ${target} LINK_LIBRARIES)
-  if("Tembrio" IN_LIST libraries OR "rv_ui_test_support" IN_LIST libraries)
+  rv_links_juce_layer(${target} juce)
+  if(juce)
     rv_juce_headers(${target})
   endif()
 endfunction()
@@ -75,12 +81,24 @@ function(rv_make_test_targets prefix sources out)
 endfunction()
 
 # The tests of a folder's .cpp files, registered test by test with CTest; they
-# link only the libraries given.
+# link only the libraries given. With HOME, each test runs with an empty home,
+# config and runtime folder of its own (support/IsolatedHome.cpp, a fresh one
+# for every test: support/PerTestHome.cpp), so that no test reads or writes the
+# user's files or another test's. The files named after EXCLUDE are left to
+# programs of their own.
 function(rv_add_test_folder prefix folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "HOME" "" "EXCLUDE")
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  foreach(name IN LISTS arg_EXCLUDE)
+    list(REMOVE_ITEM sources ${folder}/${name})
+  endforeach()
   rv_make_test_targets(${prefix} "${sources}" targets)
   foreach(target IN LISTS targets)
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    if(arg_HOME)
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/IsolatedHome.cpp
+        ${PROJECT_SOURCE_DIR}/tests/support/PerTestHome.cpp)
+    endif()
+    target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     rv_configure_target(${target})
     rv_test_optimisation(${target})

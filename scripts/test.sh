@@ -3,9 +3,9 @@
 # plug-in, the standalone program, their tests and the benchmarks, which are
 # built, not run; the tests of the plug-in and the standalone program get a
 # virtual display), the player's hand-off, the language switch across threads
-# and the host's state calls under ThreadSanitizer, then the model, generator,
-# session and interface tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Each stage's wall time is printed at the end.
+# and the host's state calls under ThreadSanitizer, then the tests of every
+# layer again under AddressSanitizer and UndefinedBehaviorSanitizer. Each
+# stage's wall time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -43,17 +43,17 @@ stage_done "release tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF \
   -DRV_TEST_PROGRAM_PER_FOLDER=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build build-tsan -j "$jobs" --target session_EngineHandoffTest session_TranslationThreadsTest \
-  session_StateThreadTest
+cmake --build build-tsan -j "$jobs" --target player_EngineHandoffTest text_TranslationThreadsTest \
+  plugin_StateThreadTest
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan \
-  -R '^session\.(EngineHandoff|TranslationThreads|StateThreads)' --output-on-failure
+  -R '^(player\.EngineHandoff|text\.TranslationThreads|plugin\.StateThreads)' --output-on-failure
 stage_done "thread sanitizer"
 
 # AddressSanitizer and UndefinedBehaviorSanitizer (with float-to-integer
-# overflow) over the model and generator tests and, with the plug-in library
+# overflow) over the model and generator tests and, with the layers on JUCE
 # built instrumented (our code; JUCE's units optimised and checked through the
-# sanitizers' run-time, see cmake/Juce.cmake), the session tests and the
-# interface tests (label ui-asan), with no display. JUCE's units are the
+# sanitizers' run-time, see cmake/Juce.cmake), the text, player, session,
+# processor and interface tests (label ui-asan), with no display. JUCE's units are the
 # release build's own objects: the build is configured as it is (NDEBUG, no
 # Debug defines), with no optimisation of its own (the libraries under test
 # take -O1, see cmake/Warnings.cmake). Line tables (-g1) are all the

@@ -8,7 +8,7 @@
 // does) ThreadSanitizer checks that every shared field is touched under the
 // lock or through an atomic.
 #include "player/Engine.h"
-#include "session/EngineFixtures.h"
+#include "player/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

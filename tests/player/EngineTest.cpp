@@ -1,6 +1,6 @@
 #include "player/Engine.h"
 
-#include "session/EngineFixtures.h"
+#include "player/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

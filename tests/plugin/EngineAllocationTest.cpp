@@ -2,8 +2,8 @@
 // thread while a block runs is counted, through the C allocator (which JUCE's
 // containers use) and through global operator new and delete (which call it).
 #include "player/Engine.h"
+#include "player/EngineFixtures.h"
 #include "plugin/Processor.h"
-#include "session/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -8,7 +8,7 @@
 #include "model/Library.h"
 #include "model/NoteMap.h"
 #include "player/Engine.h"
-#include "session/EngineFixtures.h"
+#include "player/EngineFixtures.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/NoteMapPanel.h"
 
