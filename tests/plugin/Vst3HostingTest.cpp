@@ -4,6 +4,8 @@
 #include "model/Library.h"
 #include "model/NoteMap.h"
 
+#include "TembrioVersion.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -199,7 +201,7 @@ TEST_F(Vst3HostingTest, DescriptionAsTheHostSeesIt)
     EXPECT_EQ(description.pluginFormatName, "VST3");
     EXPECT_EQ(description.category, "Instrument|Drum");
     EXPECT_EQ(description.manufacturerName, "Tembrio");
-    EXPECT_EQ(description.version, "1.0.0");
+    EXPECT_EQ(description.version, TEMBRIO_VERSION);
     EXPECT_TRUE(description.isInstrument);
     EXPECT_EQ(description.numInputChannels, 0);
     EXPECT_EQ(description.numOutputChannels, 2);

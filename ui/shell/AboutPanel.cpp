@@ -4,6 +4,8 @@
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
 
+#include "TembrioVersion.h"
+
 #include <algorithm>
 
 namespace rv::ui {
@@ -14,7 +16,7 @@ namespace {
 constexpr const char* supportPage = "";
 constexpr const char* webSite = "";
 constexpr const char* authorCredit = "";
-constexpr const char* versionText = "1.0.0";
+constexpr const char* versionText = TEMBRIO_VERSION;
 
 void styleLabel(juce::Label& label, float size, bool muted, bool bold)
 {
