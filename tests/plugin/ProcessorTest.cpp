@@ -181,7 +181,7 @@ protected:
     int block = 512;
 };
 
-// The host sees the plug-in the Part describes: name, buses, MIDI both ways, no parameters, one program.
+// What the host sees of the plug-in: its name, one stereo output bus, MIDI both ways, no parameters, one program.
 TEST_F(ProcessorTest, PresentsItselfToTheHost)
 {
     start();
