@@ -1,9 +1,10 @@
 #include "plugin/Processor.h"
 
 #include "model/BuiltinDocuments.h"
-#include "player/PlaybackLog.h"
+#include "model/DocumentLimits.h"
 #include "player/Standalone.h"
 #include "plugin/RhyvoEditor.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "text/Translation.h"
 

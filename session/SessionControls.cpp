@@ -50,7 +50,7 @@ void Session::setControl(const std::string& key, int percent)
         const int value = std::clamp(percent, 0, 100);
         if (entry == controlPercents.end() || entry->second == value)
             return;
-        pushUndo(ui::controlDisplayName(key), true);
+        pushUndo(controlDisplayName(key), true);
         onFailure([this, touched = controlsTouched] { controlsTouched = touched; });
         // Looked up again: the undo step may have put the controls back.
         for (auto& [name, stored] : controlPercents)
@@ -75,7 +75,7 @@ void Session::commitControl(const std::string& key)
         const auto after = motif ? cellsOf(*motif) : std::set<std::pair<std::string, int>>{};
         const std::size_t added = countMissing(after, before);
         const std::size_t removed = countMissing(before, after);
-        const juce::String control = ui::controlDisplayName(key);
+        const juce::String control = controlDisplayName(key);
         if (added == 0 && removed == 0)
             postMessage(trArgs("{control}: the motif keeps its notes (the steps the style always or never plays, "
                                "your edits and the padlocked rows stay)",
@@ -189,7 +189,7 @@ void Session::setSongSeed(std::int64_t seed)
         const std::int64_t value = std::clamp<std::int64_t>(seed, 0, maxSongSeed);
         if (value == songSeed)
             return;
-        pushUndo(trArgs("Song seed {seed}", {{"seed", ui::seedText(value)}}), false);
+        pushUndo(trArgs("Song seed {seed}", {{"seed", seedText(value)}}), false);
         songSeed = value;
         // The chance notes are drawn from the new song seed again.
         song.chanceSeed.reset();

@@ -1,5 +1,5 @@
 #include "model/MidiWriter.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/files/FileNames.h"
 #include "text/Translation.h"

@@ -2,7 +2,7 @@
 
 #include "generator/MotifGenerator.h"
 #include "model/DocumentLimits.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/SessionSupport.h"
 #include "text/DisplayNames.h"
 #include "text/Translation.h"
@@ -130,7 +130,7 @@ void Session::toggleLaneLock(const std::string& lane)
             limits::requireLaneNameWithinLimits("locked", lane);
             limits::requireLanes("locked", lockedLanes.size() + 1);
         }
-        const juce::String display = ui::laneDisplayName(lane);
+        const juce::String display = laneDisplayName(lane);
         pushUndo(trArgs(locked ? "Unlock {lane}" : "Lock {lane}", {{"lane", display}}), false);
         if (locked)
             lockedLanes.erase(lane);
@@ -196,7 +196,7 @@ void Session::anotherLaneRhythm(const std::string& lane)
                     fresh.push_back(&candidate);
         }
 
-        const juce::String display = ui::laneDisplayName(lane);
+        const juce::String display = laneDisplayName(lane);
         if (fresh.empty())
         {
             postMessage(trArgs("{lane}: this style allows only this rhythm with these controls. Raise Density or "

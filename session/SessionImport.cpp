@@ -109,7 +109,7 @@ bool Session::freezeWithMidi(int index, juce::String path)
                            {{"name", name},
                             {"file", file.getFileName()},
                             {"count", juce::String(notes)},
-                            {"length", ui::barsText(frozen.bars)}})
+                            {"length", barsText(frozen.bars)}})
                     + ignoredNotesMessage(*import));
         done = true;
     });

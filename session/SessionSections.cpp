@@ -2,7 +2,7 @@
 
 #include "generator/RenderProject.h"
 #include "model/Json.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/SessionSupport.h"
 #include "text/Translation.h"
 

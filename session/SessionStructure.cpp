@@ -3,7 +3,7 @@
 #include "model/DocumentLimits.h"
 #include "model/Rounding.h"
 #include "model/SongDocument.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
 #include "text/Translation.h"

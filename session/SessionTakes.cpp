@@ -2,8 +2,8 @@
 
 #include "generator/StyleCatalogue.h"
 #include "model/ProjectDocument.h"
-#include "player/PlaybackLog.h"
 #include "player/Standalone.h"
+#include "session/RandomSeeds.h"
 #include "session/SessionCommand.h"
 #include "session/SessionSupport.h"
 #include "session/TakeTexts.h"

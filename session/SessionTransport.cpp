@@ -1,6 +1,6 @@
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
 #include "player/Standalone.h"
+#include "session/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/SessionSupport.h"
 #include "text/DisplayNames.h"
@@ -484,7 +484,7 @@ void Session::pollHost()
                 postMessage(trArgs("The host plays at bar {bar}, after the end of the song ({length}): Tembrio is "
                                    "silent. Move the host's playhead into the song, or turn off “With "
                                    "host”.",
-                                   {{"bar", juce::String(bar)}, {"length", ui::barsText(songBars)}}));
+                                   {{"bar", juce::String(bar)}, {"length", barsText(songBars)}}));
                 appendPlaybackLog("host past the end of the song, bar " + juce::String(bar) + " | " + engineStatus());
             }
             else

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace rv::ui {
+namespace rv {
 namespace {
 
 const std::map<std::string, std::string>& laneNames()
@@ -243,4 +243,4 @@ juce::String fillShortName(const std::string& type)
     return cut < 0 ? name : name.substring(0, cut);
 }
 
-} // namespace rv::ui
+} // namespace rv

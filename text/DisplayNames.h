@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rv::ui {
+namespace rv {
 
 // The model, the generator and the documents name lanes, controls, fills,
 // crash modes and characters by lower-case keys; these turn them into the
@@ -82,4 +82,4 @@ juce::String fileDateText(juce::Time time);
 // "</b>" become "**".
 juce::String toBoxMarkup(const juce::String& text);
 
-} // namespace rv::ui
+} // namespace rv

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace rv::ui {
+namespace rv {
 namespace {
 
 constexpr char seedDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -89,4 +89,4 @@ juce::String toBoxMarkup(const juce::String& text)
     return text.replace("<br>", "\n").replace("<b>", "**").replace("</b>", "**");
 }
 
-} // namespace rv::ui
+} // namespace rv

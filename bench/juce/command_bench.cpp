@@ -6,7 +6,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/Session.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // transport signature) under 1 ms; a full refreshState after a command under
 // 5 ms; building the history popup with 200 undo steps under 2 ms.
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
+#include "session/RandomSeeds.h"
 #include "session/Session.h"
 #include "ui/main/MainView.h"
 #include "ui/shell/Look.h"

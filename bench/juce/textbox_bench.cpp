@@ -24,7 +24,7 @@ void paintShrinkingHelpBox(benchmark::State& state)
     rv::ui::TextBox box;
     box.framed = true;
     box.minFontSize = 10.0f;
-    box.setText(rv::ui::energyHelpText());
+    box.setText(rv::energyHelpText());
     box.setBounds(0, 0, 300, height);
     juce::Image image(juce::Image::ARGB, 300, height, true);
     for (auto _ : state)

@@ -2,8 +2,9 @@
 // the player that the interface code reads, writes and calls. A rename or a
 // changed type breaks the build here first, with the name in the message.
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/Session.h"
 #include "session/files/FileNames.h"
 

@@ -6,8 +6,8 @@
 // JSON was once dropped without a word.
 #include "model/Json.h"
 #include "model/ProjectDocument.h"
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "support/ProcessorState.h"
 #include "support/WorkedState.h"

@@ -2,8 +2,8 @@
 // over a real session, fresh and worked.
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/PlaybackLog.h"
 #include "session/TakeTexts.h"
 #include "session/files/FileNames.h"
 #include "support/ProcessorState.h"

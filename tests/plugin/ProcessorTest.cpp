@@ -1,7 +1,7 @@
 // RhyvoProcessor driven the way a host drives it: prepareToPlay, then blocks
 // through processBlock with a fake play head (or none, for the own transport).
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "text/Translation.h"
 

@@ -1,7 +1,7 @@
 // The undo and redo histories, and the rule every command follows: one that
 // fails changes nothing.
 #include "model/ProjectDocument.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "support/SessionFixtures.h"
 
 #include <gtest/gtest.h>

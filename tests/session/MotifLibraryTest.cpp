@@ -5,7 +5,7 @@
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/Session.h"
 #include "support/TestFolders.h"
 

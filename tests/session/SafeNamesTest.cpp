@@ -5,7 +5,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/files/FileNames.h"
 #include "support/SessionFixtures.h"

@@ -7,7 +7,7 @@
 #include "model/ProjectDocument.h"
 #include "model/SongDocument.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/Session.h"
 #include "session/files/FileNames.h"
 #include "support/TestFolders.h"

@@ -5,7 +5,8 @@
 #include "model/NoteMap.h"
 #include "model/SongDocument.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/Session.h"
 #include "support/SessionFixtures.h"
 

@@ -2,8 +2,8 @@
 // changes that decide which section is selected and how a project is written.
 #include "model/PatternDocument.h"
 #include "model/ProjectDocument.h"
-#include "player/PlaybackLog.h"
 #include "player/Standalone.h"
+#include "session/RandomSeeds.h"
 #include "text/DisplayNames.h"
 #include "support/SessionFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "player/Engine.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>

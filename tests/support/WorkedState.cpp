@@ -1,7 +1,7 @@
 #include "support/WorkedState.h"
 
 #include "generator/Style.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 
 #include <juce_core/juce_core.h>
 

@@ -61,20 +61,20 @@ TEST_F(DisplayNames, EveryKeyHasItsName)
         Rows rows;
     };
     const std::vector<Table> tables{
-        {"lanes", rv::ui::laneDisplayName, rv::laneKeys,
+        {"lanes", rv::laneDisplayName, rv::laneKeys,
          {{"kick", "Kick"}, {"snare", "Snare"}, {"rim", "Rimshot"}, {"clap", "Clap"},
           {"hat_closed", "Closed hi-hat"}, {"hat_pedal", "Pedal hi-hat"}, {"hat_open", "Open hi-hat"},
           {"tom_low", "Low tom"}, {"tom_mid", "Mid tom"}, {"tom_high", "High tom"}, {"crash", "Crash"},
           {"ride", "Ride"}, {"perc", "Percussion"}}},
-        {"controls", rv::ui::controlDisplayName, rv::controlKeys,
+        {"controls", rv::controlDisplayName, rv::controlKeys,
          {{"density", "Density"}, {"syncopation", "Syncopation"}, {"ghosts", "Ghost notes"}, {"swing", "Swing"},
           {"humanize", "Humanize"}, {"intensity", "Intensity"}, {"variation", "Variation"},
           {"movement", "Movement"}}},
-        {"fills", rv::ui::fillDisplayName, rv::fillTypes,
+        {"fills", rv::fillDisplayName, rv::fillTypes,
          {{"none", "none"}, {"small", "small \xc2\xb7 1 beat"}, {"medium", "medium \xc2\xb7 2 beats"},
           {"large", "large \xc2\xb7 1 bar"}, {"build", "build \xc2\xb7 2 bars"},
           {"stop", "stop \xc2\xb7 band break"}, {"drop", "drop \xc2\xb7 1 bar"}}},
-        {"crash modes", rv::ui::crashModeName, rv::crashModes,
+        {"crash modes", rv::crashModeName, rv::crashModes,
          {{"auto", "Auto"}, {"on", "Always"}, {"off", "Never"}}},
     };
     for (const auto& table : tables)
@@ -102,7 +102,7 @@ TEST_F(DisplayNames, EveryKeyHasItsName)
         {"open_lift", "open hi-hat at the end of the bar"},
     };
     for (const auto& [key, name] : characters)
-        EXPECT_EQ(rv::ui::characterDisplayName(key), utf8(name)) << key;
+        EXPECT_EQ(rv::characterDisplayName(key), utf8(name)) << key;
 }
 
 // Guards: known keys follow the language; an unknown key, or a key that only
@@ -118,21 +118,21 @@ TEST_F(DisplayNames, NamesFollowTheLanguageAndUnknownKeysStay)
         const char* german;
     };
     const std::vector<Case> cases{
-        {rv::ui::laneDisplayName, "hat_open", "Open hi-hat", "Offene Hi-Hat"},
-        {rv::ui::laneDisplayName, "cowbell", "cowbell", "cowbell"},
-        {rv::ui::laneDisplayName, "Kick", "Kick", "Kick"},
-        {rv::ui::controlDisplayName, "density", "Density", "Dichte"},
-        {rv::ui::controlDisplayName, "Density", "Density", "Density"},
-        {rv::ui::controlDisplayName, "swing", "Swing", "Swing"}, // empty translation
-        {rv::ui::fillDisplayName, "small", "small \xc2\xb7 1 beat", "klein \xc2\xb7 1 Schlag"},
-        {rv::ui::fillDisplayName, "swell", "swell", "swell"},
-        {rv::ui::crashModeName, "on", "Always", "Immer"},
-        {rv::ui::crashModeName, "always", "always", "always"},
-        {rv::ui::characterDisplayName, "kick_push", "syncopated kick", "synkopierte Kick"},
-        {rv::ui::fillHelpText, "medium", "Fill on the last two beats", "Fill auf den letzten zwei Schl\xc3\xa4gen"},
-        {rv::ui::controlHelpText, "tempo", "tempo", "tempo"},
-        {rv::ui::laneDisplayName, "", "", ""},
-        {rv::ui::laneDisplayName, "k\xc3\xb6rper", "k\xc3\xb6rper", "k\xc3\xb6rper"},
+        {rv::laneDisplayName, "hat_open", "Open hi-hat", "Offene Hi-Hat"},
+        {rv::laneDisplayName, "cowbell", "cowbell", "cowbell"},
+        {rv::laneDisplayName, "Kick", "Kick", "Kick"},
+        {rv::controlDisplayName, "density", "Density", "Dichte"},
+        {rv::controlDisplayName, "Density", "Density", "Density"},
+        {rv::controlDisplayName, "swing", "Swing", "Swing"}, // empty translation
+        {rv::fillDisplayName, "small", "small \xc2\xb7 1 beat", "klein \xc2\xb7 1 Schlag"},
+        {rv::fillDisplayName, "swell", "swell", "swell"},
+        {rv::crashModeName, "on", "Always", "Immer"},
+        {rv::crashModeName, "always", "always", "always"},
+        {rv::characterDisplayName, "kick_push", "syncopated kick", "synkopierte Kick"},
+        {rv::fillHelpText, "medium", "Fill on the last two beats", "Fill auf den letzten zwei Schl\xc3\xa4gen"},
+        {rv::controlHelpText, "tempo", "tempo", "tempo"},
+        {rv::laneDisplayName, "", "", ""},
+        {rv::laneDisplayName, "k\xc3\xb6rper", "k\xc3\xb6rper", "k\xc3\xb6rper"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.name(c.key), utf8(c.english)) << c.key;
@@ -162,9 +162,9 @@ TEST_F(DisplayNames, FillShortName)
          })
     {
         rv::setLanguage(library, "en");
-        EXPECT_EQ(rv::ui::fillShortName(c.type), utf8(c.english)) << c.type;
+        EXPECT_EQ(rv::fillShortName(c.type), utf8(c.english)) << c.type;
         rv::setLanguage(library, "de");
-        EXPECT_EQ(rv::ui::fillShortName(c.type), utf8(c.german)) << c.type;
+        EXPECT_EQ(rv::fillShortName(c.type), utf8(c.german)) << c.type;
     }
 }
 
@@ -173,24 +173,24 @@ TEST_F(DisplayNames, FillShortName)
 TEST_F(DisplayNames, HelpTexts)
 {
     for (const auto& key : rv::controlKeys)
-        EXPECT_TRUE(rv::ui::controlHelpText(key).endsWithChar('.')) << key;
+        EXPECT_TRUE(rv::controlHelpText(key).endsWithChar('.')) << key;
     for (const auto& key : rv::fillTypes)
     {
-        EXPECT_GT(rv::ui::fillHelpText(key).length(), 20) << key;
-        EXPECT_NE(rv::ui::fillHelpText(key), utf8(key)) << key;
+        EXPECT_GT(rv::fillHelpText(key).length(), 20) << key;
+        EXPECT_NE(rv::fillHelpText(key), utf8(key)) << key;
     }
-    EXPECT_TRUE(rv::ui::controlHelpText("swing").startsWith("Delays every second 16th: 0 % = straight"));
-    EXPECT_TRUE(rv::ui::controlHelpText("intensity").contains(utf8("from \xc3\x97" "0.7 (0 %) to \xc3\x97" "1.3 (100 %)")));
-    EXPECT_TRUE(rv::ui::energyHelpText().contains(utf8("the style's \xe2\x80\x9chigh\xe2\x80\x9d level")));
-    EXPECT_TRUE(rv::ui::keepTakeHelpText().contains(utf8("(\xe2\x80\xb9 \xe2\x80\xba, the wheel)")));
-    EXPECT_TRUE(rv::ui::crashHelpText().startsWith("Crash (with a kick) on the first downbeat"));
-    EXPECT_TRUE(rv::ui::complexityHelpText().endsWith("(Ctrl+Z to go back)."));
+    EXPECT_TRUE(rv::controlHelpText("swing").startsWith("Delays every second 16th: 0 % = straight"));
+    EXPECT_TRUE(rv::controlHelpText("intensity").contains(utf8("from \xc3\x97" "0.7 (0 %) to \xc3\x97" "1.3 (100 %)")));
+    EXPECT_TRUE(rv::energyHelpText().contains(utf8("the style's \xe2\x80\x9chigh\xe2\x80\x9d level")));
+    EXPECT_TRUE(rv::keepTakeHelpText().contains(utf8("(\xe2\x80\xb9 \xe2\x80\xba, the wheel)")));
+    EXPECT_TRUE(rv::crashHelpText().startsWith("Crash (with a kick) on the first downbeat"));
+    EXPECT_TRUE(rv::complexityHelpText().endsWith("(Ctrl+Z to go back)."));
 
-    library.add("i18n", "xx", juce::String(R"({"code": "xx", "strings": {")" + rv::ui::crashHelpText()
+    library.add("i18n", "xx", juce::String(R"({"code": "xx", "strings": {")" + rv::crashHelpText()
                                            + R"(": "Crash!"}})")
                                   .toStdString());
     rv::setLanguage(library, "xx");
-    EXPECT_EQ(rv::ui::crashHelpText(), "Crash!");
+    EXPECT_EQ(rv::crashHelpText(), "Crash!");
 }
 
 // Guards: the singular for 1 only, the plural for 0, negatives and large
@@ -212,9 +212,9 @@ TEST_F(DisplayNames, BarsText)
          })
     {
         rv::setLanguage(library, "en");
-        EXPECT_EQ(rv::ui::barsText(c.n), c.english) << c.n;
+        EXPECT_EQ(rv::barsText(c.n), c.english) << c.n;
         rv::setLanguage(library, "de");
-        EXPECT_EQ(rv::ui::barsText(c.n), c.german) << c.n;
+        EXPECT_EQ(rv::barsText(c.n), c.german) << c.n;
     }
 }
 
@@ -270,7 +270,7 @@ TEST(SeedText, Base36)
         {std::numeric_limits<std::int64_t>::max(), "1Y2P0IJ32E8E7"},
     };
     for (const auto& [seed, want] : cases)
-        EXPECT_EQ(rv::ui::seedText(seed), want) << seed;
+        EXPECT_EQ(rv::seedText(seed), want) << seed;
 }
 
 // Guards: a typed seed is read with white space around it dropped and lower
@@ -302,7 +302,7 @@ TEST(ParseSeedText, ReadsBase36)
         {"\xef\xbc\xa1", std::nullopt},      // full-width A
     };
     for (const auto& [text, want] : cases)
-        EXPECT_EQ(rv::ui::parseSeedText(juce::String::fromUTF8(text)), want) << text;
+        EXPECT_EQ(rv::parseSeedText(juce::String::fromUTF8(text)), want) << text;
 }
 
 // Guards: every seed of up to twelve digits reads back as itself.
@@ -310,9 +310,9 @@ TEST(ParseSeedText, ReadsBackWhatSeedTextWrites)
 {
     const std::int64_t twelveZ = 4738381338321616895; // 36^12 - 1
     for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{1}, std::int64_t{999999}, twelveZ})
-        EXPECT_EQ(rv::ui::parseSeedText(rv::ui::seedText(seed)), seed) << seed;
-    EXPECT_EQ(rv::ui::seedText(twelveZ), "ZZZZZZZZZZZZ");
-    EXPECT_EQ(rv::ui::seedText(*rv::ui::parseSeedText(" 00lflr ")), "LFLR");
+        EXPECT_EQ(rv::parseSeedText(rv::seedText(seed)), seed) << seed;
+    EXPECT_EQ(rv::seedText(twelveZ), "ZZZZZZZZZZZZ");
+    EXPECT_EQ(rv::seedText(*rv::parseSeedText(" 00lflr ")), "LFLR");
 }
 
 // Guards: only a finite whole tempo that an int holds prints as an integer;
@@ -337,7 +337,7 @@ TEST(FormatTempo, WholeAndFractionalValues)
         {std::nan(""), "nan"},
     };
     for (const auto& [bpm, want] : cases)
-        EXPECT_EQ(rv::ui::formatTempo(bpm), want) << bpm;
+        EXPECT_EQ(rv::formatTempo(bpm), want) << bpm;
 }
 
 // Guards: the three tags become a line break and bold pairs, every occurrence,
@@ -351,7 +351,7 @@ TEST(ToBoxMarkup, ReplacesTags)
         {"", ""},
     };
     for (const auto& [text, want] : cases)
-        EXPECT_EQ(rv::ui::toBoxMarkup(text), want) << text;
+        EXPECT_EQ(rv::toBoxMarkup(text), want) << text;
 }
 
 } // namespace

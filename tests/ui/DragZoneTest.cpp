@@ -1,7 +1,7 @@
 // The drag source of the output bar: when it asks its owner for files, what
 // it hands to the platform's drag, how it looks in each state, and which
 // dropped files the program imports.
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "support/UiTestSupport.h"
 #include "ui/shell/DragZone.h"
 

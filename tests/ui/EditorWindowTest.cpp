@@ -3,7 +3,7 @@
 // absurd window), the main view at the logical size, and the About overlay.
 #include "support/EditorFixture.h"
 
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/Theme.h"
 

@@ -1,8 +1,8 @@
 // What the file commands decide on their own: the question before a
 // structure replaces retouched sections, the file "Save MIDI as…" writes and
 // what a failed export or copy reports.
-#include "player/PlaybackLog.h"
 #include "plugin/Processor.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/FileCommands.h"

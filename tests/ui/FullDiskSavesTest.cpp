@@ -6,7 +6,7 @@
 // test's own, where the machine lets the test mount one) and through a write
 // step that gives out after the same number of bytes (everywhere).
 #include "model/PatternDocument.h"
-#include "player/PlaybackLog.h"
+#include "session/RandomSeeds.h"
 #include "session/files/FileWrite.h"
 #include "support/SessionFixtures.h"
 #include "support/SmallDisk.h"

@@ -29,9 +29,9 @@ constexpr Layer layers[] = {
     {"model", 1},         // the musical model, documents and MIDI: the standard library only
     {"generator", 2},     // styles and the groove generator: the standard library only
     {"text", 3},          // translation, display names, help texts and text forms
-    {"player", 4},        // the real-time player and the playback log
+    {"player", 4},        // the real-time player
     {"session/files", 5}, // the files, names and trash the session writes and reads
-    {"session", 6},       // the session and its commands
+    {"session", 6},       // the session, its commands, seeds, temp folder and log
     {"ui/shell", 7},      // the look, the theme, fonts and widgets
     {"ui/views", 8},      // the editing views
     {"ui/main", 9},       // the main view

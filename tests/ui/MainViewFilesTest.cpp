@@ -1,7 +1,7 @@
 // The File menu's commands and the freeze with a MIDI file, driven through
 // the view's replaceable dialogs over a real processor, in the test's own
 // folders: which dialog each opens, where, and what the chosen file does.
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "support/MainViewFixture.h"
 #include "support/MenuItems.h"

@@ -95,12 +95,12 @@ TEST_F(HeaderTest, HostTempoIgnoresTypingAndWheelExplains)
     EXPECT_DOUBLE_EQ(session().song.bpm, own);
     EXPECT_TRUE(session().undoNames().empty());
     EXPECT_EQ(status(), view->tempoField.getTooltip());
-    EXPECT_TRUE(status().contains("(" + rv::ui::formatTempo(own) + ")")) << status();
+    EXPECT_TRUE(status().contains("(" + rv::formatTempo(own) + ")")) << status();
 
     engine().followHost = false;
     view->refreshState();
     EXPECT_FALSE(view->tempoField.isReadOnly());
-    EXPECT_EQ(view->tempoField.getText(), rv::ui::formatTempo(own));
+    EXPECT_EQ(view->tempoField.getText(), rv::formatTempo(own));
 }
 
 // Guards the take readout's arrows: with the song equal to no kept take,
@@ -162,7 +162,7 @@ TEST_F(HeaderTest, LoopStaysOnForFillAndWithHostRefreshesTwice)
         clickMiddle(view->withHostButton);
         EXPECT_EQ(engine().followHost.load(), expected);
         EXPECT_EQ(view->withHostButton.getToggleState(), expected);
-        EXPECT_EQ(view->seedField.getText(), rv::ui::seedText(session().songSeed));
+        EXPECT_EQ(view->seedField.getText(), rv::seedText(session().songSeed));
     }
 }
 

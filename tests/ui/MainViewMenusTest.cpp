@@ -120,7 +120,7 @@ TEST_F(MainViewMenusTest, NoteItemsFollowTheSongTabsGridOnlyWhileItIsCurrent)
     choose(items[4]);
     EXPECT_EQ(status(), trArgs("Note copied ({lane}, step {step}): Ctrl+V pastes it on the cell under the mouse, in "
                                "any motif or section",
-                               {{"lane", ui::laneDisplayName(hit->first)}, {"step", juce::String(hit->second + 1)}}));
+                               {{"lane", laneDisplayName(hit->first)}, {"step", juce::String(hit->second + 1)}}));
     ui::noteClipboard.reset();
 }
 

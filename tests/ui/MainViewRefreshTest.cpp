@@ -34,8 +34,8 @@ TEST_F(RefreshTest, HeaderShowsTheSessionAfterEachCommand)
         EXPECT_TRUE(sameColour(field->findColour(juce::TextEditor::textColourId), themeColour("lcd_text")));
         EXPECT_EQ(field->getFont().getHeight(), rv::ui::currentTheme().monoFont(15.0f).getHeight());
     }
-    EXPECT_EQ(view->seedField.getText(), rv::ui::seedText(session().songSeed));
-    EXPECT_EQ(view->tempoField.getText(), rv::ui::formatTempo(session().song.bpm));
+    EXPECT_EQ(view->seedField.getText(), rv::seedText(session().songSeed));
+    EXPECT_EQ(view->tempoField.getText(), rv::formatTempo(session().song.bpm));
     EXPECT_FALSE(view->tempoField.isReadOnly());
 
     EXPECT_TRUE(view->drawDice.getToggleState());
@@ -89,13 +89,13 @@ TEST_F(RefreshTest, HostTempoShowsReadOnlyWithItsTooltip)
     EXPECT_TRUE(view->tempoField.isReadOnly());
     EXPECT_FALSE(view->tempoField.isCaretVisible());
     EXPECT_TRUE(view->tempoField.getTooltip().startsWith("Tempo of the host"));
-    const auto own = rv::ui::formatTempo(session().song.bpm);
+    const auto own = rv::formatTempo(session().song.bpm);
     EXPECT_TRUE(view->tempoField.getTooltip().contains("(" + own + ")")) << view->tempoField.getTooltip();
     EXPECT_EQ(view->tempoCaption.getTooltip(), view->tempoField.getTooltip());
 
     engine().followHost = false;
     view->refreshState();
-    EXPECT_EQ(view->tempoField.getText(), rv::ui::formatTempo(session().song.bpm));
+    EXPECT_EQ(view->tempoField.getText(), rv::formatTempo(session().song.bpm));
     EXPECT_FALSE(view->tempoField.isReadOnly());
     EXPECT_FALSE(view->tempoField.isCaretVisible()) << "a caret only with the focus";
     view->tempoField.focusGained(juce::Component::focusChangedByMouseClick);

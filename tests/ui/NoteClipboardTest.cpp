@@ -2,7 +2,7 @@
 // clipboard, and the MIDI files the grid takes by drag and drop.
 #include "StepGridFixture.h"
 
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drag zones' texts, and the note-map window's life in the main view.
 #include "support/MainViewFixture.h"
 
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "ui/views/NoteMapPanel.h"
 

@@ -2,7 +2,7 @@
 // that does not grow with the song or with a lane outside the 13 keys, ruler
 // clicks reporting the wrong bar (or anything left of the song or past its
 // end), the closing "ending" bar selectable, a menu opened before selecting.
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "tests/ui/SongViewFixtures.h"
 #include "text/DisplayNames.h"
 #include "ui/views/LaneNames.h"
@@ -73,7 +73,7 @@ TEST(PianoRoll, SizesItselfToTheSongAndItsLanes)
     EXPECT_TRUE(r.view.hitLanes.contains("cowbell"));
     EXPECT_EQ(r.view.getHeight(), 15 * 13 + 46);
     EXPECT_EQ(r.view.getPosition(), juce::Point<int>(30, 40));
-    EXPECT_EQ(rv::ui::laneDisplayName("cowbell"), "cowbell");
+    EXPECT_EQ(rv::laneDisplayName("cowbell"), "cowbell");
 
     // Without a song the size stays as it was.
     r.view.setSong({});

@@ -3,7 +3,7 @@
 // clickable, a motif chip with a single motif, drops on the "ending" bar or of
 // files the program exported itself, tooltip lines out of order, an exception
 // of the owner's code reaching JUCE.
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "tests/ui/SongViewFixtures.h"
 #include "ui/views/SectionStrip.h"
 

@@ -194,7 +194,7 @@ TEST_F(SongTabRefresh, TargetsCaptionAndHelp)
     EXPECT_FALSE(tab->grooveTarget.getToggleState());
     EXPECT_FALSE(tab->fillTargets[0].getToggleState());
     EXPECT_TRUE(tab->fillTargets[1].getToggleState());
-    const juce::String kind = rv::ui::fillShortName(live->fill);
+    const juce::String kind = rv::fillShortName(live->fill);
     EXPECT_TRUE(tab->gridCaption.getText().contains(utf8(" · fill “") + kind + utf8("”: your edits only change this fill")))
         << tab->gridCaption.getText();
     EXPECT_TRUE(tab->gridCaption.getText().endsWith(utf8(" · bar 2 of 2"))) << tab->gridCaption.getText();

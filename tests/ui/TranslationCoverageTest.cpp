@@ -34,7 +34,7 @@ struct ListedSite
 
 const std::vector<ListedSite> listedSites{
     {"text/DisplayNames.cpp", "found -> second",
-     "the name tables' texts, taken from rv::ui::displayNameTexts"},
+     "the name tables' texts, taken from rv::displayNameTexts"},
     {"text/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
      "tr(const char*) hands its caller's key on"},
     {"text/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
@@ -72,7 +72,7 @@ const std::set<std::string>& codeKeys()
         std::set<std::string> all;
         for (const auto& call : callSites())
             all.insert(call.keys.begin(), call.keys.end());
-        for (const auto& text : rv::ui::displayNameTexts())
+        for (const auto& text : rv::displayNameTexts())
             all.insert(text);
         for (const auto& text : rv::juceOwnTexts())
             all.insert(text.documentKey());
@@ -542,8 +542,8 @@ TEST(TranslationDocuments, FillsKeepTheirShortFormInEveryLanguage)
         ASSERT_EQ(rv::currentLanguage(), language.code);
         for (const auto& type : fills)
         {
-            const auto full = rv::ui::fillDisplayName(type);
-            const auto shortName = rv::ui::fillShortName(type);
+            const auto full = rv::fillDisplayName(type);
+            const auto shortName = rv::fillShortName(type);
             EXPECT_FALSE(shortName.isEmpty()) << language.code << " " << type;
             EXPECT_LT(shortName.length(), full.length()) << language.code << " " << type;
             EXPECT_TRUE(full.startsWith(shortName + juce::String::fromUTF8(" \xc2\xb7 "))) << language.code << " " << type;

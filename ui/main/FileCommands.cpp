@@ -1,6 +1,6 @@
 #include "ui/main/FileCommands.h"
 
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "session/files/FileWrite.h"
 

@@ -4,7 +4,7 @@
 #include "ui/main/MainView.h"
 
 #include "model/NoteMap.h"
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "session/files/FileNames.h"
 #include "text/Translation.h"
 #include "ui/shell/ShortText.h"

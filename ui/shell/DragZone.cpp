@@ -1,6 +1,6 @@
 #include "ui/shell/DragZone.h"
 
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 #include "ui/shell/Theme.h"
 
 #include <algorithm>

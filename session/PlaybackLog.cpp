@@ -1,4 +1,4 @@
-#include "player/PlaybackLog.h"
+#include "session/PlaybackLog.h"
 
 #include <mutex>
 #include <string>
@@ -111,30 +111,6 @@ juce::File tempFolder()
         return folder;
     return uniqueFallbackFolder(base, name);
 #endif
-}
-
-namespace {
-std::optional<juce::Random> seededRandom;
-} // namespace
-
-std::int64_t randomSeed()
-{
-    auto& random = seededRandom ? *seededRandom : juce::Random::getSystemRandom();
-    return static_cast<std::int64_t>(random.nextInt(999999)) + 1;
-}
-
-int randomIndex(int count)
-{
-    auto& random = seededRandom ? *seededRandom : juce::Random::getSystemRandom();
-    return random.nextInt(count);
-}
-
-void seedRandomSeeds(std::optional<std::int64_t> seed)
-{
-    if (seed)
-        seededRandom.emplace(*seed);
-    else
-        seededRandom.reset();
 }
 
 void appendPlaybackLog(const juce::String& text)

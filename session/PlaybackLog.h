@@ -2,9 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstdint>
-#include <optional>
-
 namespace rv {
 
 // The program's own temporary folder: the playback log and the MIDI files
@@ -18,17 +15,6 @@ namespace rv {
 // an empty juce::File means no private folder could be had.
 // Tests point it elsewhere through those environment variables.
 juce::File tempFolder();
-
-// A new seed, 1..999999, from the system's random generator; never 0.
-std::int64_t randomSeed();
-
-// A uniform pick 0..count-1 (count > 0) from the same generator as randomSeed.
-int randomIndex(int count);
-
-// From now on randomSeed draws from a generator started with this seed (none:
-// the system's generator again), so that a run can be repeated. JUCE's system
-// generator itself cannot be seeded. Message thread only.
-void seedRandomSeeds(std::optional<std::int64_t> seed);
 
 // One line of the diagnostic log "playback.log" in the temp folder: local time
 // "%Y-%m-%d %H:%M:%S ", the text, "\n", carriage returns dropped. A log past
