@@ -138,16 +138,6 @@ bool isListed(const Library& library, const std::string& name)
 
 } // namespace
 
-void DrumMapping::setNote(const std::string& key, int note)
-{
-    setEntry(notes, key, note);
-}
-
-void DrumMapping::setPad(const std::string& key, const std::string& label)
-{
-    setEntry(pads, key, label);
-}
-
 std::optional<int> DrumMapping::findNote(const std::string& lane) const
 {
     for (const auto& [key, note] : notes)

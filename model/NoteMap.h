@@ -23,11 +23,6 @@ struct DrumMapping
     std::vector<std::pair<std::string, std::string>> pads; // key -> the instrument's pad label
     std::optional<std::string> reserved;                   // "black_keys" keeps the black keys free
 
-    // Replaces the value of an existing entry in place, else appends one, so
-    // a map that changes a base map's note keeps the base's order.
-    void setNote(const std::string& key, int note);
-    void setPad(const std::string& key, const std::string& label);
-
     // The note of the first entry with that key. Throws std::out_of_range
     // "mapping '<name>' has no note for lane '<lane>'": an export of a song
     // using a lane the map lacks must fail as a whole.

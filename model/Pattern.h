@@ -230,7 +230,6 @@ public:
     std::optional<Hit> hit(const std::string& lane, int step) const;
     // The first lane with that name exists and holds a hit.
     bool hasHits(const std::string& lane) const;
-    int hitCount() const;
     // Lane by lane in lane order, each lane in step order.
     std::vector<PlacedHit> hits() const;
     // A copy of the lane's steps, or stepsPerBar empty steps when it is absent.

@@ -180,12 +180,6 @@ void Engine::retainLocked(const std::shared_ptr<const Clip>& clip)
         retained.push_back(clip);
 }
 
-void Engine::retainClip(std::shared_ptr<const Clip> clip)
-{
-    const juce::SpinLock::ScopedLockType held(lock);
-    retainLocked(clip);
-}
-
 int Engine::requestPlay(std::shared_ptr<const Clip> clip, int tick)
 {
     const juce::SpinLock::ScopedLockType held(lock);

@@ -82,8 +82,6 @@ public:
     void requestStop();
     // The song clip for host following.
     void setSongClip(std::shared_ptr<const Clip> clip);
-    // Keeps a clip alive until only `retained` holds it.
-    void retainClip(std::shared_ptr<const Clip> clip);
     // With `lock` held by the caller: lets go of every retained clip that
     // nobody else holds and that is not waiting in the mailbox. Returns how
     // many were let go.

@@ -359,8 +359,7 @@ void RhyvoProcessor::timerCallback()
 {
     try
     {
-        const juce::SpinLock::ScopedLockType hold(engine.lock);
-        engine.releaseClips();
+        engine.collectGarbage();
     }
     catch (...)
     {

@@ -333,7 +333,7 @@ TEST(DropFill, EndingsFillTheLastSteps)
         const FillResult r = dropFill(bar, stream, settings, 0.0, 1.0);
         seen.insert(ending);
         if (ending == "none")
-            EXPECT_EQ(r.pattern.hitCount(), 0);
+            EXPECT_TRUE(r.pattern.hits().empty());
         else if (ending == "snare")
         {
             const std::string steps = stepsOf(r.pattern, "snare");

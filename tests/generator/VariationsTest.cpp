@@ -445,7 +445,7 @@ TEST(Variations, AddNeighbourHitPicksTheFreeSide)
             EXPECT_EQ(doubled, groove) << c.step;
             continue;
         }
-        EXPECT_EQ(doubled.hitCount(), groove.hitCount() + 1);
+        EXPECT_EQ(doubled.hits().size(), groove.hits().size() + 1);
         const Hit source = *groove.hit("kick", c.step);
         EXPECT_EQ(doubled.hit("kick", *c.expectedStep), Hit(c.expectedVelocity, source.offset)) << c.step;
     }
@@ -480,7 +480,7 @@ TEST(Variations, ShiftStaysInTheBarAndOffOtherHits)
         }
         EXPECT_FALSE(shifted.hit("kick", c.step));
         EXPECT_EQ(shifted.hit("kick", *c.to), groove.hit("kick", c.step));
-        EXPECT_EQ(shifted.hitCount(), groove.hitCount());
+        EXPECT_EQ(shifted.hits().size(), groove.hits().size());
     }
 
     const Pattern edges =

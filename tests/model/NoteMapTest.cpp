@@ -2,6 +2,7 @@
 
 #include "model/BuiltinDocuments.h"
 #include "model/Json.h"
+#include "model/KeyedEntries.h"
 #include "model/Library.h"
 #include "model/Pattern.h"
 
@@ -122,7 +123,7 @@ TEST(NoteMap, ExtendingMapSetsOverItsBase)
     auto expected = rv::loadNoteMap(library, "gm");
     expected.name = "louder";
     expected.description = "";
-    expected.setNote("snare", 40);
+    rv::setEntry<int>(expected.notes, "snare", 40);
     EXPECT_EQ(rv::loadNoteMap(library, "louder"), expected);
     EXPECT_EQ(expected.notes[1], (std::pair<std::string, int>{"snare", 40}));
     EXPECT_EQ(rv::noteMapLabel(library, "louder"), "louder");

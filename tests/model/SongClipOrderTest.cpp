@@ -1,4 +1,5 @@
 #include "model/Clip.h"
+#include "model/KeyedEntries.h"
 #include "model/MidiWriter.h"
 #include "model/NoteMap.h"
 #include "model/RenderedSongFixtures.h"
@@ -24,10 +25,10 @@ DrumMapping sharedNoteMapping()
 {
     DrumMapping mapping;
     mapping.name = "shared";
-    mapping.setNote("kick", 36);
-    mapping.setNote("snare", 38);
-    mapping.setNote("alpha", 38);
-    mapping.setNote("zeta", 38);
+    rv::setEntry<int>(mapping.notes, "kick", 36);
+    rv::setEntry<int>(mapping.notes, "snare", 38);
+    rv::setEntry<int>(mapping.notes, "alpha", 38);
+    rv::setEntry<int>(mapping.notes, "zeta", 38);
     return mapping;
 }
 
@@ -149,7 +150,7 @@ TEST(SongClipOrder, ManyLanesKeepTheirOwnNotes)
     for (int i = 0; i < 80; ++i)
     {
         const std::string lane = "lane" + std::to_string(i);
-        mapping.setNote(lane, i);
+        rv::setEntry<int>(mapping.notes, lane, i);
         song.events.push_back(eventAt(i * 60, lane, 100));
     }
     const std::vector<Note> notes = renderNotes(song.events, mapping);

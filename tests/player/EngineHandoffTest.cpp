@@ -79,7 +79,11 @@ TEST(EngineHandoff, ThreadsShareOnlyThroughTheLockAndAtomics)
         for (int i = 0; !messagesDone.load(); ++i)
         {
             engine.setSongClip(watched(grooveClip(1 + i % 3, false, i % 2 == 0)));
-            engine.retainClip(watched(grooveClip(1, true, false)));
+            {
+                // A clip the engine keeps though no command carries it any more.
+                const juce::SpinLock::ScopedLockType held(engine.lock);
+                engine.retained.push_back(watched(grooveClip(1, true, false)));
+            }
             engine.collectGarbage();
             std::this_thread::yield();
         }

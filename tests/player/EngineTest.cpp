@@ -588,7 +588,7 @@ TEST(Engine, ReleaseClipsKeepsEveryClipStillInUse)
 
     engine.setSongClip(songA);
     engine.setSongClip(songA); // handed over twice, kept once
-    engine.retainClip(nullptr);
+    engine.replaceClip(nullptr); // no clip: nothing to keep
     engine.requestPlay(own, 0);
     songA.reset();
     own.reset();

@@ -8,6 +8,7 @@
 
 #include "model/DocumentLimits.h"
 #include "model/Json.h"
+#include "model/KeyedEntries.h"
 #include "model/Library.h"
 #include "model/Pattern.h"
 #include "session/Session.h"
@@ -47,7 +48,7 @@ inline void putLongTexts(Session& session, Library& library, const std::string& 
     library.add("mappings", "long_map", map.dump());
     session.setNoteMap("long_map");
     for (const auto& lane : laneKeys)
-        session.noteMap.setPad(lane, text);
+        rv::setEntry<std::string>(session.noteMap.pads, lane, text);
 
     // A library motif's name is its document's "name" (the menus scan the
     // folder again each time they open).

@@ -1,5 +1,6 @@
 // The note-map window: what it opens with, the note fields' text both ways,
 // the black-key warning, closing, the layout and the painted panel.
+#include "model/KeyedEntries.h"
 #include "text/DisplayNames.h"
 #include "ui/NoteMapFixture.h"
 
@@ -70,7 +71,7 @@ TEST_F(NoteMapTest, OpensWithTheMapsNotesAndReservation)
 
     DrumMapping partial;
     partial.name = "partial";
-    partial.setNote("kick", 35);
+    rv::setEntry<int>(partial.notes, "kick", 35);
     open(partial);
     EXPECT_EQ(noteOf("kick"), 35);
     EXPECT_EQ(noteOf("snare"), 0);
@@ -89,7 +90,7 @@ TEST_F(NoteMapTest, BlackKeyWarningFollowsTheOptionAndTheNotes)
 {
     auto mapping = map("ujam_beatmaker");
     mapping.reserved.reset();
-    mapping.setNote("snare", 39);
+    rv::setEntry<int>(mapping.notes, "snare", 39);
     open(mapping);
     auto& option = panel->blackKeysOption();
     EXPECT_TRUE(panel->statusLine().getText().isEmpty());

@@ -261,7 +261,7 @@ TEST_F(SongTabGestures, SectionArrowsAndMotifButtons)
     tab->clearMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "Clear motif");
-    EXPECT_EQ(session().motif->hitCount(), 0);
+    EXPECT_TRUE(session().motif->hits().empty());
     tab->newMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "New motif");
