@@ -1,8 +1,22 @@
+# Our code, product and tests, builds without a warning: any warning fails the
+# build. JUCE's own code is compiled with our flags but not held to them: a
+# target of JUCE's code only (JUCE_CODE: the JUCE library, the plug-in's
+# wrappers) shows its warnings without failing, and so do JUCE's units in a
+# target of ours (rv_juce_units). A newer compiler may warn where this one does
+# not: RV_WERROR=OFF then shows every warning without stopping.
+option(RV_WERROR "Fail the build on a warning in Tembrio's own code" ON)
+
 # Every target: warnings on, and IEEE double arithmetic exactly as written.
 # -ffp-contract=off forbids fused multiply-add, which would change rendered songs
 # between machines; fast-math is never used.
+#
+# rv_configure_target(<target> [JUCE_CODE])
 function(rv_configure_target target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "JUCE_CODE" "" "")
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
+  if(RV_WERROR AND NOT arg_JUCE_CODE)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(RV_SANITIZE)
     # GCC's "undefined" leaves out float-cast-overflow (a double too large
     # for the integer it is converted to), which the interface's geometry and

@@ -20,7 +20,7 @@ struct Event
     int velocity = 100; // 1..127
     // Latest tick at which the note must end: set on fill notes and frozen
     // notes, so that they never ring into the next bar or section.
-    std::optional<int> endTick;
+    std::optional<int> endTick{};
     int section = 0;    // index of the section record; -1 in clip copies
     double chance = 1.0;
     std::int64_t drawKey = -1; // hitKey of the chance draw when chance < 1

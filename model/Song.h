@@ -35,7 +35,7 @@ struct StepEdit
     double chance = 1.0;
     std::int32_t every = 1;
     std::int32_t on = 1;
-    std::vector<std::int32_t> levels; // empty: default stroke velocities
+    std::vector<std::int32_t> levels{}; // empty: default stroke velocities
 
     bool operator==(const StepEdit&) const = default;
 };

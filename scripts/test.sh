@@ -28,6 +28,10 @@ trap report EXIT
 bash scripts/deps.sh
 stage_done "packages and fonts"
 
+# Any warning in our code fails this build (RV_WERROR). The sanitizer builds
+# below show theirs without failing: GCC's flow warnings depend on the
+# optimisation and the instrumentation, and those builds are there to run the
+# tests.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 stage_done "release build"
@@ -40,7 +44,7 @@ stage_done "release tests"
 # plug-in library, JUCE included, is built instrumented in its own folder (at
 # -O1 with line tables only, which is all a race report needs), and only these
 # tests are built and run there, each in a program of its own.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF -DRV_WERROR=OFF \
   -DRV_TEST_PROGRAM_PER_FOLDER=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j "$jobs" --target player_EngineHandoffTest text_TranslationThreadsTest \
@@ -59,7 +63,7 @@ stage_done "thread sanitizer"
 # take -O1, see cmake/Warnings.cmake). Line tables (-g1) are all the
 # sanitizers' reports need.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g1 -DNDEBUG" -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g1 -DNDEBUG" -DRV_SANITIZE=ON -DRV_BUILD_BENCH=OFF -DRV_WERROR=OFF \
   -DRV_BUILD_PLUGIN=ON -DRV_JUCE_UNITS_FROM="$PWD/build"
 cmake --build build-sanitize -j "$jobs"
 stage_done "sanitizer build"

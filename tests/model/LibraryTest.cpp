@@ -39,8 +39,6 @@ protected:
     fs::path root;
 };
 
-} // namespace
-
 TEST(Library, AddFindAndListKeepByteOrder)
 {
     // Categories and names compare byte by byte: upper case sorts before lower case.
@@ -157,3 +155,5 @@ TEST(Library, ReadTextFileKeepsBytesAndNamesMissingPath)
     fs::remove(path);
     expectThrow<std::runtime_error>([&] { rv::readTextFile(path); }, "cannot read " + path.string());
 }
+
+} // namespace

@@ -350,8 +350,6 @@ protected:
     fs::path root;
 };
 
-} // namespace
-
 TEST_F(UserMaps, UserFilesReplaceAndExtendBuiltinMaps)
 {
     // A user's files must take over a built-in name and reach every map that extends it.
@@ -378,3 +376,5 @@ TEST_F(UserMaps, UserFilesReplaceAndExtendBuiltinMaps)
     EXPECT_EQ(outcomeOf([&] { rv::loadNoteMap(library, "user_broken"); }),
               "JsonError: invalid JSON: expected ',' or '}'");
 }
+
+} // namespace

@@ -145,7 +145,9 @@ juce::MemoryBlock componentChunk(juce::AudioPluginInstance& plugin)
     const auto* component = xml->getChildByName("IComponent");
     EXPECT_NE(component, nullptr);
     if (component != nullptr)
+    {
         EXPECT_TRUE(chunk.fromBase64Encoding(component->getAllSubText()));
+    }
     return chunk;
 }
 

@@ -134,7 +134,9 @@ TEST_F(SongEdit, AnotherVersionLeavesTheOtherSectionsAlone)
                                                                                      : "Another variation \xc2\xb7 verse1"));
         for (int i = 0; i < static_cast<int>(before.sections.size()); ++i)
             if (i != 1)
+            {
                 EXPECT_EQ(rv::sectionHash(*s().rendered, i), rv::sectionHash(before, i)) << "section " << i;
+            }
         const auto& history = s().versionHistory.at({"verse1", kind});
         ASSERT_EQ(history.size(), 2u);
         EXPECT_EQ(history.front(), rv::versionFingerprint(before, 1, kind));

@@ -52,7 +52,7 @@ TEST_F(MainViewTest, CallsFromAThreadWithoutTheMessageLockArePosted)
 
 TEST_F(MainViewTest, AHostStateRestoredOnItsOwnThreadRefreshesTheView)
 {
-    auto& v = makeView();
+    makeView();
     session().setTempo(97.0);
     juce::MemoryBlock state;
     processor.getStateInformation(state);

@@ -431,7 +431,9 @@ TEST(TranslationKeys, TheProgramWritesItsEllipsisAsOneCharacter)
     for (const auto& key : codeKeys())
     {
         if (juce.count(key) == 0)
+        {
             EXPECT_EQ(key.find("..."), std::string::npos) << key;
+        }
     }
 }
 
@@ -484,7 +486,9 @@ TEST(TranslationKeys, EveryCountHasItsSingular)
     for (const auto& text : texts)
     {
         if (alwaysPlural.count(text.plural) == 0 && !pastABound(text.plural))
+        {
             EXPECT_EQ(codeKeys().count(text.singular), 1u) << "no singular for \"" << text.plural << "\": \"" << text.singular << "\"";
+        }
     }
     for (const auto& [key, why] : alwaysPlural)
         EXPECT_EQ(codeKeys().count(key), 1u) << "listed, not in the code: " << key;
@@ -500,8 +504,10 @@ TEST(TranslationDocuments, EachWritesACountsSingularApart)
         for (const auto& text : countTexts())
         {
             if (alwaysPlural.count(text.plural) == 0 && !pastABound(text.plural))
+            {
                 EXPECT_NE(strings.get(text.plural, rv::Json("")), strings.get(text.singular, rv::Json("")))
                     << language.code << ": \"" << text.singular << "\" is written as its plural";
+            }
         }
     }
 }
