@@ -22,7 +22,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3
   # A real DAW for the plug-in's tests: Ardour's headless Lua session.
   ardour
   # The yardstick of the JSON benchmarks (a header-only library, not linked by the product).
-  rapidjson-dev)
+  rapidjson-dev
+  # The layout check of the C++ files (scripts/check_format.sh).
+  clang-format-14)
 # npm fetches the font packages; a machine that has it already (perhaps from
 # another source than Debian) keeps its own.
 command -v npm >/dev/null || packages+=(npm)

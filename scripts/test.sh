@@ -4,8 +4,9 @@
 # built, not run; the tests of the plug-in and the standalone program get a
 # virtual display), the player's hand-off, the language switch across threads
 # and the host's state calls under ThreadSanitizer, then the tests of every
-# layer again under AddressSanitizer and UndefinedBehaviorSanitizer. Each
-# stage's wall time is printed at the end.
+# layer again under AddressSanitizer and UndefinedBehaviorSanitizer, and last
+# that every C++ file is laid out as .clang-format says. Each stage's wall time
+# is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -69,3 +70,7 @@ cmake --build build-sanitize -j "$jobs"
 stage_done "sanitizer build"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 stage_done "sanitizer tests"
+
+# The layout of every tracked C++ file (.clang-format, clang-format 14).
+bash scripts/check_format.sh
+stage_done "layout check"
