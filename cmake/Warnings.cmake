@@ -1,9 +1,10 @@
 # Our code, product and tests, builds without a warning: any warning fails the
-# build. JUCE's own code is compiled with our flags but not held to them: a
-# target of JUCE's code only (JUCE_CODE: the JUCE library, the plug-in's
-# wrappers) shows its warnings without failing, and so do JUCE's units in a
-# target of ours (rv_juce_units). A newer compiler may warn where this one does
-# not: RV_WERROR=OFF then shows every warning without stopping.
+# build. JUCE's own code is not held to our warnings, as its headers are not
+# (rv_juce_options): a target of JUCE's code only (JUCE_CODE: the JUCE
+# library, the plug-in's wrappers) and JUCE's units in a target of ours
+# (rv_juce_units) are compiled without warnings, so that the build prints only
+# ours. A newer compiler may warn where this one does not: RV_WERROR=OFF then
+# shows every warning without stopping.
 option(RV_WERROR "Fail the build on a warning in Tembrio's own code" ON)
 
 # Every target: warnings on, and IEEE double arithmetic exactly as written.
@@ -14,7 +15,9 @@ option(RV_WERROR "Fail the build on a warning in Tembrio's own code" ON)
 function(rv_configure_target target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "JUCE_CODE" "" "")
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
-  if(RV_WERROR AND NOT arg_JUCE_CODE)
+  if(arg_JUCE_CODE)
+    target_compile_options(${target} PRIVATE -w)
+  elseif(RV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(RV_SANITIZE)
