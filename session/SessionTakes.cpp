@@ -189,7 +189,7 @@ juce::String Session::takeLabel(int index) const
                          {"time", take.time},
                          {"style", sessionSupport::utf8(catalogueLabel(library, take.project.style)
                                                             .value_or(take.project.style))},
-                         {"seed", ui::seedText(takeSong.seed)},
+                         {"seed", seedText(takeSong.seed)},
                          {"sections", juce::String(sections)}});
     if (take.automatic)
         label << tr(" · kept before going back");

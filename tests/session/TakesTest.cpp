@@ -41,7 +41,7 @@ TEST(Takes, LabelNamesNumberTimeStyleSeedAndSections)
     EXPECT_EQ(s.keepTake(false), 0);
     EXPECT_EQ(s.takeLabel(0), juce::String::fromUTF8("1 \xc2\xb7 14:05:09 \xc2\xb7 Synthwave Drive \xc2\xb7 seed 16 "
                                                      "\xc2\xb7 7 sections"));
-    EXPECT_EQ(rv::ui::seedText(s.songSeed), "16");
+    EXPECT_EQ(rv::seedText(s.songSeed), "16");
     EXPECT_EQ(f.messages.back(), "Take 1 kept: it is saved with the host's project");
     EXPECT_EQ(s.takeLabel(1), "");
     EXPECT_EQ(s.takeLabel(-1), "");

@@ -246,13 +246,13 @@ TEST(FileSizeText, UnitsAndLanguage)
          })
     {
         rv::setLanguage(library, "en");
-        EXPECT_EQ(rv::ui::fileSizeText(c.bytes), c.english) << c.bytes;
+        EXPECT_EQ(rv::fileSizeText(c.bytes), c.english) << c.bytes;
         rv::setLanguage(library, "fr");
-        EXPECT_EQ(rv::ui::fileSizeText(c.bytes), juce::String::fromUTF8(c.french)) << c.bytes;
+        EXPECT_EQ(rv::fileSizeText(c.bytes), juce::String::fromUTF8(c.french)) << c.bytes;
     }
     rv::setLanguage(library, "en");
     // The date in digits, the same in every language.
-    EXPECT_EQ(rv::ui::fileDateText(juce::Time(2026, 11, 16, 1, 3, 0, 0, true)), "2026-12-16 01:03");
+    EXPECT_EQ(rv::fileDateText(juce::Time(2026, 11, 16, 1, 3, 0, 0, true)), "2026-12-16 01:03");
 }
 
 // Guards: seeds print in base 36, upper case, without leading zeros, "0" at

@@ -186,7 +186,7 @@ TEST_F(HeaderTest, TheStandaloneProgramSpeaksOfNoHost)
         makeView();
         engine().followHost = true;
         view->refreshState();
-        EXPECT_EQ(view->keepTakeButton.getTooltip(), rv::ui::keepTakeHelpText(true));
+        EXPECT_EQ(view->keepTakeButton.getTooltip(), rv::keepTakeHelpText(true));
         EXPECT_TRUE(view->keepTakeButton.getTooltip().endsWith("The kept takes stay with Tembrio for its next start."));
         EXPECT_NE(view->withHostButton.getTooltip(), hostInAHost);
         EXPECT_TRUE(view->withHostButton.getTooltip().contains("no host to follow"));
