@@ -45,9 +45,9 @@ inline std::string smallObjectsText()
             text += ", ";
         text += "{\"lane\": \"";
         text += lanes[next() % 8];
-        text += "\", \"step\": " + std::to_string(next() % 64) + ", \"vel\": " + std::to_string(1 + next() % 127) +
-                ", \"offset\": " + std::to_string(static_cast<int>(next() % 2000) - 1000) + "e-5" +
-                ", \"name\": \"edit " + std::to_string(i) + "\"}";
+        text += "\", \"step\": " + std::to_string(next() % 64) + ", \"vel\": " + std::to_string(1 + next() % 127)
+                + ", \"offset\": " + std::to_string(static_cast<int>(next() % 2000) - 1000) + "e-5"
+                + ", \"name\": \"edit " + std::to_string(i) + "\"}";
     }
     text += "]";
     return text;

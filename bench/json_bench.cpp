@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const laneKeys[] = {"kick",    "snare",   "rim",     "clap",     "hat_closed", "hat_pedal", "hat_open",
-                                "tom_low", "tom_mid", "tom_high", "crash",   "ride",       "perc"};
+const char* const laneKeys[] = {"kick",    "snare",   "rim",      "clap",  "hat_closed", "hat_pedal", "hat_open",
+                                "tom_low", "tom_mid", "tom_high", "crash", "ride",       "perc"};
 
 rv::Json buildDocument(std::size_t targetBytes)
 {
@@ -109,8 +109,8 @@ void parseRow(benchmark::State& state, Parse parse)
     const long faultsBefore = minorFaults();
     for (auto _ : state)
         parse(bytes);
-    state.counters["faults_per_parse"] =
-        static_cast<double>(minorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+    state.counters["faults_per_parse"] = static_cast<double>(minorFaults() - faultsBefore)
+                                         / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
     state.counters["document_bytes"] = static_cast<double>(bytes.size());
     state.SetLabel(textNames[state.range(0)]);
@@ -158,8 +158,14 @@ void dumpText(benchmark::State& state, int indent)
     state.counters["document_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_DumpIndented(benchmark::State& state) { dumpText(state, 1); }
-void BM_DumpCompact(benchmark::State& state) { dumpText(state, -1); }
+void BM_DumpIndented(benchmark::State& state)
+{
+    dumpText(state, 1);
+}
+void BM_DumpCompact(benchmark::State& state)
+{
+    dumpText(state, -1);
+}
 
 BENCHMARK(BM_Parse)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJson)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,8 @@ rv::Style fullStyle()
         if (k != 0)
             lanes += ", ";
         lanes += '"';
-        lanes += rv::laneKeys[k] + R"(": {"prob": [)" + probs + R"(], "ghost": {"prob": [)"
-                 + ghosts + R"(], "chance": 0.8}, "ties": [[1, 9]], "push": 0.05, "accent": [)" + ghosts
+        lanes += rv::laneKeys[k] + R"(": {"prob": [)" + probs + R"(], "ghost": {"prob": [)" + ghosts
+                 + R"(], "chance": 0.8}, "ties": [[1, 9]], "push": 0.05, "accent": [)" + ghosts
                  + R"(], "play": {"chance": 0.9, "ratchet": 0.2, "strokes": [2, 3], "cycles": [{"step": 7, "every": 4, "on": 2, "prob": 0.5}]}})";
     }
     return rv::parseStyle(rv::parseJson(R"({"name": "bench", "lanes": {)" + lanes + "}}"));

@@ -103,8 +103,8 @@ BENCHMARK(BM_RenderSongOfBars)->RangeMultiplier(2)->Range(128, 2048)->Unit(bench
 void BM_BuildSongClipOfBars(benchmark::State& state)
 {
     const rv::Style style = rv::loadStyle(library(), "synthwave_drive");
-    const rv::RenderedSong render =
-        rv::renderSong(songOfBars(static_cast<int>(state.range(0))), style, nullptr, nullptr, nullptr, nullptr);
+    const rv::RenderedSong render = rv::renderSong(songOfBars(static_cast<int>(state.range(0))), style, nullptr,
+                                                   nullptr, nullptr, nullptr);
     const rv::DrumMapping mapping = rv::loadNoteMap(library(), "gm");
     for (auto _ : state)
         benchmark::DoNotOptimize(rv::buildSongClip(render, mapping, 0, render.lengthTicks, false, false, true));

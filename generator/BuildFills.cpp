@@ -93,8 +93,8 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
     const int n = bar.meter.stepsPerBar();
     const int q = bar.meter.stepsPerQuarter;
     const Json* voiceList = settings.find("voices");
-    const std::vector<std::string> voices =
-        voiceList != nullptr ? readStringArray(*voiceList) : std::vector<std::string>{"snare", "kick"};
+    const std::vector<std::string> voices = voiceList != nullptr ? readStringArray(*voiceList)
+                                                                 : std::vector<std::string>{"snare", "kick"};
     const std::vector<std::string> toms = tomsAmong(voices);
     const bool hasKick = contains(voices, "kick");
 
@@ -166,8 +166,9 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
                 continue;
             // Noise of the velocity, then of the timing, from the bar's own stream.
             const double noise = fillStream.gaussian(0.0, 6.0 * humanize);
-            double loudness = noise + (velEnd - velStart) * ((static_cast<double>(note.offset) / q + global) /
-                                                           totalQuarters) + velStart;
+            double loudness = noise
+                              + (velEnd - velStart) * ((static_cast<double>(note.offset) / q + global) / totalQuarters)
+                              + velStart;
             if (note.offset == 0)
                 loudness = loudness + 6.0;
             const int velocity = velocityFromDouble(loudness * intensity);
@@ -192,8 +193,7 @@ FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fill
     return FillResult{"build", std::move(pattern), 0, std::move(key)};
 }
 
-FillResult dropFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize,
-                    double intensity)
+FillResult dropFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize, double intensity)
 {
     const int n = bar.meter.stepsPerBar();
     const int q = bar.meter.stepsPerQuarter;
@@ -254,8 +254,7 @@ FillResult dropFill(const Pattern& bar, Pcg32& fillStream, const Json& settings,
     return FillResult{"drop", std::move(pattern), 0, std::move(key)};
 }
 
-FillResult stopFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize,
-                    double intensity)
+FillResult stopFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize, double intensity)
 {
     const int n = bar.meter.stepsPerBar();
     const int q = bar.meter.stepsPerQuarter;
@@ -264,8 +263,9 @@ FillResult stopFill(const Pattern& bar, Pcg32& fillStream, const Json& settings,
         return rampVelocity(x, settings, fillStream, humanize, intensity, add);
     };
 
-    const std::string breakLength =
-        pickWeightedName(fillStream, {{"eighth", q >= 2 ? 0.15 : 0.0}, {"quarter", 0.5}, {"half", 0.35}});
+    const std::string breakLength = pickWeightedName(fillStream, {{"eighth", q >= 2 ? 0.15 : 0.0},
+                                                                  {"quarter", 0.5},
+                                                                  {"half", 0.35}});
     int length = breakLength == "eighth" ? q / 2 : breakLength == "quarter" ? q : 2 * q;
     // The downbeat always stays.
     length = std::min(length, n - 1);

@@ -41,8 +41,7 @@ extern const WeightedNames buildVariantWeights;
 
 // A velocity on the fill's ramp at x (0..1), plus add, with its noise (one
 // normal draw): (noise + (velEnd - velStart) * x + velStart + add) * intensity.
-int rampVelocity(double x, const Json& settings, Pcg32& stream, double humanize, double intensity,
-                 double add = 0.0);
+int rampVelocity(double x, const Json& settings, Pcg32& stream, double humanize, double intensity, double add = 0.0);
 
 // Bar barIndex of a build over barCount bars: snare notes that get denser and
 // louder to the end. The plan (schedule, voice, kick, hats, tail, start
@@ -51,11 +50,9 @@ int rampVelocity(double x, const Json& settings, Pcg32& stream, double humanize,
 FillResult buildFill(const Pattern& bar, int barIndex, int barCount, Pcg32& fillStream, Pcg32& planStream,
                      const Json& settings, double humanize, double intensity);
 // A thinned-out bar, with an optional short ending.
-FillResult dropFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize,
-                    double intensity);
+FillResult dropFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize, double intensity);
 // A band break at the end of the bar after one last hit; startStep is the
 // break's first step.
-FillResult stopFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize,
-                    double intensity);
+FillResult stopFill(const Pattern& bar, Pcg32& fillStream, const Json& settings, double humanize, double intensity);
 
 } // namespace rv

@@ -56,17 +56,16 @@ const std::string* characterKeepControl(const std::string& characterName)
     // Characters missing here (hats_8, hats_upbeat, ride, open_lift) only move
     // or swap what the groove already plays, so their hits always stay.
     static const std::map<std::string, std::string> keep{
-        {"hats_16", "density"},   {"pedal", "density"},        {"tambourine", "density"},
-        {"clap", "density"},      {"tom_accent", "density"},   {"snare_pickup", "density"},
-        {"kick_push", "syncopation"}, {"ghosts", "ghosts"},
+        {"hats_16", "density"},    {"pedal", "density"},        {"tambourine", "density"},    {"clap", "density"},
+        {"tom_accent", "density"}, {"snare_pickup", "density"}, {"kick_push", "syncopation"}, {"ghosts", "ghosts"},
     };
     const auto found = keep.find(characterName);
     return found == keep.end() ? nullptr : &found->second;
 }
 
 TransformResult applyCharacters(Pattern pattern, Pcg32& stream, const LaneSpecs& lanes, double variation,
-                                const std::vector<std::string>& excluded, const Controls* controls,
-                                std::int64_t seed, const StyleWeights* weights)
+                                const std::vector<std::string>& excluded, const Controls* controls, std::int64_t seed,
+                                const StyleWeights* weights)
 {
     const std::size_t target = stream.uniform() < variation ? 3 : 2;
 
@@ -175,7 +174,8 @@ Pattern hatFigure(const Pattern& pattern, Pcg32& stream, const std::function<boo
 
 Pattern charHats16(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
 {
-    return hatFigure(pattern, stream, [](double) { return true; }, 90.0, 76.0, 58.0);
+    return hatFigure(
+        pattern, stream, [](double) { return true; }, 90.0, 76.0, 58.0);
 }
 
 Pattern charHats8(const Pattern& pattern, Pcg32&, const LaneSpecs&)
@@ -187,7 +187,8 @@ Pattern charHatsUpbeat(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
 {
     if (stream.uniform() < 0.5)
         return openHatOffbeats(pattern.clearedLane(hatClosed)).clearedLane(ride);
-    return hatFigure(pattern.clearedLane(hatOpen), stream, [](double w) { return w == 0.5; }, 0.0, 88.0, 0.0);
+    return hatFigure(
+        pattern.clearedLane(hatOpen), stream, [](double w) { return w == 0.5; }, 0.0, 88.0, 0.0);
 }
 
 Pattern charRide(const Pattern& pattern, Pcg32&, const LaneSpecs&)
@@ -224,7 +225,8 @@ Pattern charKickPush(const Pattern& pattern, Pcg32& stream, const LaneSpecs&)
     const int pushes = stream.uniform() < 0.5 ? 2 : 1;
     for (int push = 0; push < pushes; ++push)
     {
-        const int beat = beats[static_cast<std::size_t>(stream.uniformInt(0, static_cast<std::int64_t>(beats.size()) - 1))];
+        const int
+            beat = beats[static_cast<std::size_t>(stream.uniformInt(0, static_cast<std::int64_t>(beats.size()) - 1))];
         const double c = stream.uniform();
         const int t = (c < 0.6 || q / 2 < 2) ? beat - 1 : beat - q / 2;
         // t - 1 may be -1: the bar's last step, which leads into step 0.

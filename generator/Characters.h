@@ -36,8 +36,8 @@ const std::string* characterKeepControl(const std::string& characterName);
 // Hits a counted character adds may be thinned by `controls` (keep draws from
 // streams of `seed`). `excluded` names characters that may not be drawn.
 TransformResult applyCharacters(Pattern pattern, Pcg32& stream, const LaneSpecs& lanes, double variation,
-                                const std::vector<std::string>& excluded, const Controls* controls,
-                                std::int64_t seed, const StyleWeights* weights);
+                                const std::vector<std::string>& excluded, const Controls* controls, std::int64_t seed,
+                                const StyleWeights* weights);
 
 // `after` with each hit the character added (a step `before` did not hold)
 // kept with probability min(2 × control, 1), one keep stream per hit. When hits

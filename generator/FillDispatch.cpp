@@ -14,13 +14,13 @@ const std::map<std::string, std::vector<std::string>> figureFamilies{
 };
 
 const WeightedNames lowEnergyFigureFactors{{"pickup", 2.5}, {"accents", 1.6}, {"snare_roll", 1.1}, {"roll32", 0.3},
-                                           {"unison", 0.7}, {"tom_run", 0.8}, {"alternate", 0.6}, {"groups", 0.8}};
+                                           {"unison", 0.7}, {"tom_run", 0.8}, {"alternate", 0.6},  {"groups", 0.8}};
 const WeightedNames highEnergyFigureFactors{{"pickup", 0.3}, {"accents", 0.8}, {"roll32", 1.4},
                                             {"unison", 1.2}, {"tom_run", 1.2}, {"groups", 1.2}};
 
-const std::vector<std::string> fillZoneLanes{"kick",      "snare",    "clap",     "rim",     "perc",
+const std::vector<std::string> fillZoneLanes{"kick",       "snare",     "clap",     "rim",      "perc",
                                              "hat_closed", "hat_pedal", "hat_open", "tom_high", "tom_mid",
-                                             "tom_low",   "crash",    "ride"};
+                                             "tom_low",    "crash",     "ride"};
 const std::vector<std::string> pickupZoneLanes{"snare", "clap", "rim", "tom_high", "tom_mid", "tom_low"};
 
 namespace {
@@ -65,8 +65,8 @@ void addEndingTouches(Writer& writer)
         writer.hit("kick", last, true, 1, 0.0, 5);
         return;
     }
-    if (writer.length >= 2 * writer.stepsPerQuarter && last == writer.length - 1 && steps.size() > 2 &&
-        writer.stream->uniform() < 0.12)
+    if (writer.length >= 2 * writer.stepsPerQuarter && last == writer.length - 1 && steps.size() > 2
+        && writer.stream->uniform() < 0.12)
         std::erase_if(writer.placed, [last](const PlacedHit& note) { return note.step == last; });
 }
 
@@ -75,9 +75,10 @@ void addEndingTouches(Writer& writer)
 const std::vector<FillFigure>& fillFigures()
 {
     static const std::vector<FillFigure> figures{
-        {"snare_roll", figSnareRoll}, {"tom_run", figTomRun},     {"unison", figUnison}, {"kick_snare", figKickSnare},
-        {"roll32", figRoll32},        {"triplet", figTriplet},    {"alternate", figAlternate},
-        {"groups", figGroups},        {"accents", figAccents},    {"pickup", figPickup},
+        {"snare_roll", figSnareRoll}, {"tom_run", figTomRun}, {"unison", figUnison},
+        {"kick_snare", figKickSnare}, {"roll32", figRoll32},  {"triplet", figTriplet},
+        {"alternate", figAlternate},  {"groups", figGroups},  {"accents", figAccents},
+        {"pickup", figPickup},
     };
     return figures;
 }
@@ -150,8 +151,8 @@ WeightedNames figureWeights(const Json& settings, const Writer& writer, double e
     return kept;
 }
 
-FillResult figureFill(const Pattern& bar, const std::string& type, Pcg32& stream, const Json& settings,
-                      double humanize, double intensity, double energy)
+FillResult figureFill(const Pattern& bar, const std::string& type, Pcg32& stream, const Json& settings, double humanize,
+                      double intensity, double energy)
 {
     const int q = bar.meter.stepsPerQuarter;
     const int n = bar.meter.stepsPerBar();

@@ -57,8 +57,8 @@ bool fillReplacesBar(const std::string& type);
 
 // One figure-fill attempt: the velocity shape, the figure, the figure's notes
 // and the ending touches, all drawn from the stream in that order.
-FillResult figureFill(const Pattern& bar, const std::string& type, Pcg32& stream, const Json& settings,
-                      double humanize, double intensity, double energy);
+FillResult figureFill(const Pattern& bar, const std::string& type, Pcg32& stream, const Json& settings, double humanize,
+                      double intensity, double energy);
 // The figures a fill may draw with their weights, in table order; never empty.
 WeightedNames figureWeights(const Json& settings, const Writer& writer, double energy);
 

@@ -100,20 +100,13 @@ const std::string& densityCell(Pcg32& stream, double density)
 
 Writer::Writer(Pcg32& fillStream, int fillLength, int quarterSteps, const std::vector<std::string>& voices,
                const Json& fillSettings, double humanizeAmount, double velocityFactor, double sectionEnergy)
-    : stream(&fillStream),
-      length(fillLength),
-      stepsPerQuarter(quarterSteps),
-      toms(tomsAmong(voices)),
-      hasKick(contains(voices, "kick")),
-      hasClap(contains(voices, "clap")),
-      settings(&fillSettings),
-      humanize(humanizeAmount),
-      intensity(velocityFactor),
+    : stream(&fillStream), length(fillLength), stepsPerQuarter(quarterSteps), toms(tomsAmong(voices)),
+      hasKick(contains(voices, "kick")), hasClap(contains(voices, "clap")), settings(&fillSettings),
+      humanize(humanizeAmount), intensity(velocityFactor),
       // A NaN energy counts as 0, so no density built from it reaches an
       // integer conversion.
       energy(sectionEnergy >= 0.0 ? std::min(sectionEnergy, 1.0) : 0.0),
-      shape(pickWeightedName(fillStream, velocityShapes)),
-      velStart(settingNumber(fillSettings, "vel_start", 75.0)),
+      shape(pickWeightedName(fillStream, velocityShapes)), velStart(settingNumber(fillSettings, "vel_start", 75.0)),
       velEnd(settingNumber(fillSettings, "vel_end", 120.0))
 {
 }
@@ -359,8 +352,8 @@ void figTomRun(Writer& w)
                                                           {"steady8", 0.7 - 0.4 * e},
                                                           {"groups", 0.6},
                                                           {"fall", L >= 2 * q ? 0.4 : 0.0}});
-    const std::string direction =
-        pickWeightedName(*w.stream, {{"down", 0.55}, {"around", 0.25}, {"up", 0.1}, {"zigzag", 0.1}});
+    const std::string direction = pickWeightedName(*w.stream,
+                                                   {{"down", 0.55}, {"around", 0.25}, {"up", 0.1}, {"zigzag", 0.1}});
     // How much of the run the snare leads before the toms take over ("around").
     const double lead = w.stream->uniformInt(0, 1) == 0 ? 0.25 : 0.5;
     const auto cells = w.rhythm(name);
@@ -389,8 +382,7 @@ void figUnison(Writer& w)
 {
     const int L = w.length;
     const int q = w.stepsPerQuarter;
-    const std::string name =
-        pickWeightedName(*w.stream, {{"steady8", 1.0}, {"accents", 1.2}, {"groups_head", 0.8}});
+    const std::string name = pickWeightedName(*w.stream, {{"steady8", 1.0}, {"accents", 1.2}, {"groups_head", 0.8}});
     const std::string mode = pickWeightedName(*w.stream, {{"move", 0.5}, {"low", 0.3}, {"high_low", 0.2}});
     const auto cells = w.rhythm(name);
     const bool roll = L >= 2 * q && w.stream->uniform() < 0.35;
@@ -459,8 +451,7 @@ void figTriplet(Writer& w)
 {
     const int L = w.length;
     const int q = w.stepsPerQuarter;
-    const std::string voice =
-        pickWeightedName(*w.stream, {{"snare_toms", 1.0}, {"toms", 0.6}, {"unison_beat", 0.5}});
+    const std::string voice = pickWeightedName(*w.stream, {{"snare_toms", 1.0}, {"toms", 0.6}, {"unison_beat", 0.5}});
     const std::string direction = pickWeightedName(*w.stream, {{"down", 0.8}, {"up", 0.2}});
     for (const auto& [start, size] : w.quarters())
     {
@@ -507,8 +498,8 @@ void figAlternate(Writer& w)
 
 void figGroups(Writer& w)
 {
-    const std::string name =
-        pickWeightedName(*w.stream, {{"groups", 0.6}, {"groups_head", 0.25}, {"groups_ends", 0.15}});
+    const std::string name = pickWeightedName(*w.stream,
+                                              {{"groups", 0.6}, {"groups_head", 0.25}, {"groups_ends", 0.15}});
     std::vector<std::string> lanes{"snare"};
     lanes.insert(lanes.end(), w.toms.begin(), w.toms.end());
     if (w.stream->uniform() < 0.2)
@@ -535,8 +526,8 @@ void figAccents(Writer& w)
         w.hit("snare", s, true);
         if (!w.toms.empty())
         {
-            const std::string tom =
-                w.stream->uniform() < 0.5 ? w.voiceAt(static_cast<double>(s) / L, "down") : w.toms.back();
+            const std::string tom = w.stream->uniform() < 0.5 ? w.voiceAt(static_cast<double>(s) / L, "down")
+                                                              : w.toms.back();
             w.hit(tom, s, true);
         }
         if (w.hasKick)

@@ -57,8 +57,8 @@ struct Writer
     std::vector<PlacedHit> placed; // one per (lane, step)
 
     // Draws the velocity shape (one draw).
-    Writer(Pcg32& stream, int length, int stepsPerQuarter, const std::vector<std::string>& voices,
-           const Json& settings, double humanize, double intensity, double energy);
+    Writer(Pcg32& stream, int length, int stepsPerQuarter, const std::vector<std::string>& voices, const Json& settings,
+           double humanize, double intensity, double energy);
 
     // Writes one note; a note already placed on (lane, step) is replaced in
     // place. Always two normal draws of twelve outputs: the offset noise, then

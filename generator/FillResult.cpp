@@ -15,15 +15,17 @@ std::string fillKey(const Pattern& pattern, int firstStep, const std::string& ty
     for (const auto& lane : pattern.lanes)
         names.push_back(&lane.name);
     std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string* a, const std::string* b) { return *a == *b; }),
                 names.end());
     std::vector<std::pair<std::size_t, int>> notes;
     for (const auto& lane : pattern.lanes)
     {
-        const auto rank = static_cast<std::size_t>(
-            std::lower_bound(names.begin(), names.end(), &lane.name,
-                             [](const std::string* a, const std::string* b) { return *a < *b; })
-            - names.begin());
+        const auto rank = static_cast<std::size_t>(std::lower_bound(names.begin(), names.end(), &lane.name,
+                                                                    [](const std::string* a, const std::string* b) {
+                                                                        return *a < *b;
+                                                                    })
+                                                   - names.begin());
         for (int step = std::max(firstStep, 0); step < static_cast<int>(lane.steps.size()); ++step)
             if (lane.steps[static_cast<std::size_t>(step)])
                 notes.emplace_back(rank, step);

@@ -30,8 +30,8 @@ double valueAt(const std::vector<double>& values, int step, double fallback)
 
 bool isSyncopatedLane(const std::string& lane)
 {
-    static const std::vector<std::string> syncopated{"kick", "snare", "clap", "rim", "perc", "tom_low", "tom_mid",
-                                                     "tom_high"};
+    static const std::vector<std::string> syncopated{"kick", "snare",   "clap",    "rim",
+                                                     "perc", "tom_low", "tom_mid", "tom_high"};
     return std::find(syncopated.begin(), syncopated.end(), lane) != syncopated.end();
 }
 
@@ -113,7 +113,8 @@ std::vector<std::optional<Hit>> generateLane(const std::string& lane, const Lane
         const double uc = playStream.uniform();
 
         const int key = spec.tieKey(i);
-        auto tie = std::find_if(tieDraws.begin(), tieDraws.end(), [key](const auto& entry) { return entry.first == key; });
+        auto tie = std::find_if(tieDraws.begin(), tieDraws.end(),
+                                [key](const auto& entry) { return entry.first == key; });
         if (tie == tieDraws.end())
             tie = tieDraws.insert(tieDraws.end(), {key, u});
         const double x = tie->second;
@@ -202,7 +203,7 @@ Pattern chokeHats(const Pattern& pattern)
 
 Pattern generatePattern(const Style& style, std::int64_t seed, const GenerateOptions& options)
 {
-    const TimeSignature meter = options.meter ? *options.meter
+    const TimeSignature meter = options.meter             ? *options.meter
                                 : options.base != nullptr ? options.base->meter
                                                           : style.meter;
     const Controls controls = effectiveControls(style, options.controls);

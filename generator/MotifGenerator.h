@@ -17,12 +17,13 @@ namespace rv {
 // The pointed-to values belong to the caller and must outlive the call.
 struct GenerateOptions
 {
-    const Controls* controls = nullptr;  // the user's controls, laid over the style's
-    std::optional<TimeSignature> meter;  // else the base pattern's, else the style's
+    const Controls* controls = nullptr;              // the user's controls, laid over the style's
+    std::optional<TimeSignature> meter;              // else the base pattern's, else the style's
     const std::vector<std::string>* lanes = nullptr; // lanes to draw; null: every lane of the style
-    const Pattern* base = nullptr;       // lanes not drawn anew stay as they are here
-    const std::vector<std::pair<std::string, std::int64_t>>* laneSeeds = nullptr; // per-lane seeds; the last entry for a lane wins
-    const LaneSpecs* fitted = nullptr;   // the style's lanes for the meter (Style::lanesFor); null: fitted here
+    const Pattern* base = nullptr;                   // lanes not drawn anew stay as they are here
+    const std::vector<std::pair<std::string, std::int64_t>>*
+        laneSeeds = nullptr;           // per-lane seeds; the last entry for a lane wins
+    const LaneSpecs* fitted = nullptr; // the style's lanes for the meter (Style::lanesFor); null: fitted here
 };
 
 // Draws a one-bar motif lane by lane. Each lane draws from its own two streams

@@ -90,10 +90,7 @@ Pcg32::Pcg32(std::uint64_t seed, std::initializer_list<StreamLabel> labels)
 {
 }
 
-Pcg32::Pcg32(std::uint64_t seed, std::span<const std::string> labels)
-    : Pcg32(withSequence(seed, hashLabels(labels)))
-{
-}
+Pcg32::Pcg32(std::uint64_t seed, std::span<const std::string> labels) : Pcg32(withSequence(seed, hashLabels(labels))) {}
 
 std::int64_t Pcg32::uniformInt(std::int64_t a, std::int64_t b)
 {

@@ -214,7 +214,8 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
             drawn[j] = 1;
         else
         {
-            Pcg32 stream(seedBits(bar.chanceSeed), {"chance", bar.sectionName, bar.barInSection, *placed.lane, placed.step});
+            Pcg32 stream(seedBits(bar.chanceSeed),
+                         {"chance", bar.sectionName, bar.barInSection, *placed.lane, placed.step});
             drawn[j] = stream.uniform() < hit.chance ? 1 : 0;
         }
         if (placed.openHat && drawn[j] && hit.isConditional())
@@ -332,8 +333,8 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
         // A stored note may come from a hand-written document; a MIDI velocity
         // outside 1..127 would not survive the way to the player.
         requireEventRoom(out);
-        out.events.push_back(Event{start + note.tick, note.lane, std::clamp(note.velocity, 1, 127), end, index, 1.0,
-                                   -1, true});
+        out.events.push_back(Event{start + note.tick, note.lane, std::clamp(note.velocity, 1, 127), end, index, 1.0, -1,
+                                   true});
     }
 
     std::vector<Pattern> patterns = frozenBars(*section.frozen, meter, section.bars);
@@ -345,9 +346,24 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
         ++state.barCounter;
     }
 
-    SectionSpan span{section.name, start, end, firstBar, section.bars, section.energy, meter.numerator,
-                     meter.denominator, meter.stepsPerQuarter, bpm, "none", false,
-                     patterns.empty() ? Pattern(meter) : patterns.front(), true, {}, std::nullopt, {}, 0};
+    SectionSpan span{section.name,
+                     start,
+                     end,
+                     firstBar,
+                     section.bars,
+                     section.energy,
+                     meter.numerator,
+                     meter.denominator,
+                     meter.stepsPerQuarter,
+                     bpm,
+                     "none",
+                     false,
+                     patterns.empty() ? Pattern(meter) : patterns.front(),
+                     true,
+                     {},
+                     std::nullopt,
+                     {},
+                     0};
     out.sections.push_back(std::move(span));
 }
 
@@ -414,8 +430,8 @@ SectionGroove buildGroove(const RenderInputs& in, const Section& section, const 
         // swap a section's characters.
         const double styleVariation = controlValue(effectiveControls(style, nullptr), "variation");
         Pcg32 stream(seedBits(*section.variationSeed), {"character", section.name});
-        TransformResult result = applyCharacters(std::move(groove), stream, lanes, styleVariation, excluded,
-                                                 &controls, *section.variationSeed, weights);
+        TransformResult result = applyCharacters(std::move(groove), stream, lanes, styleVariation, excluded, &controls,
+                                                 *section.variationSeed, weights);
         groove = std::move(result.pattern);
         characters = std::move(result.names);
     }
@@ -561,8 +577,8 @@ ComposedBar composeBar(const SectionBars& s, const Pattern& groove, int b, BarMe
 
 // Plays bar b of the section from barStart on: its events, its fill span and
 // its bar record.
-void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart, BarMemory& memory,
-               RenderState& state, RenderedSong& out)
+void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart, BarMemory& memory, RenderState& state,
+               RenderedSong& out)
 {
     const Section& section = s.section;
     const TimeSignature& meter = s.meter;
@@ -573,8 +589,17 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
 
     // Fill hits are cut off at the end of their bar (a phrase fill) or of
     // the section (the end fill).
-    const BarEmission emission{bar,          meter, section.name, s.index, b, state.barCounter, barStart, s.start,
-                               s.chanceSeed, s.swing, fill ? std::optional<int>(fill->startStep) : std::nullopt,
+    const BarEmission emission{bar,
+                               meter,
+                               section.name,
+                               s.index,
+                               b,
+                               state.barCounter,
+                               barStart,
+                               s.start,
+                               s.chanceSeed,
+                               s.swing,
+                               fill ? std::optional<int>(fill->startStep) : std::nullopt,
                                isFillBar ? s.end : barStart + s.ticksPerBar};
     emitBar(emission, state.emit, out);
 
@@ -696,9 +721,24 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
 
     out.bars.push_back(SongBar{state.barCounter, state.cursor, meter.numerator, meter.denominator,
                                meter.stepsPerQuarter, bpm, "ending", 0, ending, "none", std::nullopt});
-    out.sections.push_back(SectionSpan{"ending", state.cursor, state.cursor + meter.ticksPerBar(), state.barCounter, 1,
-                                       last.energy, meter.numerator, meter.denominator, meter.stepsPerQuarter, bpm,
-                                       "none", true, ending, false, {}, std::nullopt, {}, 0});
+    out.sections.push_back(SectionSpan{"ending",
+                                       state.cursor,
+                                       state.cursor + meter.ticksPerBar(),
+                                       state.barCounter,
+                                       1,
+                                       last.energy,
+                                       meter.numerator,
+                                       meter.denominator,
+                                       meter.stepsPerQuarter,
+                                       bpm,
+                                       "none",
+                                       true,
+                                       ending,
+                                       false,
+                                       {},
+                                       std::nullopt,
+                                       {},
+                                       0});
     state.cursor += meter.ticksPerBar();
     ++state.barCounter;
 }
@@ -723,7 +763,8 @@ void sortEvents(std::vector<Event>& events)
         const std::string& lane = events[i].lane;
         if (names.empty() || *names[last] != lane)
         {
-            const auto found = std::find_if(names.begin(), names.end(), [&](const std::string* name) { return *name == lane; });
+            const auto found = std::find_if(names.begin(), names.end(),
+                                            [&](const std::string* name) { return *name == lane; });
             last = static_cast<std::uint32_t>(found - names.begin());
             if (found == names.end())
                 names.push_back(&lane);
@@ -742,7 +783,8 @@ void sortEvents(std::vector<Event>& events)
         key.rank = rank[key.rank];
 
     // A stable sort keeps equal keys in insertion order.
-    sortByTick(keys, [](const Key& key) { return key.tick; }, [](const Key& a, const Key& b) { return a.rank < b.rank; });
+    sortByTick(
+        keys, [](const Key& key) { return key.tick; }, [](const Key& a, const Key& b) { return a.rank < b.rank; });
 
     // The events move into their places where they are, one cycle of the
     // order at a time: a long song's events are not written out a second
@@ -788,8 +830,8 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
         if (i == 0 && state.barCounter > 0 && songBars > state.barCounter)
         {
             const auto room = [&](const std::vector<Event>& list) {
-                const double estimate =
-                    static_cast<double>(list.size()) * 1.1 * static_cast<double>(songBars + 1) / state.barCounter;
+                const double estimate = static_cast<double>(list.size()) * 1.1 * static_cast<double>(songBars + 1)
+                                        / state.barCounter;
                 return static_cast<std::size_t>(std::min(estimate, static_cast<double>(limits::maxRenderEvents)));
             };
             out.events.reserve(room(out.events));

@@ -131,14 +131,14 @@ std::vector<double> readStepValues(const std::string& lane, const std::string& k
 {
     if (value == nullptr)
         return {};
-    std::vector<double> values = isNumber(*value) ? std::vector<double>(static_cast<std::size_t>(std::max(n, 0)),
-                                                                         value->asDouble())
-                                                  : readNumberArray(*value);
+    std::vector<double> values = isNumber(*value)
+                                     ? std::vector<double>(static_cast<std::size_t>(std::max(n, 0)), value->asDouble())
+                                     : readNumberArray(*value);
     const bool valid = values.size() == static_cast<std::size_t>(n)
                        && std::all_of(values.begin(), values.end(), inUnitRange);
     if (!valid)
-        throw std::invalid_argument(laneMessage(lane, keyText + " must have " + std::to_string(n)
-                                                          + " values within [0, 1]"));
+        throw std::invalid_argument(laneMessage(lane,
+                                                keyText + " must have " + std::to_string(n) + " values within [0, 1]"));
     return values;
 }
 
@@ -233,8 +233,8 @@ LaneSpec parseLaneSpec(const std::string& lane, const Json& object, int n)
     {
         spec.push = isNumber(*push) ? std::vector<double>(count, push->asDouble()) : readNumberArray(*push);
         const bool valid = spec.push.size() == count && std::all_of(spec.push.begin(), spec.push.end(), [](double v) {
-            return std::fabs(v) <= pushLimit;
-        });
+                               return std::fabs(v) <= pushLimit;
+                           });
         if (!valid)
             throw std::invalid_argument(laneMessage(lane, "push must have " + std::to_string(n) + " values within +-"
                                                               + formatDouble(pushLimit)));

@@ -30,21 +30,21 @@ struct CycleSpec
 // holds N values or is empty, meaning "none" (or "1 everywhere" for the chances).
 struct LaneSpec
 {
-    std::vector<double> prob;        // hit probability per step, 0 .. 1
+    std::vector<double> prob; // hit probability per step, 0 .. 1
     double velMean = 100.0;
     double velSd = 8.0;
-    double jitter = 0.02;            // timing spread in steps
-    std::vector<double> accent;      // velocity offset per step, any sign
-    std::vector<double> ghostProb;   // ghost-note probability per step
+    double jitter = 0.02;          // timing spread in steps
+    std::vector<double> accent;    // velocity offset per step, any sign
+    std::vector<double> ghostProb; // ghost-note probability per step
     double ghostVelMean = 35.0;
     double ghostVelSd = 6.0;
     std::vector<std::vector<int>> ties; // groups of steps sharing one hit draw
-    std::vector<double> playChance;  // base chance of a hit; empty = 1
-    std::vector<double> ghostChance; // base chance of a ghost note; empty = 1
-    std::vector<double> playRatchet; // base ratchet probability; empty = 0
-    std::vector<int> strokes{2};     // ratchet stroke counts to pick from, 2 .. 4
-    std::vector<CycleSpec> cycles;   // sorted, at most one per step
-    std::vector<double> push;        // fixed timing shift per step, within +-0.45
+    std::vector<double> playChance;     // base chance of a hit; empty = 1
+    std::vector<double> ghostChance;    // base chance of a ghost note; empty = 1
+    std::vector<double> playRatchet;    // base ratchet probability; empty = 0
+    std::vector<int> strokes{2};        // ratchet stroke counts to pick from, 2 .. 4
+    std::vector<CycleSpec> cycles;      // sorted, at most one per step
+    std::vector<double> push;           // fixed timing shift per step, within +-0.45
 
     // Steps of one ties group share a key: ~(index of the first group holding
     // the step), so -1, -2, ...; any other step is its own key.
@@ -62,14 +62,14 @@ using LaneSpecs = std::vector<std::pair<std::string, LaneSpec>>;
 struct Style
 {
     std::string name;
-    TimeSignature meter;            // what `lanes` are written for
+    TimeSignature meter; // what `lanes` are written for
     LaneSpecs lanes;
     double bpmLow = 90.0;
     double bpmHigh = 140.0;
     std::string description;
-    Controls defaults;              // after parsing: the eight control keys first
-    Json energy;                    // after parsing: energyDefaults() merged with the document's
-    Json fill;                      // after parsing: fillDefaults() merged with the document's
+    Controls defaults;                                     // after parsing: the eight control keys first
+    Json energy;                                           // after parsing: energyDefaults() merged with the document's
+    Json fill;                                             // after parsing: fillDefaults() merged with the document's
     std::vector<std::pair<std::string, LaneSpecs>> meters; // "N/D" -> lanes written for that meter
     std::string label;
     std::string category;

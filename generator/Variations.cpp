@@ -65,12 +65,8 @@ Hit plainHit(int velocity, double offset)
 const std::vector<Variation>& variationTable()
 {
     static const std::vector<Variation> table{
-        {"move_kick", 2.0, varMoveKick},
-        {"double_kick", 1.0, varDoubleKick},
-        {"shift", 1.0, varShift},
-        {"remove", 0.8, varRemove},
-        {"open_hat", 1.5, varOpenHat},
-        {"ghosts", 0.7, varGhosts},
+        {"move_kick", 2.0, varMoveKick}, {"double_kick", 1.0, varDoubleKick}, {"shift", 1.0, varShift},
+        {"remove", 0.8, varRemove},      {"open_hat", 1.5, varOpenHat},       {"ghosts", 0.7, varGhosts},
     };
     return table;
 }

@@ -205,7 +205,7 @@ std::vector<NoteInput> mergedInputs(const RenderedSong& song, LaneTable& lanes, 
     while (played.has || alternatives.has)
     {
         Source& taken = played.has && (!alternatives.has || !before(alternatives.next, played.next)) ? played
-                                                                                                    : alternatives;
+                                                                                                     : alternatives;
         inputs.push_back(taken.next);
         advance(taken);
     }
@@ -216,8 +216,9 @@ std::vector<NoteInput> mergedInputs(const RenderedSong& song, LaneTable& lanes, 
         for (const Event& alternative : song.alternatives)
             if (alternative.tick >= from && alternative.tick < to)
                 inputs.push_back(noteInput(alternative, lanes, from, false));
-        sortByTick(inputs, [](const NoteInput& input) { return input.tick; },
-                   [&](const NoteInput& a, const NoteInput& b) { return lanes.rank(a.lane) < lanes.rank(b.lane); });
+        sortByTick(
+            inputs, [](const NoteInput& input) { return input.tick; },
+            [&](const NoteInput& a, const NoteInput& b) { return lanes.rank(a.lane) < lanes.rank(b.lane); });
     }
     return inputs;
 }
@@ -297,7 +298,8 @@ Clip buildSongClip(const RenderedSong& song, const DrumMapping& mapping, int fro
 
     const bool withAlternatives = liveDraw || fixedDraw;
     LaneTable lanes(mapping);
-    std::vector<NoteInput> kept = withAlternatives ? mergedInputs(song, lanes, from, to) : rangeInputs(song.events, lanes, from, to);
+    std::vector<NoteInput> kept = withAlternatives ? mergedInputs(song, lanes, from, to)
+                                                   : rangeInputs(song.events, lanes, from, to);
 
     std::vector<TempoPoint> points = song.tempoChanges();
     if (points.empty())
@@ -387,8 +389,7 @@ std::optional<std::pair<int, int>> fillPlayRange(const RenderedSong& song, int s
     if (const SongBar* endBar = barAt(section.endTick))
         halfBar = TimeSignature(endBar->numerator, endBar->denominator, endBar->stepsPerQuarter).ticksPerBar() / 2;
 
-    const int end = static_cast<int>(
-        std::min<std::int64_t>(std::int64_t{section.endTick} + halfBar, song.lengthTicks));
+    const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{section.endTick} + halfBar, song.lengthTicks));
     return std::make_pair(start, end);
 }
 

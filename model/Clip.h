@@ -22,7 +22,7 @@ struct ClipEvent
     std::uint8_t data2 = 0;     // velocity; 0 for a note-off
     std::int64_t drawKey = -1;  // -1: the note always plays
     double chance = 1.0;
-    bool drawn = true;          // false: the render's own draw did not play it
+    bool drawn = true; // false: the render's own draw did not play it
 
     bool operator==(const ClipEvent&) const = default;
 };
@@ -40,8 +40,8 @@ struct Clip
     // The first point lies at tick 0; a played clip has at least one point.
     std::vector<TempoPoint> tempo;
     bool loop = false;
-    int channel = 9;      // from 0: the note map's channel - 1
-    int startTick = 0;    // tick of the song at the clip's tick 0
+    int channel = 9;        // from 0: the note map's channel - 1
+    int startTick = 0;      // tick of the song at the clip's tick 0
     bool liveDraw = false;  // every pass draws the chances anew
     bool fixedDraw = false; // the first pass plays the render's draw, later ones draw from drawSeed
     std::uint64_t drawSeed = 0;

@@ -20,8 +20,8 @@ inline const std::vector<std::string> controlKeys{
 
 // The built-in defaults, below a style's defaults and the user's values.
 inline const Controls controlDefaults{
-    {"density", 0.5}, {"syncopation", 0.5}, {"ghosts", 0.5}, {"swing", 0.0},
-    {"humanize", 0.5}, {"intensity", 0.5}, {"variation", 0.4}, {"movement", 0.5},
+    {"density", 0.5},  {"syncopation", 0.5}, {"ghosts", 0.5},    {"swing", 0.0},
+    {"humanize", 0.5}, {"intensity", 0.5},   {"variation", 0.4}, {"movement", 0.5},
 };
 
 // One control moved by the Complexity macro, and the span it is moved across.
@@ -36,11 +36,8 @@ struct ComplexityRange
 
 // Swing, humanize and intensity are not moved by Complexity.
 inline const std::vector<ComplexityRange> complexityRanges{
-    {"density", 0.0, 0.9},
-    {"syncopation", 0.0, 0.85},
-    {"ghosts", 0.0, 0.9},
-    {"variation", 0.0, 0.8},
-    {"movement", 0.0, 0.85},
+    {"density", 0.0, 0.9},   {"syncopation", 0.0, 0.85}, {"ghosts", 0.0, 0.9},
+    {"variation", 0.0, 0.8}, {"movement", 0.0, 0.85},
 };
 
 // The value of the first pair named name; throws std::out_of_range

@@ -45,8 +45,8 @@ void requireMeterWithinLimits(std::string_view owner, std::int64_t numerator, st
     {
         const std::string beat = "/" + std::to_string(denominator);
         throw LimitError(LimitKind::beatsPerBar,
-                         std::string(owner) + ": time_signature " + std::to_string(numerator) + beat + " is above the largest, "
-                             + std::to_string(maxBeatsPerBar) + beat,
+                         std::string(owner) + ": time_signature " + std::to_string(numerator) + beat
+                             + " is above the largest, " + std::to_string(maxBeatsPerBar) + beat,
                          numerator, maxBeatsPerBar, std::to_string(numerator) + beat);
     }
 }

@@ -99,9 +99,9 @@ public:
     Kind kind() const { return type; }
 
     // Kind-converting accessors; each throws JsonError when the kind does not fit.
-    bool asBool() const;               // boolean; integer (non-zero is true)
-    std::int64_t asInt() const;        // integer; boolean; double truncated toward zero, saturating
-    double asDouble() const;           // double; integer; boolean
+    bool asBool() const;        // boolean; integer (non-zero is true)
+    std::int64_t asInt() const; // integer; boolean; double truncated toward zero, saturating
+    double asDouble() const;    // double; integer; boolean
     const std::string& asString() const;
     const Array& asArray() const;
     Array& asArray();

@@ -323,9 +323,9 @@ private:
             makeRoom();
             return block;
         }
-        JsonArray* block = store.make<JsonArray>(
-            std::make_move_iterator(elementStack.begin() + static_cast<std::ptrdiff_t>(base)),
-            std::make_move_iterator(elementStack.end()));
+        JsonArray* block = store.make<JsonArray>(std::make_move_iterator(elementStack.begin()
+                                                                         + static_cast<std::ptrdiff_t>(base)),
+                                                 std::make_move_iterator(elementStack.end()));
         elementStack.resize(base);
         return block;
     }
@@ -341,7 +341,8 @@ private:
     std::size_t keepKey(std::string_view key)
     {
         const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-        if (address >= reinterpret_cast<std::uintptr_t>(textStart) && address <= reinterpret_cast<std::uintptr_t>(textEnd))
+        if (address >= reinterpret_cast<std::uintptr_t>(textStart)
+            && address <= reinterpret_cast<std::uintptr_t>(textEnd))
             return static_cast<std::size_t>(key.data() - textStart);
         // Unescaped bytes, which the next string read replaces.
         const std::size_t at = asideKeys.size();
@@ -466,8 +467,8 @@ private:
 
 Json parseJson(std::string_view text)
 {
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB
+        && static_cast<unsigned char>(text[2]) == 0xBF)
         text.remove_prefix(3);
     return Parser(text).parseDocument();
 }

@@ -57,8 +57,9 @@ inline std::uint64_t bytesHash(std::string_view bytes)
     }
     else if (size > 0)
     {
-        first = static_cast<unsigned char>(data[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8 |
-                static_cast<std::uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16;
+        first = static_cast<unsigned char>(data[0])
+                | static_cast<std::uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8
+                | static_cast<std::uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16;
     }
     return mixHash(mixHash(size, first), last);
 }

@@ -88,7 +88,9 @@ public:
         // The digits before and after the point as one integer, while it fits.
         const char* digits = p;
         std::uint64_t mantissa = 0;
-        const auto addDigit = [](std::uint64_t number, int digit) { return number * 10 + static_cast<std::uint64_t>(digit); };
+        const auto addDigit = [](std::uint64_t number, int digit) {
+            return number * 10 + static_cast<std::uint64_t>(digit);
+        };
         readDigits(mantissa, addDigit);
         std::size_t digitCount = static_cast<std::size_t>(p - digits);
         bool isFloat = false;
@@ -154,8 +156,8 @@ private:
         while (end - p >= 16)
         {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i blanks =
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+            const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
             const auto others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xFFFFu;
             if (others != 0)
             {
@@ -173,7 +175,8 @@ private:
         {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
-            if (const std::uint64_t others = ~(zeroBytes(bytes ^ (ones * ' ')) | zeroBytes(bytes ^ (ones * '\n'))) & highs)
+            if (const std::uint64_t others = ~(zeroBytes(bytes ^ (ones * ' ')) | zeroBytes(bytes ^ (ones * '\n')))
+                                             & highs)
             {
                 p += std::countr_zero(others) / 8;
                 break;
@@ -193,8 +196,8 @@ private:
         while (end - p >= 16)
         {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i stops =
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+            const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
             if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops)))
             {
                 p += std::countr_zero(found);

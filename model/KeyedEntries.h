@@ -66,7 +66,7 @@ private:
     std::size_t slotOf(std::string_view key) const
     {
         const std::size_t mask = slots.size() - 1;
-        std::size_t slot = std::hash<std::string_view>{}(key) & mask;
+        std::size_t slot = std::hash<std::string_view>{}(key)&mask;
         while (slots[slot] != none && entries[slots[slot]].first != key)
             slot = (slot + 1) & mask;
         return slot;

@@ -189,7 +189,8 @@ MidiFile parseMidiFile(const std::vector<std::uint8_t>& bytes)
         if (length > bytes.size() - begin)
             fail("truncated MIDI file");
         if (type == 0x4D54726B) // "MTrk"; any other chunk is skipped
-            file.tracks.push_back(readTrack(bytes, static_cast<std::size_t>(begin), static_cast<std::size_t>(begin + length)));
+            file.tracks.push_back(readTrack(bytes, static_cast<std::size_t>(begin),
+                                            static_cast<std::size_t>(begin + length)));
         position = begin + length;
     }
     return file;
@@ -267,9 +268,8 @@ MidiImport importMidi(const std::vector<std::uint8_t>& bytes, const DrumMapping&
         }
 
     // One event per tick and lane, the loudest, by tick then lane key.
-    std::sort(played.begin(), played.end(), [](const Played& a, const Played& b) {
-        return a.tick != b.tick ? a.tick < b.tick : *a.lane < *b.lane;
-    });
+    std::sort(played.begin(), played.end(),
+              [](const Played& a, const Played& b) { return a.tick != b.tick ? a.tick < b.tick : *a.lane < *b.lane; });
     for (std::size_t i = 0; i < played.size();)
     {
         int velocity = played[i].velocity;

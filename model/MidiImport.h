@@ -27,7 +27,7 @@ struct MidiFile
     };
 
     int format = 1;
-    int division = 480; // ticks per quarter note
+    int division = 480;                     // ticks per quarter note
     std::vector<std::vector<Event>> tracks; // one per "MTrk" chunk, in file order
 
     bool operator==(const MidiFile&) const = default;
@@ -38,9 +38,9 @@ struct MidiImport
 {
     std::vector<FrozenEvent> events; // one per tick and lane, by tick then lane key
     int lengthTicks = 0;
-    TimeSignature timeSignature;     // the first valid one in the file, 4 steps per quarter
+    TimeSignature timeSignature; // the first valid one in the file, 4 steps per quarter
     bool hasTimeSignature = false;
-    std::map<int, int> unmapped;     // note (0..127) -> note-ons without a lane in the map
+    std::map<int, int> unmapped; // note (0..127) -> note-ons without a lane in the map
 
     // The number of note-ons that were left out for want of a lane.
     int ignoredNoteCount() const;

@@ -87,8 +87,9 @@ std::vector<std::uint8_t> writeMidiFile(const RenderedSong& song, const DrumMapp
     for (const MeterChange& change : song.meterChanges())
     {
         const auto numerator = static_cast<std::uint8_t>(std::clamp(change.numerator, 1, 255));
-        conductor.push_back(
-            {change.tick, 1, {0xFF, 0x58, 0x04, numerator, denominatorPower(change.denominator), 0x18, 0x08}});
+        conductor.push_back({change.tick,
+                             1,
+                             {0xFF, 0x58, 0x04, numerator, denominatorPower(change.denominator), 0x18, 0x08}});
     }
     for (const SectionMarker& marker : song.sectionMarkers())
         conductor.push_back({marker.tick, 2, metaEvent(0x06, toLatin1(marker.name))});

@@ -163,10 +163,8 @@ bool isBlackKey(int note)
     case 3:
     case 6:
     case 8:
-    case 10:
-        return true;
-    default:
-        return false;
+    case 10: return true;
+    default: return false;
     }
 }
 

@@ -17,8 +17,8 @@ struct DrumMapping
 {
     std::string name;
     std::vector<std::pair<std::string, int>> notes; // key -> note 0..127, in the order keys were first set
-    int channel = 10;                                // 1..16
-    bool verified = true;                            // checked against its instrument
+    int channel = 10;                               // 1..16
+    bool verified = true;                           // checked against its instrument
     std::string description;
     std::vector<std::pair<std::string, std::string>> pads; // key -> the instrument's pad label
     std::optional<std::string> reserved;                   // "black_keys" keeps the black keys free

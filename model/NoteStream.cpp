@@ -39,8 +39,7 @@ std::size_t slotOf(const std::string& lane, std::size_t slotCount)
 
 } // namespace
 
-LaneTable::LaneTable(const DrumMapping& mapping)
-    : mapping(mapping)
+LaneTable::LaneTable(const DrumMapping& mapping) : mapping(mapping)
 {
     slots.fill(noLane);
 }
@@ -128,9 +127,9 @@ void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inT
 {
     // A note before the song's start starts at its start.
     const auto keyTick = [](const NoteInput& input) { return std::max(input.tick, 0); };
-    if (!inTickOrder
-        && !std::is_sorted(inputs.begin(), inputs.end(),
-                           [&](const NoteInput& a, const NoteInput& b) { return keyTick(a) < keyTick(b); }))
+    if (!inTickOrder && !std::is_sorted(inputs.begin(), inputs.end(), [&](const NoteInput& a, const NoteInput& b) {
+            return keyTick(a) < keyTick(b);
+        }))
     {
         for (const NoteInput& input : inputs)
             lanes.noteOf(input.lane);

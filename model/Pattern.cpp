@@ -51,7 +51,8 @@ void checkHit(std::int64_t velocity, std::int64_t repeat, double chance, std::in
         throw std::invalid_argument("chance out of range: " + formatDouble(chance));
     if (every < 1 || every > 8 || on < 1 || on > every)
         throw std::invalid_argument("cycle out of range: " + std::to_string(on) + ":" + std::to_string(every));
-    const bool levelsFit = std::all_of(levels.begin(), levels.end(), [](Level level) { return level >= 1 && level <= 400; });
+    const bool levelsFit = std::all_of(levels.begin(), levels.end(),
+                                       [](Level level) { return level >= 1 && level <= 400; });
     if (!levels.empty() && (static_cast<std::int64_t>(levels.size()) != repeat - 1 || !levelsFit))
         throw std::invalid_argument("stroke levels out of range for " + std::to_string(repeat) + " strokes");
 }
@@ -78,7 +79,8 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
 }
 
 Hit::Hit(int velocity, double offset, int repeat, double chance, int every, int on, std::vector<int> levels)
-    : velocity(velocity), repeat(repeat), every(every), on(on), offset(offset), chance(chance), levels(std::move(levels))
+    : velocity(velocity), repeat(repeat), every(every), on(on), offset(offset), chance(chance),
+      levels(std::move(levels))
 {
     checkHit(velocity, repeat, chance, every, on, this->levels);
 }
@@ -132,7 +134,8 @@ Pattern::Pattern(const TimeSignature& meter, std::vector<Lane>&& lanes) : meter(
     {
         const int index = laneIndex(lanes[i].name);
         inOrder = index > previous
-                  || (index == previous && (index != static_cast<int>(laneKeys.size()) || !(lanes[i].name < lanes[i - 1].name)));
+                  || (index == previous
+                      && (index != static_cast<int>(laneKeys.size()) || !(lanes[i].name < lanes[i - 1].name)));
         previous = index;
     }
     if (!inOrder)
@@ -361,8 +364,8 @@ void expandHit(int ticksPerStep, int step, const Hit& hit, int baseTick, std::ve
     if (std::isnan(shift))
         shift = 0.0;
     shift = std::clamp(shift, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
-    const std::int64_t start =
-        static_cast<std::int64_t>(baseTick) + static_cast<std::int64_t>(step) * ticksPerStep + static_cast<std::int64_t>(shift);
+    const std::int64_t start = static_cast<std::int64_t>(baseTick) + static_cast<std::int64_t>(step) * ticksPerStep
+                               + static_cast<std::int64_t>(shift);
     for (int i = 0; i < hit.repeat; ++i)
     {
         const std::int64_t tick = start + static_cast<std::int64_t>(ticksPerStep) * i / hit.repeat;

@@ -43,13 +43,13 @@ struct Hit
     // The integers side by side and the doubles side by side: a long song
     // holds a great many steps, and a hit without gaps between its fields
     // makes each of them an eighth smaller.
-    int velocity;             // 1..127, the first stroke
-    int repeat = 1;           // strokes 1..4; 2..4 is a ratchet spread over the step
-    int every = 1;            // cycle length in bars, 1..8
-    int on = 1;               // bar of the cycle that plays, 1..every
-    double offset = 0.0;      // fraction of a step, negative = early; not validated
-    double chance = 1.0;      // 0.05..1, probability of playing in a pass
-    std::vector<int> levels;  // empty, or repeat - 1 levels in 1..400 (% of velocity)
+    int velocity;            // 1..127, the first stroke
+    int repeat = 1;          // strokes 1..4; 2..4 is a ratchet spread over the step
+    int every = 1;           // cycle length in bars, 1..8
+    int on = 1;              // bar of the cycle that plays, 1..every
+    double offset = 0.0;     // fraction of a step, negative = early; not validated
+    double chance = 1.0;     // 0.05..1, probability of playing in a pass
+    std::vector<int> levels; // empty, or repeat - 1 levels in 1..400 (% of velocity)
 
     // Validates, in this order: "velocity out of range: V", "repeat out of
     // range: R", "chance out of range: C" (C as "%f"; NaN is out of range),
@@ -107,12 +107,38 @@ public:
         reference operator*() const { return (*steps)[static_cast<std::size_t>(index)]; }
         pointer operator->() const { return &**this; }
         reference operator[](difference_type n) const { return *(*this + n); }
-        Iterator& operator++() { ++index; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++index; return old; }
-        Iterator& operator--() { --index; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --index; return old; }
-        Iterator& operator+=(difference_type n) { index += n; return *this; }
-        Iterator& operator-=(difference_type n) { index -= n; return *this; }
+        Iterator& operator++()
+        {
+            ++index;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++index;
+            return old;
+        }
+        Iterator& operator--()
+        {
+            --index;
+            return *this;
+        }
+        Iterator operator--(int)
+        {
+            Iterator old = *this;
+            --index;
+            return old;
+        }
+        Iterator& operator+=(difference_type n)
+        {
+            index += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n)
+        {
+            index -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }

@@ -58,8 +58,8 @@ Project readProject(const Json& document, const std::string& defaultTitle, Froze
         throw std::invalid_argument("not a rhyvo project file");
     const std::int64_t version = document.get("version", Json(0)).asInt();
     if (version > projectVersion)
-        throw std::invalid_argument("project version " + std::to_string(version)
-                                    + " is newer than this program (" + std::to_string(projectVersion) + ")");
+        throw std::invalid_argument("project version " + std::to_string(version) + " is newer than this program ("
+                                    + std::to_string(projectVersion) + ")");
 
     Project project;
     project.song = readSong(document.at("song"), defaultTitle, pool);

@@ -21,7 +21,7 @@ struct Event
     // Latest tick at which the note must end: set on fill notes and frozen
     // notes, so that they never ring into the next bar or section.
     std::optional<int> endTick{};
-    int section = 0;    // index of the section record; -1 in clip copies
+    int section = 0; // index of the section record; -1 in clip copies
     double chance = 1.0;
     std::int64_t drawKey = -1; // hitKey of the chance draw when chance < 1
     bool drawn = true;         // false on alternatives merged into a clip
@@ -38,7 +38,7 @@ struct SongBar
     int denominator = 4;
     int stepsPerQuarter = 4;
     double bpm = 120.0;
-    std::string section;     // "ending" for the closing bar
+    std::string section; // "ending" for the closing bar
     int barInSection = 0;
     Pattern pattern;
     std::string fill = "none";
@@ -62,7 +62,7 @@ struct SectionSpan
     double bpm = 120.0;
     std::string fill = "none";
     bool crash = false;
-    Pattern pattern;                 // the groove after step edits
+    Pattern pattern; // the groove after step edits
     bool frozen = false;
     std::vector<std::string> characters;
     std::optional<Pattern> unedited; // the groove before step edits

@@ -117,12 +117,12 @@ using LaneSeeds = std::vector<std::pair<std::string, std::int64_t>>;
 struct Section
 {
     std::string name;
-    std::int32_t bars = 4;    // 1..maxSectionBars
-    double energy = 0.5;      // 0..1
-    std::string fill = "none"; // one of fillTypes
-    std::optional<MeterPair> meter;  // unset: the song's
-    std::optional<double> bpm;       // unset: the song's
-    Controls params;                 // override the song's controls here
+    std::int32_t bars = 4;                     // 1..maxSectionBars
+    double energy = 0.5;                       // 0..1
+    std::string fill = "none";                 // one of fillTypes
+    std::optional<MeterPair> meter;            // unset: the song's
+    std::optional<double> bpm;                 // unset: the song's
+    Controls params;                           // override the song's controls here
     std::optional<std::int64_t> variationSeed; // unset: the song's seed
     std::optional<std::int64_t> fillSeed;      // unset: the song's seed
     FrozenNotes frozen;                        // set, even empty: the section is frozen
@@ -130,9 +130,9 @@ struct Section
     std::string crash = "auto"; // one of crashModes
     std::vector<FillEdit> fillEdits;
     std::optional<std::int64_t> chanceSeed; // unset: the song's chance seed, else its seed
-    std::int32_t fillEvery = 0;  // 0 = off, else 2..16 bars
-    std::int32_t crashEvery = 0; // 0 = off, else 2..16 bars
-    std::int32_t motif = 0;      // 0 = A, 1 = B, 2 = C
+    std::int32_t fillEvery = 0;             // 0 = off, else 2..16 bars
+    std::int32_t crashEvery = 0;            // 0 = off, else 2..16 bars
+    std::int32_t motif = 0;                 // 0 = A, 1 = B, 2 = C
     std::optional<std::int32_t> color;
 
     // The role the section plays: the name without its trailing numbering
@@ -185,9 +185,9 @@ struct Project
     std::string style;
     std::string mapping = "gm";
     Controls params;
-    std::optional<Pattern> pattern; // motif A; unset when there is none
-    LaneSeeds laneSeeds;            // of motif A
-    std::vector<std::string> locked; // lanes of motif A that regeneration leaves alone
+    std::optional<Pattern> pattern;   // motif A; unset when there is none
+    LaneSeeds laneSeeds;              // of motif A
+    std::vector<std::string> locked;  // lanes of motif A that regeneration leaves alone
     std::vector<ProjectMotif> motifs; // B and C, in letter order
 
     bool operator==(const Project&) const = default;

@@ -250,7 +250,8 @@ Section readSection(const Json& value, FrozenNotesPool* pool)
     {
         const Json::Array& notes = frozen->at("events").asArray();
         limits::requireAtMost(LimitKind::frozenNotes, "section " + name, "frozen notes",
-                              static_cast<std::int64_t>(notes.size()), static_cast<std::int64_t>(limits::maxFrozenNotes));
+                              static_cast<std::int64_t>(notes.size()),
+                              static_cast<std::int64_t>(limits::maxFrozenNotes));
         section.frozen = pool != nullptr ? pool->read(notes) : readFrozenNotes(notes);
     }
     limits::requireAtMost(LimitKind::edits, "section " + name, "edits",
@@ -450,14 +451,10 @@ std::string jsonToText(const Json& value)
 {
     switch (value.kind())
     {
-    case Json::Kind::String:
-        return value.asString();
-    case Json::Kind::Integer:
-        return std::to_string(value.asInt());
-    case Json::Kind::Double:
-        return formatShortest(value.asDouble());
-    default:
-        return value.dump(-1);
+    case Json::Kind::String: return value.asString();
+    case Json::Kind::Integer: return std::to_string(value.asInt());
+    case Json::Kind::Double: return formatShortest(value.asDouble());
+    default: return value.dump(-1);
     }
 }
 

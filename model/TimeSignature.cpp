@@ -15,7 +15,12 @@ bool isNoteValue(std::int64_t denominator)
 {
     switch (denominator)
     {
-    case 1: case 2: case 4: case 8: case 16: case 32: return true;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 32: return true;
     default: return false;
     }
 }
@@ -88,8 +93,7 @@ std::string TimeSignature::toString() const
 TimeSignature checkedMeter(std::int64_t numerator, std::int64_t denominator, std::int64_t stepsPerQuarter)
 {
     checkMeter(numerator, denominator, stepsPerQuarter);
-    return TimeSignature(static_cast<int>(numerator), static_cast<int>(denominator),
-                         static_cast<int>(stepsPerQuarter));
+    return TimeSignature(static_cast<int>(numerator), static_cast<int>(denominator), static_cast<int>(stepsPerQuarter));
 }
 
 } // namespace rv

@@ -438,8 +438,7 @@ std::optional<int> Engine::takeMailbox(juce::MidiBuffer& midi, bool hostRolls, b
         hostMuted = hostRolls;
         serial = commandSerial;
         break;
-    case Command::none:
-        break;
+    case Command::none: break;
     }
 
     command = Command::none;
@@ -502,7 +501,7 @@ void Engine::swapTo(juce::MidiBuffer& midi, std::shared_ptr<const Clip>&& clip) 
 void Engine::renderOwnTransport(juce::MidiBuffer& midi, int numSamples) noexcept
 {
     const double rate = sampleRate;
-    int offset = 0;                  // samples of the block already covered
+    int offset = 0; // samples of the block already covered
     double passStartSeconds = positionSeconds;
 
     // Every turn either ends the block or starts a pass at a later sample, and

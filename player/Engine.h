@@ -125,9 +125,9 @@ public:
     std::atomic<bool> learning{false};  // the note-map window learns notes
 
     // ---- Written by the audio thread, read by the views ---------------------
-    std::atomic<int> playState{0}; // 0 stopped, 1 own transport, 2 following the host
-    std::atomic<int> serialCounter{0}; // message side: one per play or stop request
-    std::atomic<int> handledSerial{0}; // the last play or stop taken from the mailbox
+    std::atomic<int> playState{0};      // 0 stopped, 1 own transport, 2 following the host
+    std::atomic<int> serialCounter{0};  // message side: one per play or stop request
+    std::atomic<int> handledSerial{0};  // the last play or stop taken from the mailbox
     std::atomic<double> playhead{-1.0}; // song ticks; -1 when stopped
     std::atomic<double> hostTempo{0.0};
     std::atomic<std::int64_t> blockCount{0};

@@ -164,9 +164,7 @@ void RhyvoProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
     }
 }
 
-void RhyvoProcessor::releaseResources()
-{
-}
+void RhyvoProcessor::releaseResources() {}
 
 void RhyvoProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -208,7 +206,8 @@ juce::AudioProcessorEditor* RhyvoProcessor::createEditor()
 {
     try
     {
-        rv::appendPlaybackLog(juce::String("window opened | ") + juce::AudioProcessor::getWrapperTypeDescription(wrapperType));
+        rv::appendPlaybackLog(juce::String("window opened | ")
+                              + juce::AudioProcessor::getWrapperTypeDescription(wrapperType));
     }
     catch (...)
     {
@@ -243,18 +242,14 @@ int RhyvoProcessor::getCurrentProgram()
     return 0;
 }
 
-void RhyvoProcessor::setCurrentProgram(int)
-{
-}
+void RhyvoProcessor::setCurrentProgram(int) {}
 
 const juce::String RhyvoProcessor::getProgramName(int)
 {
     return {};
 }
 
-void RhyvoProcessor::changeProgramName(int, const juce::String&)
-{
-}
+void RhyvoProcessor::changeProgramName(int, const juce::String&) {}
 
 // The host asks for the state and hands it back on a thread of its own, while
 // JUCE's message thread (and the timer) may run beside it: the session and the

@@ -66,17 +66,18 @@ rv::ui::Theme builtinConsoleTheme()
 
 } // namespace
 
-RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor)
-    : juce::AudioProcessorEditor(processor), owner(processor)
+RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor) : juce::AudioProcessorEditor(processor), owner(processor)
 {
     look.applyThemeColours();
 
     auto* stored = settings();
     zoom = chosenZoom = validZoom(stored != nullptr ? stored->getDoubleValue("zoom", 1.0) : 1.0);
-    const int width = validLogicalSize(stored != nullptr ? stored->getIntValue("view_width", defaultWidth) : defaultWidth,
+    const int width = validLogicalSize(stored != nullptr ? stored->getIntValue("view_width", defaultWidth)
+                                                         : defaultWidth,
                                        minimumWidth, zoom);
-    const int height = validLogicalSize(
-        stored != nullptr ? stored->getIntValue("view_height", defaultHeight) : defaultHeight, minimumHeight, zoom);
+    const int height = validLogicalSize(stored != nullptr ? stored->getIntValue("view_height", defaultHeight)
+                                                          : defaultHeight,
+                                        minimumHeight, zoom);
 
     // Settings files from before "theme_default" existed start once more on
     // "console"; from then on the user's choice is kept.
@@ -145,9 +146,10 @@ void RhyvoEditor::paint(juce::Graphics& g)
     if (mainView != nullptr && mainView->isVisible() && colour.isOpaque())
     {
         const auto covered = mainView->getBounds().toFloat().transformedBy(mainView->getTransform());
-        area.subtract(juce::Rectangle<int>::leftTopRightBottom(
-            static_cast<int>(std::ceil(covered.getX())), static_cast<int>(std::ceil(covered.getY())),
-            static_cast<int>(std::floor(covered.getRight())), static_cast<int>(std::floor(covered.getBottom()))));
+        area.subtract(juce::Rectangle<int>::leftTopRightBottom(static_cast<int>(std::ceil(covered.getX())),
+                                                               static_cast<int>(std::ceil(covered.getY())),
+                                                               static_cast<int>(std::floor(covered.getRight())),
+                                                               static_cast<int>(std::floor(covered.getBottom()))));
     }
     g.setColour(colour);
     g.fillRectList(area);
@@ -229,9 +231,12 @@ void RhyvoEditor::applyZoom(float factor)
 {
     // Before the views are built, the logical size is the window's.
     const bool sized = getWidth() > 0 && getHeight() > 0;
-    int width = mainView != nullptr ? mainView->getWidth() : sized ? logicalSize(getWidth(), minimumWidth) : defaultWidth;
+    int width = mainView != nullptr ? mainView->getWidth()
+                : sized             ? logicalSize(getWidth(), minimumWidth)
+                                    : defaultWidth;
     int height = mainView != nullptr ? mainView->getHeight()
-                                     : sized ? logicalSize(getHeight(), minimumHeight) : defaultHeight;
+                 : sized             ? logicalSize(getHeight(), minimumHeight)
+                                     : defaultHeight;
     zoom = chosenZoom = validZoom(factor);
     // The user's choice, even where the screen takes a smaller step: a larger
     // screen shows it next time.
@@ -331,8 +336,10 @@ void RhyvoEditor::toggleFillScreen()
             std::max(juce::roundToInt(static_cast<float>(minimumHeight) * zoom), user.getHeight() - frameHeight));
     if (savedHostWindow != nullptr)
     {
-        const int x = display->topLeftPhysical.x + juce::roundToInt((user.getX() - display->totalArea.getX()) * display->scale);
-        const int y = display->topLeftPhysical.y + juce::roundToInt((user.getY() - display->totalArea.getY()) * display->scale);
+        const int x = display->topLeftPhysical.x
+                      + juce::roundToInt((user.getX() - display->totalArea.getX()) * display->scale);
+        const int y = display->topLeftPhysical.y
+                      + juce::roundToInt((user.getY() - display->totalArea.getY()) * display->scale);
         juce::Timer::callAfterDelay(fillScreenMoveDelayMs,
                                     [window = savedHostWindow, x, y] { rv::ui::moveHostWindow(window, x, y); });
     }
@@ -435,13 +442,9 @@ void RhyvoEditor::fitWindowToScreen()
     }
 }
 
-RhyvoEditor::FirstShow::FirstShow(RhyvoEditor& shown) : juce::ComponentMovementWatcher(&shown), editor(shown)
-{
-}
+RhyvoEditor::FirstShow::FirstShow(RhyvoEditor& shown) : juce::ComponentMovementWatcher(&shown), editor(shown) {}
 
-void RhyvoEditor::FirstShow::componentMovedOrResized(bool, bool)
-{
-}
+void RhyvoEditor::FirstShow::componentMovedOrResized(bool, bool) {}
 
 void RhyvoEditor::FirstShow::componentPeerChanged()
 {

@@ -26,8 +26,10 @@ const char* groupSeparator()
 juce::String worded(const LimitError& error, bool document, const juce::String& count, const juce::String& largest,
                     const juce::String& subject)
 {
-    const std::initializer_list<std::pair<const char*, juce::String>> values{
-        {"count", count}, {"largest", largest}, {"name", subject}, {"meter", subject}};
+    const std::initializer_list<std::pair<const char*, juce::String>> values{{"count", count},
+                                                                             {"largest", largest},
+                                                                             {"name", subject},
+                                                                             {"meter", subject}};
     switch (error.kind)
     {
     case LimitKind::sections:
@@ -43,10 +45,9 @@ juce::String worded(const LimitError& error, bool document, const juce::String& 
         return document ? trArgs("This song has {count} hand edits; Tembrio opens at most {largest}", values)
                         : trArgs("The song would have {count} hand edits; Tembrio opens at most {largest}", values);
     case LimitKind::name:
-        return document
-                   ? trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes", values)
-                   : trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
-                            values);
+        return document ? trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes", values)
+                        : trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
+                                 values);
     case LimitKind::laneName:
         return document ? trArgs("A drum lane's name is {count} bytes long; Tembrio opens lane names of at most "
                                  "{largest} bytes",
@@ -63,10 +64,9 @@ juce::String worded(const LimitError& error, bool document, const juce::String& 
                    : trArgs("The song would have {count} motifs besides motif A; Tembrio opens at most {largest}",
                             values);
     case LimitKind::stepsPerQuarter:
-        return document
-                   ? trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}", values)
-                   : trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
-                            values);
+        return document ? trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}", values)
+                        : trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
+                                 values);
     case LimitKind::beatsPerBar:
         return document ? trArgs("A bar of {meter} has {count} beats; Tembrio opens at most {largest}", values)
                         : trArgs("A bar of {meter} would have {count} beats; Tembrio opens at most {largest}", values);

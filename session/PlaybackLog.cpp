@@ -4,10 +4,10 @@
 #include <string>
 
 #if !JUCE_WINDOWS
- #include <cerrno>
- #include <cstdlib>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace rv {
@@ -21,14 +21,16 @@ constexpr juce::int64 maxLogBytes = 262144;
 enum class FolderState
 {
     missing,
-    ours,       // a folder of this user, mode 0700 or narrower
+    ours,        // a folder of this user, mode 0700 or narrower
     oursButOpen, // a folder of this user that others may enter or write into
-    foreign,    // another user's, a symbolic link, or not a folder
+    foreign,     // another user's, a symbolic link, or not a folder
 };
 
 FolderState inspect(const std::string& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? FolderState::missing : FolderState::foreign;
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
@@ -49,8 +51,7 @@ bool ensurePrivateFolder(const std::string& path)
 {
     switch (inspect(path))
     {
-    case FolderState::ours:
-        return true;
+    case FolderState::ours: return true;
     case FolderState::missing:
         // Someone may create it between the look and the mkdir: look again.
         return makePrivateFolder(path) || inspect(path) == FolderState::ours;
@@ -59,8 +60,7 @@ bool ensurePrivateFolder(const std::string& path)
         if (!juce::File(juce::String::fromUTF8(path.c_str())).deleteRecursively(false))
             return false;
         return makePrivateFolder(path);
-    case FolderState::foreign:
-        return false;
+    case FolderState::foreign: return false;
     }
     return false;
 }

@@ -367,8 +367,9 @@ void Session::regenerate(bool newSeeds, const std::vector<std::string>* lanes, b
                 list.push_back(lane);
 
     const Pattern base = motif ? motif->toMeter(style.meter) : Pattern(style.meter);
-    const std::optional<Pattern> previousGenerated =
-        generatedMotif ? std::optional<Pattern>(generatedMotif->toMeter(style.meter)) : std::nullopt;
+    const std::optional<Pattern> previousGenerated = generatedMotif
+                                                         ? std::optional<Pattern>(generatedMotif->toMeter(style.meter))
+                                                         : std::nullopt;
 
     std::vector<StepEdit> keptEdits;
     if (keepEdits && motif && previousGenerated)
@@ -559,7 +560,8 @@ const SectionSpan* Session::selectedFrozenSection() const
     if (gridOnMotif || !selectedSection || !rendered)
         return nullptr;
     const int index = *selectedSection;
-    if (index < 0 || index >= static_cast<int>(rendered->sections.size()) || index >= static_cast<int>(song.sections.size()))
+    if (index < 0 || index >= static_cast<int>(rendered->sections.size())
+        || index >= static_cast<int>(song.sections.size()))
         return nullptr;
     const auto& span = rendered->sections[static_cast<std::size_t>(index)];
     return span.frozen ? &span : nullptr;
@@ -570,7 +572,8 @@ const SectionSpan* Session::selectedLiveSection() const
     if (!selectedSection || !rendered)
         return nullptr;
     const int index = *selectedSection;
-    if (index < 0 || index >= static_cast<int>(rendered->sections.size()) || index >= static_cast<int>(song.sections.size()))
+    if (index < 0 || index >= static_cast<int>(rendered->sections.size())
+        || index >= static_cast<int>(song.sections.size()))
         return nullptr;
     const auto& span = rendered->sections[static_cast<std::size_t>(index)];
     return span.frozen ? nullptr : &span;
@@ -643,7 +646,8 @@ GridContent Session::gridPattern() const
         {
             const auto& songBar = bars[static_cast<std::size_t>(bar)];
             content.pattern = songBar.pattern;
-            content.editedCells = cellsOf(diffEdits(span->fillPatterns[static_cast<std::size_t>(*fill)], songBar.pattern));
+            content.editedCells = cellsOf(diffEdits(span->fillPatterns[static_cast<std::size_t>(*fill)],
+                                                    songBar.pattern));
             content.fillStartStep = songBar.fillStartStep;
         }
         return content;

@@ -63,7 +63,7 @@ struct Take
 {
     juce::String time; // local "%H:%M:%S" when kept
     Project project;
-    bool automatic = false; // kept on the way back to another take
+    bool automatic = false;                        // kept on the way back to another take
     std::vector<std::optional<Pattern>> generated; // per motif slot
 };
 
@@ -72,7 +72,7 @@ struct GridContent
 {
     std::string mode = "motif"; // "motif", "section" or "frozen"
     Pattern pattern;
-    std::set<std::pair<std::string, int>> editedCells; // the user's retouches of a section bar
+    std::set<std::pair<std::string, int>> editedCells;    // the user's retouches of a section bar
     std::map<std::pair<std::string, int>, Hit> extraHits; // played by the section's first bar on top of its groove
     std::optional<int> fillStartStep;
 };
@@ -124,8 +124,8 @@ public:
     ~Session();
 
     // --- members, in declaration order ---------------------------------------
-    std::function<void()> onChange;                         // never called while building
-    std::function<void(const juce::String&)> onMessage;     // one status line, already translated
+    std::function<void()> onChange;                     // never called while building
+    std::function<void(const juce::String&)> onMessage; // one status line, already translated
     Library& library;
     Engine& engine;
     std::map<std::string, Style> styleCache;
@@ -439,7 +439,7 @@ private:
     {
         std::vector<std::function<void()>> rollbacks;
         std::function<void()> restoreView;
-        bool published = false; // a song reached the player: render again after a rollback
+        bool published = false;     // a song reached the player: render again after a rollback
         bool readsDocument = false; // a bound that stops it was met in a document, not made by the user
     };
     // Why a command failed, as the user is told.

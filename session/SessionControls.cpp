@@ -34,8 +34,8 @@ std::set<std::pair<std::string, int>> cellsOf(const Pattern& pattern)
 std::size_t countMissing(const std::set<std::pair<std::string, int>>& from,
                          const std::set<std::pair<std::string, int>>& in)
 {
-    return static_cast<std::size_t>(
-        std::count_if(from.begin(), from.end(), [&](const auto& cell) { return in.count(cell) == 0; }));
+    return static_cast<std::size_t>(std::count_if(from.begin(), from.end(),
+                                                  [&](const auto& cell) { return in.count(cell) == 0; }));
 }
 
 constexpr std::int64_t maxSongSeed = 2000000000;
@@ -86,8 +86,9 @@ void Session::commitControl(const std::string& key)
                                                   {{"n", juce::String(static_cast<juce::int64>(added))}});
             const juce::String removedText = trArgs(removed == 1 ? "{n} note removed" : "{n} notes removed",
                                                     {{"n", juce::String(static_cast<juce::int64>(removed))}});
-            postMessage(trArgs("{control}: the motif follows, {added}, {removed} (your edits and the padlocked rows stay)",
-                               {{"control", control}, {"added", addedText}, {"removed", removedText}}));
+            postMessage(
+                trArgs("{control}: the motif follows, {added}, {removed} (your edits and the padlocked rows stay)",
+                       {{"control", control}, {"added", addedText}, {"removed", removedText}}));
         }
     });
 }

@@ -10,11 +10,9 @@ namespace {
 
 // The file of one section of the render inside folder, written; empty when
 // it could not be.
-juce::File writeSectionFile(const juce::File& folder, const RenderedSong& render, const DrumMapping& noteMap,
-                            int index)
+juce::File writeSectionFile(const juce::File& folder, const RenderedSong& render, const DrumMapping& noteMap, int index)
 {
-    const juce::File file =
-        safeChildFile(folder, juce::String::fromUTF8(midiExportFileName(render, index).c_str()));
+    const juce::File file = safeChildFile(folder, juce::String::fromUTF8(midiExportFileName(render, index).c_str()));
     if (file == juce::File() || !writeFileBytes(file, writeMidiFile(render.sectionSong(index), noteMap)))
         return {};
     return file;

@@ -33,8 +33,8 @@ void Session::loadFavorites()
 {
     favoriteStyles.clear();
     const auto add = [this](const std::string& style) {
-        if (library.find("styles", style) && std::find(favoriteStyles.begin(), favoriteStyles.end(), style)
-                                                 == favoriteStyles.end())
+        if (library.find("styles", style)
+            && std::find(favoriteStyles.begin(), favoriteStyles.end(), style) == favoriteStyles.end())
             favoriteStyles.push_back(style);
     };
 

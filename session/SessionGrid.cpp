@@ -207,7 +207,8 @@ void Session::anotherLaneRhythm(const std::string& lane)
 
         const auto& [rhythm, seed] = *fresh[static_cast<std::size_t>(randomIndex(static_cast<int>(fresh.size())))];
         pushUndo(trArgs("Another rhythm for {lane}", {{"lane", display}}), false);
-        const auto own = std::find_if(laneSeeds.begin(), laneSeeds.end(), [&](const auto& e) { return e.first == lane; });
+        const auto own = std::find_if(laneSeeds.begin(), laneSeeds.end(),
+                                      [&](const auto& e) { return e.first == lane; });
         if (own != laneSeeds.end())
             own->second = seed;
         else
@@ -221,10 +222,11 @@ void Session::anotherLaneRhythm(const std::string& lane)
             postMessage(trArgs("{lane}: a new rhythm ({n} possible with these controls)",
                                {{"lane", display}, {"n", juce::String(n)}}));
         else
-            postMessage(trArgs(n == 1 ? "{lane}: {n} different rhythm with this style and these controls. Raise Density "
-                                        "or Syncopation for more."
-                                      : "{lane}: {n} different rhythms with this style and these controls. Raise Density "
-                                        "or Syncopation for more.",
+            postMessage(trArgs(n == 1
+                                   ? "{lane}: {n} different rhythm with this style and these controls. Raise Density "
+                                     "or Syncopation for more."
+                                   : "{lane}: {n} different rhythms with this style and these controls. Raise Density "
+                                     "or Syncopation for more.",
                                {{"lane", display}, {"n", juce::String(n)}}));
     });
 }

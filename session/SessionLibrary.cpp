@@ -145,8 +145,8 @@ juce::String Session::saveLibraryMotif(const juce::String& name)
 
     const juce::File file = libraryFile(trimmed);
     // Without a motif folder the message names the file that could not be written.
-    const juce::String shown =
-        file == juce::File() ? juce::File::createLegalFileName(trimmed) + ".motif.json" : file.getFullPathName();
+    const juce::String shown = file == juce::File() ? juce::File::createLegalFileName(trimmed) + ".motif.json"
+                                                    : file.getFullPathName();
     try
     {
         Json document = writePattern(*motif);

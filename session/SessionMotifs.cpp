@@ -16,7 +16,8 @@ Pattern Session::regeneratedMotif()
     std::vector<std::string> lanes;
     for (const auto& [lane, spec] : style.lanes)
     {
-        const bool seeded = std::any_of(laneSeeds.begin(), laneSeeds.end(), [&](const auto& e) { return e.first == lane; });
+        const bool seeded = std::any_of(laneSeeds.begin(), laneSeeds.end(),
+                                        [&](const auto& e) { return e.first == lane; });
         if (seeded && lockedLanes.count(lane) == 0)
             lanes.push_back(lane);
     }
@@ -175,10 +176,12 @@ void Session::addMotif(bool copy)
         }
 
         if (assigned.empty())
-            postMessage(trArgs("Motif {letter} made: choose the sections built on it in the Structure tab (Motif column)",
-                               {{"letter", letter}}));
+            postMessage(
+                trArgs("Motif {letter} made: choose the sections built on it in the Structure tab (Motif column)",
+                       {{"letter", letter}}));
         else
-            postMessage(trArgs("Motif {letter} made, for {sections}", {{"letter", letter}, {"sections", joinNames(assigned)}}));
+            postMessage(trArgs("Motif {letter} made, for {sections}",
+                               {{"letter", letter}, {"sections", joinNames(assigned)}}));
     });
 }
 
@@ -240,8 +243,9 @@ void Session::applyMotifToRole(int index)
             names.push_back(song.sections[i].name);
         }
         publishSong();
-        postMessage(trArgs("Motif {letter} for {sections}, like {name}",
-                           {{"letter", letter}, {"sections", joinNames(names)}, {"name", sessionSupport::utf8(chosenName)}}));
+        postMessage(trArgs("Motif {letter} for {sections}, like {name}", {{"letter", letter},
+                                                                          {"sections", joinNames(names)},
+                                                                          {"name", sessionSupport::utf8(chosenName)}}));
     });
 }
 

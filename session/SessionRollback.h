@@ -20,8 +20,8 @@ struct WholeSession
 
     static WholeSession of(const Session& session)
     {
-        return {session.makeSnapshot({}), session.noteMapName, session.noteMap, session.undoSteps,
-                session.redoSteps, session.pendingComplexityStep, session.controlsTouched};
+        return {session.makeSnapshot({}), session.noteMapName,           session.noteMap,        session.undoSteps,
+                session.redoSteps,        session.pendingComplexityStep, session.controlsTouched};
     }
 
     void putBack(Session& session) const

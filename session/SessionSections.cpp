@@ -146,10 +146,11 @@ void Session::setFixedDraw(bool on)
         if (on == fixedDraw)
             return;
         fixedDraw = on;
-        postMessage(on ? tr("Fixed draw: the song plays the draw of the MIDI files; a loop draws again at each turn after "
-                            "the first (the same at every start)")
-                       : tr("Live draw: the notes with a chance are drawn again at every pass (the MIDI files keep the "
-                            "fixed draw)"));
+        postMessage(
+            on ? tr("Fixed draw: the song plays the draw of the MIDI files; a loop draws again at each turn after "
+                    "the first (the same at every start)")
+               : tr("Live draw: the notes with a chance are drawn again at every pass (the MIDI files keep the "
+                    "fixed draw)"));
         publishSong();
     });
 }
@@ -196,8 +197,8 @@ void Session::anotherVersion(const std::string& kind)
         const auto current = versionFingerprint(before, index, seedKind);
         if (std::find(history.begin(), history.end(), current) == history.end())
             history.push_back(current);
-        const std::vector<VersionFingerprint> compared(history.end() - static_cast<std::ptrdiff_t>(std::min(history.size(), comparedVersions)),
-                                                       history.end());
+        const std::vector<VersionFingerprint> compared(
+            history.end() - static_cast<std::ptrdiff_t>(std::min(history.size(), comparedVersions)), history.end());
 
         const juce::String stepName = trArgs(fill ? "Another fill · {name}" : "Another variation · {name}",
                                              {{"name", utf8(sectionName)}});

@@ -417,10 +417,11 @@ void Session::restoreTakes(const Json& document, const LeaveOut& leaveOut, Froze
                 leaveOutStyle(take.project.style);
                 continue;
             }
-            if (const Json* generated = entry.find("generated"); generated != nullptr && generated->kind() == Json::Kind::Array)
+            if (const Json* generated = entry.find("generated");
+                generated != nullptr && generated->kind() == Json::Kind::Array)
                 for (const auto& pattern : generated->asArray())
                     take.generated.push_back(pattern.kind() == Json::Kind::Object ? std::optional(readPattern(pattern))
-                                                                                 : std::nullopt);
+                                                                                  : std::nullopt);
             takes.push_back(std::move(take));
         }
         catch (const std::exception& error)

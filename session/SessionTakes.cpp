@@ -183,14 +183,14 @@ juce::String Session::takeLabel(int index) const
     const Take& take = takes[static_cast<std::size_t>(index)];
     const Song& takeSong = take.project.song;
     const int sections = static_cast<int>(takeSong.sections.size());
-    auto label = trArgs(sections == 1 ? "{n} · {time} · {style} · seed {seed} · {sections} section"
-                                      : "{n} · {time} · {style} · seed {seed} · {sections} sections",
-                        {{"n", juce::String(index + 1)},
-                         {"time", take.time},
-                         {"style", sessionSupport::utf8(catalogueLabel(library, take.project.style)
-                                                            .value_or(take.project.style))},
-                         {"seed", seedText(takeSong.seed)},
-                         {"sections", juce::String(sections)}});
+    auto label = trArgs(
+        sections == 1 ? "{n} · {time} · {style} · seed {seed} · {sections} section"
+                      : "{n} · {time} · {style} · seed {seed} · {sections} sections",
+        {{"n", juce::String(index + 1)},
+         {"time", take.time},
+         {"style", sessionSupport::utf8(catalogueLabel(library, take.project.style).value_or(take.project.style))},
+         {"seed", seedText(takeSong.seed)},
+         {"sections", juce::String(sections)}});
     if (take.automatic)
         label << tr(" · kept before going back");
     return label;

@@ -296,7 +296,8 @@ void Session::jumpSection(int delta)
                 break;
             }
         }
-        const auto& currentSpan = rendered->sections[static_cast<std::size_t>(candidates[static_cast<std::size_t>(current)])];
+        const auto&
+            currentSpan = rendered->sections[static_cast<std::size_t>(candidates[static_cast<std::size_t>(current)])];
         int target = current;
         // Going back from inside a section first returns to its start.
         if (delta >= 0 || currentSpan.startTick >= cursor)

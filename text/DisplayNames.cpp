@@ -30,14 +30,8 @@ const std::map<std::string, std::string>& laneNames()
 const std::map<std::string, std::string>& controlNames()
 {
     static const std::map<std::string, std::string> texts{
-        {"density", "Density"},
-        {"syncopation", "Syncopation"},
-        {"ghosts", "Ghost notes"},
-        {"swing", "Swing"},
-        {"humanize", "Humanize"},
-        {"intensity", "Intensity"},
-        {"variation", "Variation"},
-        {"movement", "Movement"},
+        {"density", "Density"},   {"syncopation", "Syncopation"}, {"ghosts", "Ghost notes"},  {"swing", "Swing"},
+        {"humanize", "Humanize"}, {"intensity", "Intensity"},     {"variation", "Variation"}, {"movement", "Movement"},
     };
     return texts;
 }
@@ -45,33 +39,25 @@ const std::map<std::string, std::string>& controlNames()
 const std::map<std::string, std::string>& controlHelps()
 {
     static const std::map<std::string, std::string> texts{
-        {"density",
-         "How many optional notes are played. The style gives each step a probability: Density "
-         "raises or lowers them all. Notes the style always plays (kick on 1, backbeat) stay, "
-         "steps it never plays stay empty. The section energy adds to it."},
-        {"syncopation",
-         "How often kick, snare, clap, toms and percussion land off the beat (8th upbeats, 16ths). "
-         "50 % = as written in the style."},
-        {"ghosts",
-         "Soft notes between the main hits, mostly on the snare. 0 % = none, 50 % = as written in "
-         "the style, 100 % = twice as many."},
-        {"swing",
-         "Delays every second 16th: 0 % = straight, 100 % = triplet feel."},
-        {"humanize",
-         "Random spread of velocity and timing, like a drummer. 0 % = machine-tight, 50 % = as "
-         "written in the style, 100 % = twice as loose."},
-        {"intensity",
-         "How hard the whole song is hit, your motif included: every velocity is scaled from ×0.7 "
-         "(0 %) to ×1.3 (100 %); at 50 % the motif plays at the velocities written in the grid. "
-         "The section energy adds to it."},
-        {"variation",
-         "How much bars and sections stray from the motif: small changes every 2 or 4 bars, a "
-         "little more on repeated sections. 0 % = every bar plays the groove as is."},
-        {"movement",
-         "How the motif's notes play from bar to bar, as the style suggests: some now and then "
-         "only (a chance), a few in 2 to 4 strokes (ratchet), a few in one bar of 2, 4 or 8 only "
-         "(cycle). 0 % = every note plays every bar, 50 % = as written in the style, 100 % = "
-         "livelier. Each note's conditions can be changed in the grid."},
+        {"density", "How many optional notes are played. The style gives each step a probability: Density "
+                    "raises or lowers them all. Notes the style always plays (kick on 1, backbeat) stay, "
+                    "steps it never plays stay empty. The section energy adds to it."},
+        {"syncopation", "How often kick, snare, clap, toms and percussion land off the beat (8th upbeats, 16ths). "
+                        "50 % = as written in the style."},
+        {"ghosts", "Soft notes between the main hits, mostly on the snare. 0 % = none, 50 % = as written in "
+                   "the style, 100 % = twice as many."},
+        {"swing", "Delays every second 16th: 0 % = straight, 100 % = triplet feel."},
+        {"humanize", "Random spread of velocity and timing, like a drummer. 0 % = machine-tight, 50 % = as "
+                     "written in the style, 100 % = twice as loose."},
+        {"intensity", "How hard the whole song is hit, your motif included: every velocity is scaled from ×0.7 "
+                      "(0 %) to ×1.3 (100 %); at 50 % the motif plays at the velocities written in the grid. "
+                      "The section energy adds to it."},
+        {"variation", "How much bars and sections stray from the motif: small changes every 2 or 4 bars, a "
+                      "little more on repeated sections. 0 % = every bar plays the groove as is."},
+        {"movement", "How the motif's notes play from bar to bar, as the style suggests: some now and then "
+                     "only (a chance), a few in 2 to 4 strokes (ratchet), a few in one bar of 2, 4 or 8 only "
+                     "(cycle). 0 % = every note plays every bar, 50 % = as written in the style, 100 % = "
+                     "livelier. Each note's conditions can be changed in the grid."},
     };
     return texts;
 }
@@ -79,12 +65,8 @@ const std::map<std::string, std::string>& controlHelps()
 const std::map<std::string, std::string>& fillNames()
 {
     static const std::map<std::string, std::string> texts{
-        {"none", "none"},
-        {"small", "small · 1 beat"},
-        {"medium", "medium · 2 beats"},
-        {"large", "large · 1 bar"},
-        {"build", "build · 2 bars"},
-        {"stop", "stop · band break"},
+        {"none", "none"},           {"small", "small · 1 beat"}, {"medium", "medium · 2 beats"},
+        {"large", "large · 1 bar"}, {"build", "build · 2 bars"}, {"stop", "stop · band break"},
         {"drop", "drop · 1 bar"},
     };
     return texts;
@@ -93,23 +75,16 @@ const std::map<std::string, std::string>& fillNames()
 const std::map<std::string, std::string>& fillHelps()
 {
     static const std::map<std::string, std::string> texts{
-        {"none",
-         "No fill: the next section follows straight away"},
-        {"small",
-         "Fill on the last beat of the section"},
-        {"medium",
-         "Fill on the last two beats"},
-        {"large",
-         "Fill over the whole last bar"},
-        {"build",
-         "Build over the last 2 bars: the snare speeds up (quarters, 8ths, 16ths, then 32nds) and "
-         "gets louder, into a big section"},
-        {"stop",
-         "Stop: the band cuts on the last 8th, beat or half bar, then lands together on the next "
-         "section"},
-        {"drop",
-         "Drop: the last bar is stripped down (no kick, hi-hats alone, or half time) before the "
-         "next section comes back in full"},
+        {"none", "No fill: the next section follows straight away"},
+        {"small", "Fill on the last beat of the section"},
+        {"medium", "Fill on the last two beats"},
+        {"large", "Fill over the whole last bar"},
+        {"build", "Build over the last 2 bars: the snare speeds up (quarters, 8ths, 16ths, then 32nds) and "
+                  "gets louder, into a big section"},
+        {"stop", "Stop: the band cuts on the last 8th, beat or half bar, then lands together on the next "
+                 "section"},
+        {"drop", "Drop: the last bar is stripped down (no kick, hi-hats alone, or half time) before the "
+                 "next section comes back in full"},
     };
     return texts;
 }
@@ -127,18 +102,12 @@ const std::map<std::string, std::string>& crashModeNames()
 const std::map<std::string, std::string>& characterNames()
 {
     static const std::map<std::string, std::string> texts{
-        {"hats_16", "16th hi-hats"},
-        {"hats_8", "8th hi-hats"},
-        {"hats_upbeat", "off-beat hi-hats"},
-        {"ride", "ride instead of hi-hats"},
-        {"pedal", "pedal hi-hat"},
-        {"kick_push", "syncopated kick"},
-        {"ghosts", "ghost notes"},
-        {"clap", "clap added or removed"},
-        {"tambourine", "tambourine"},
-        {"tom_accent", "tom accent at the end of the bar"},
-        {"snare_pickup", "snare pickup"},
-        {"open_lift", "open hi-hat at the end of the bar"},
+        {"hats_16", "16th hi-hats"},         {"hats_8", "8th hi-hats"},
+        {"hats_upbeat", "off-beat hi-hats"}, {"ride", "ride instead of hi-hats"},
+        {"pedal", "pedal hi-hat"},           {"kick_push", "syncopated kick"},
+        {"ghosts", "ghost notes"},           {"clap", "clap added or removed"},
+        {"tambourine", "tambourine"},        {"tom_accent", "tom accent at the end of the bar"},
+        {"snare_pickup", "snare pickup"},    {"open_lift", "open hi-hat at the end of the bar"},
     };
     return texts;
 }

@@ -82,7 +82,8 @@ JUCE_IMPLEMENT_SINGLETON(MappingsAtShutdown)
 // A text in the quoted form JUCE's translation files use.
 juce::String quoted(const std::string& text)
 {
-    return "\"" + juce::String::fromUTF8(text.data(), static_cast<int>(text.size())).replace("\"", "\\\"").replace("\n", "\\n")
+    return "\""
+           + juce::String::fromUTF8(text.data(), static_cast<int>(text.size())).replace("\"", "\\\"").replace("\n", "\\n")
            + "\"";
 }
 

@@ -72,7 +72,8 @@ void restore(benchmark::State& state)
     }
     else if (row == changes.size())
     {
-        text = changedState(worked, [](rv::Json& project) { rv::test::oversized::repeatMotifs(project, 100000, false); });
+        text = changedState(worked,
+                            [](rv::Json& project) { rv::test::oversized::repeatMotifs(project, 100000, false); });
         state.SetLabel("100000 whole motifs");
     }
     else if (row == changes.size() + 2)

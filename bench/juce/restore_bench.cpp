@@ -64,7 +64,9 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -119,7 +121,8 @@ void loadStructure(rv::Session& session, std::vector<rv::Section> sections, cons
     song.sections = std::move(sections);
     song.stepsPerQuarter = 16;
     const juce::File file = tempFile(name + ".structure.json");
-    require(file.replaceWithText(juce::String::fromUTF8(rv::writeStructure(song).dump(1).c_str())), "cannot write " + name);
+    require(file.replaceWithText(juce::String::fromUTF8(rv::writeStructure(song).dump(1).c_str())),
+            "cannot write " + name);
     const juce::String error = session.loadStructure(file);
     require(error.isEmpty(), "structure " + name + " refused: " + error.toStdString());
 }
@@ -239,8 +242,9 @@ void makeFixtures()
             std::ofstream(path, std::ios::binary) << text;
         }
         fixtures().push_back({name, path, text.size()});
-        std::fprintf(stderr, "state %s: %zu bytes (%.2f MiB), hash %s, made in %.1f s of CPU\n", name.c_str(), text.size(),
-                     static_cast<double>(text.size()) / (1024.0 * 1024.0), hashOf(text).c_str(), cpuSeconds() - start);
+        std::fprintf(stderr, "state %s: %zu bytes (%.2f MiB), hash %s, made in %.1f s of CPU\n", name.c_str(),
+                     text.size(), static_cast<double>(text.size()) / (1024.0 * 1024.0), hashOf(text).c_str(),
+                     cpuSeconds() - start);
     }
     for (const auto& [name, make] : texts)
     {
@@ -484,10 +488,22 @@ void coldRow(benchmark::State& state, const std::string& mode)
     state.SetLabel(fixture.name);
 }
 
-void coldHost(benchmark::State& state) { coldRow(state, "host"); }
-void coldRestore(benchmark::State& state) { coldRow(state, "restore"); }
-void coldParse(benchmark::State& state) { coldRow(state, "parse"); }
-void coldRapidJson(benchmark::State& state) { coldRow(state, "rapidjson"); }
+void coldHost(benchmark::State& state)
+{
+    coldRow(state, "host");
+}
+void coldRestore(benchmark::State& state)
+{
+    coldRow(state, "restore");
+}
+void coldParse(benchmark::State& state)
+{
+    coldRow(state, "parse");
+}
+void coldRapidJson(benchmark::State& state)
+{
+    coldRow(state, "rapidjson");
+}
 
 // The stages of a cold restore; the row's time is the whole restore (parse
 // and restoreState), its counters each stage.

@@ -102,8 +102,8 @@ void publishClipOfBars(benchmark::State& state)
     const rv::Session& session = *publisher.session;
     const rv::RenderedSong& render = *session.rendered;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            rv::buildSongClip(render, session.noteMap, 0, render.lengthTicks, false, !session.fixedDraw, session.fixedDraw));
+        benchmark::DoNotOptimize(rv::buildSongClip(render, session.noteMap, 0, render.lengthTicks, false,
+                                                   !session.fixedDraw, session.fixedDraw));
     countPerBar(state, bars);
 }
 

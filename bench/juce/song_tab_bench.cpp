@@ -91,7 +91,9 @@ void gridEdit(benchmark::State& state)
     for (auto _ : state)
     {
         on = !on;
-        const rv::Pattern edited = tab.grid.content.pattern.withHit("perc", 3, on ? std::optional<rv::Hit>(rv::Hit(90)) : std::nullopt);
+        const rv::Pattern edited = tab.grid.content.pattern.withHit("perc", 3,
+                                                                    on ? std::optional<rv::Hit>(rv::Hit(90))
+                                                                       : std::nullopt);
         tab.grid.onEdit(edited);
     }
 }

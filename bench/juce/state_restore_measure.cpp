@@ -128,9 +128,7 @@ int make(const char* folderPath)
     const juce::File folder(juce::String::fromUTF8(folderPath));
     folder.createDirectory();
     juce::String lastMessage;
-    const auto listen = [&](rv::Session& s) {
-        s.onMessage = [&](const juce::String& text) { lastMessage = text; };
-    };
+    const auto listen = [&](rv::Session& s) { s.onMessage = [&](const juce::String& text) { lastMessage = text; }; };
 
     {
         RhyvoProcessor processor;
@@ -176,8 +174,8 @@ int make(const char* folderPath)
         s.addMotif(false);
         s.addMotif(false);
         std::printf("largest song: %zu sections, %zu frozen notes, %zu edits, %zu motifs\n", s.song.sections.size(),
-                    s.song.sections[0].frozen ? s.song.sections[0].frozen->size() : 0,
-                    s.song.sections[1].edits.size(), s.motifs.size());
+                    s.song.sections[0].frozen ? s.song.sections[0].frozen->size() : 0, s.song.sections[1].edits.size(),
+                    s.motifs.size());
         fillTakes(s, rv::sessionSupport::maxTakes);
         if (!writeState(processor, folder.getChildFile("largest.state")))
             return 1;

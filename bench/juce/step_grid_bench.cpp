@@ -30,7 +30,8 @@ rv::Pattern crowdedBar()
     return pattern;
 }
 
-struct Views {
+struct Views
+{
     const juce::ScopedJuceInitialiser_GUI gui;
     rv::ui::StepGrid grid;
     rv::ui::VelocityLane lane{grid};

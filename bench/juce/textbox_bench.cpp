@@ -37,5 +37,10 @@ void paintShrinkingHelpBox(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(paintShrinkingHelpBox)->Arg(90)->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(paintShrinkingHelpBox)
+    ->Arg(90)
+    ->Arg(76)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

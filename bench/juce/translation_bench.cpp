@@ -26,7 +26,9 @@ struct FullLanguage
     {
         rv::Json strings = rv::Json::object();
         for (int i = 0; i < tableSize; ++i)
-            strings.set(keyOf(i), "Oberfl\xc3\xa4" "chentext Nummer " + std::to_string(i) + " mit {n} darin");
+            strings.set(keyOf(i), "Oberfl\xc3\xa4"
+                                  "chentext Nummer "
+                                      + std::to_string(i) + " mit {n} darin");
         rv::Json document = rv::Json::object();
         document.set("code", "de");
         document.set("strings", std::move(strings));

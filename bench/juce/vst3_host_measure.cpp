@@ -265,10 +265,7 @@ private:
 
     // The mouse comes to rest over the middle of the editor, where a user
     // who just opened it leaves it (tooltips follow a mouse over the editor).
-    static void restMouseOver(juce::Component& editor)
-    {
-        movePointer(editor.getScreenBounds().getCentre());
-    }
+    static void restMouseOver(juce::Component& editor) { movePointer(editor.getScreenBounds().getCentre()); }
 
     void close()
     {
@@ -405,9 +402,8 @@ int measureFirstOpen(const juce::String& bundle)
         std::fprintf(stderr, "no frame within 30 s\n");
         return 1;
     }
-    std::printf("first %.3f %.3f %.3f %.3f %.3f\n", 1000.0 * (asked.cpu - start.cpu),
-                1000.0 * (created.cpu - asked.cpu), 1000.0 * (shown.cpu - created.cpu),
-                1000.0 * (framed.cpu - start.cpu - probing), 1000.0 * wall);
+    std::printf("first %.3f %.3f %.3f %.3f %.3f\n", 1000.0 * (asked.cpu - start.cpu), 1000.0 * (created.cpu - asked.cpu),
+                1000.0 * (shown.cpu - created.cpu), 1000.0 * (framed.cpu - start.cpu - probing), 1000.0 * wall);
     std::fflush(stdout);
     window.showPlaceholder();
     delete editor;
@@ -512,8 +508,8 @@ int runIdleRounds(const std::string& self, const std::vector<std::string>& bundl
         for (std::size_t phase = 0; phase < phases().size(); ++phase)
         {
             const auto& f = figures[bundle][phase];
-            std::printf("%-8s %-16s %8.2f %9.1f", label(bundles, bundle).c_str(), phases()[phase].name, median(f.corePercent),
-                        median(f.wakesPerSecond));
+            std::printf("%-8s %-16s %8.2f %9.1f", label(bundles, bundle).c_str(), phases()[phase].name,
+                        median(f.corePercent), median(f.wakesPerSecond));
             if (phases()[phase].open)
             {
                 const auto& closed = figures[bundle][phases()[phase].closed];
@@ -547,8 +543,8 @@ int runFirstOpenRounds(const std::string& self, const std::vector<std::string>& 
     std::printf("first open in a fresh process, %d font files on the font path; ms of CPU of the whole process\n",
                 fontCount);
     printBundles(bundles);
-    std::printf("%-5s %-8s %-8s %10s %10s %10s %14s %10s\n", "round", "load", "plug-in", "hasEditor", "create",
-                "show", "to 1st frame", "wall ms");
+    std::printf("%-5s %-8s %-8s %10s %10s %10s %14s %10s\n", "round", "load", "plug-in", "hasEditor", "create", "show",
+                "to 1st frame", "wall ms");
     bool failed = false;
     for (int round = 1; round <= rounds; ++round)
         for (const auto& bundle : bundles)
@@ -578,8 +574,7 @@ int runFirstOpenRounds(const std::string& self, const std::vector<std::string>& 
             }
         }
     std::printf("\nmedians of %d rounds\n", rounds);
-    std::printf("%-8s %10s %10s %10s %14s %10s\n", "plug-in", "hasEditor", "create", "show", "to 1st frame",
-                "wall ms");
+    std::printf("%-8s %10s %10s %10s %14s %10s\n", "plug-in", "hasEditor", "create", "show", "to 1st frame", "wall ms");
     for (const auto& bundle : bundles)
     {
         const auto& f = figures[bundle];

@@ -1,11 +1,11 @@
 #include "session/files/FileWrite.h"
 
 #if !JUCE_WINDOWS
- #include <cerrno>
- #include <fcntl.h>
- #include <string>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace rv {
@@ -102,9 +102,7 @@ int createTemporary(const juce::File& target, std::string& path)
     juce::Random random;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        path = target.getSiblingFile(stem + juce::String::toHexString(random.nextInt64()))
-                   .getFullPathName()
-                   .toStdString();
+        path = target.getSiblingFile(stem + juce::String::toHexString(random.nextInt64())).getFullPathName().toStdString();
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
@@ -150,25 +148,27 @@ bool copyFileContent(const juce::File& source, const juce::File& target)
     const int input = ::open(source.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
     if (input < 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     bool ok = ::fstat(input, &info) == 0 && S_ISREG(info.st_mode);
     ok = ok && replaceWith(target, [&](int descriptor) {
-        char buffer[65536];
-        off_t copied = 0;
-        for (;;)
-        {
-            const auto got = ::read(input, buffer, sizeof(buffer));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return false;
-            if (got == 0)
-                return copied == info.st_size;
-            if (!writeAll(descriptor, buffer, static_cast<std::size_t>(got)))
-                return false;
-            copied += got;
-        }
-    });
+             char buffer[65536];
+             off_t copied = 0;
+             for (;;)
+             {
+                 const auto got = ::read(input, buffer, sizeof(buffer));
+                 if (got < 0 && errno == EINTR)
+                     continue;
+                 if (got < 0)
+                     return false;
+                 if (got == 0)
+                     return copied == info.st_size;
+                 if (!writeAll(descriptor, buffer, static_cast<std::size_t>(got)))
+                     return false;
+                 copied += got;
+             }
+         });
     ::close(input);
     return ok;
 }

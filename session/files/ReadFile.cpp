@@ -50,7 +50,9 @@ struct Descriptor
 std::optional<std::string> readRegularFile(const juce::File& file, juce::String& error)
 {
     const auto path = file.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(path.toRawUTF8(), &info) != 0)
     {
         error = cannotRead(file, errno);

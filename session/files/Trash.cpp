@@ -3,12 +3,12 @@
 #include "session/files/FileWrite.h"
 
 #if !JUCE_WINDOWS && !JUCE_MAC
- #include <cerrno>
- #include <cstdlib>
- #include <fcntl.h>
- #include <string>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace rv {
@@ -27,7 +27,9 @@ namespace {
 
 bool exists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -36,7 +38,9 @@ bool ensureFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -60,8 +64,8 @@ std::string escapedPath(const std::string& path)
     for (const char c : path)
     {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '_' || byte == '.' || byte == '~' || byte == '/')
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-'
+            || byte == '_' || byte == '.' || byte == '~' || byte == '/')
         {
             escaped += c;
         }
@@ -113,8 +117,12 @@ bool moveFile(const std::string& source, const juce::File& target)
         return true;
     if (errno != EXDEV)
         return false;
-    struct stat original {};
-    struct stat copy {};
+    struct stat original
+    {
+    };
+    struct stat copy
+    {
+    };
     const juce::File from(juce::String::fromUTF8(source.c_str()));
     if (::lstat(source.c_str(), &original) != 0 || !S_ISREG(original.st_mode) || !copyFileContent(from, target))
         return false;
@@ -144,7 +152,8 @@ bool moveToTrash(const juce::File& file)
     {
         const juce::String name = candidateName(file.getFileName(), n);
         const juce::File target = trash.getChildFile("files").getChildFile(name);
-        const std::string info = trash.getChildFile("info").getChildFile(name + ".trashinfo").getFullPathName().toStdString();
+        const std::string
+            info = trash.getChildFile("info").getChildFile(name + ".trashinfo").getFullPathName().toStdString();
         if (exists(target.getFullPathName().toStdString()))
             continue;
         // Creating the record claims the name: another program trashing a

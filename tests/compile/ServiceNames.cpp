@@ -176,7 +176,8 @@ static_assert(is<const Strings, decltype(rv::controlKeys)>);
 static_assert(is<const Strings, decltype(rv::crashModes)>);
 static_assert(is<const Strings, decltype(rv::fillTypes)>);
 static_assert(is<vector<std::pair<string, double>>, rv::Controls>);
-static_assert(is<rv::Controls, decltype(rv::effectiveControls(a<rv::Style>(), static_cast<const rv::Controls*>(nullptr)))>);
+static_assert(
+    is<rv::Controls, decltype(rv::effectiveControls(a<rv::Style>(), static_cast<const rv::Controls*>(nullptr)))>);
 static_assert(is<vector<std::pair<string, rv::LaneSpec>>, decltype(rv::Style::lanes)>);
 static_assert(is<vector<rv::StyleCategory>, decltype(rv::styleCatalogue(a<rv::Library>()))>);
 static_assert(is<string, decltype(rv::StyleCategory::name)>);

@@ -90,12 +90,12 @@ TEST(Characters, TablesInOrder)
         std::string keep;
     };
     const std::vector<Row> expected{
-        {"hats_16", "hats", 1.0, "density"},      {"hats_8", "hats", 0.8, ""},
-        {"hats_upbeat", "hats", 1.0, ""},         {"ride", "hats", 0.6, ""},
-        {"pedal", "pedal", 0.6, "density"},       {"kick_push", "kick", 1.2, "syncopation"},
-        {"ghosts", "snare", 0.9, "ghosts"},       {"clap", "clap", 0.7, "density"},
-        {"tambourine", "perc", 1.0, "density"},   {"tom_accent", "end", 0.7, "density"},
-        {"snare_pickup", "end", 0.7, "density"},  {"open_lift", "end", 0.6, ""},
+        {"hats_16", "hats", 1.0, "density"},     {"hats_8", "hats", 0.8, ""},
+        {"hats_upbeat", "hats", 1.0, ""},        {"ride", "hats", 0.6, ""},
+        {"pedal", "pedal", 0.6, "density"},      {"kick_push", "kick", 1.2, "syncopation"},
+        {"ghosts", "snare", 0.9, "ghosts"},      {"clap", "clap", 0.7, "density"},
+        {"tambourine", "perc", 1.0, "density"},  {"tom_accent", "end", 0.7, "density"},
+        {"snare_pickup", "end", 0.7, "density"}, {"open_lift", "end", 0.6, ""},
     };
     const auto& table = rv::characterTable();
     ASSERT_EQ(table.size(), expected.size());
@@ -119,8 +119,7 @@ TEST(Characters, TwoOrThreeNeverTwoOfAGroup)
         {
             Pcg32 stream = streamFor(static_cast<std::uint64_t>(seed));
             const double u = streamFor(static_cast<std::uint64_t>(seed)).uniform();
-            const auto result =
-                rv::applyCharacters(fullGroove(), stream, {}, variation, {}, &controls, seed, nullptr);
+            const auto result = rv::applyCharacters(fullGroove(), stream, {}, variation, {}, &controls, seed, nullptr);
             EXPECT_EQ(result.names.size(), u < variation ? 3u : 2u) << variation << " " << seed;
             std::vector<std::string> groups;
             for (const std::string& name : result.names)
@@ -153,8 +152,7 @@ TEST(Characters, TransformDrawsFollowTheirPick)
     // Candidates in table order: pedal, kick_push, tambourine; the groove has
     // no pedal or perc, so all three always change something.
     const auto weights = only({{"pedal", 1.0}, {"kick_push", 1.0}, {"tambourine", 1.0}});
-    const std::vector<const rv::Character*> rows{&character("pedal"), &character("kick_push"),
-                                                 &character("tambourine")};
+    const std::vector<const rv::Character*> rows{&character("pedal"), &character("kick_push"), &character("tambourine")};
     for (double variation : {0.0, 1.0})
         for (std::int64_t seed = 1; seed <= 40; ++seed)
         {
@@ -334,16 +332,18 @@ TEST(Characters, CharacterCountsWhenNothingStays)
 // per written step, the ride cleared.
 TEST(Characters, HatFigures)
 {
-    const Pattern groove =
-        bar({{"hat_closed", 1, 50}, {"hat_open", 6, 90}, {"ride", 0, 100}, {"kick", 0, 110}});
+    const Pattern groove = bar({{"hat_closed", 1, 50}, {"hat_open", 6, 90}, {"ride", 0, 100}, {"kick", 0, 110}});
     for (std::uint64_t seed = 1; seed <= 20; ++seed)
     {
         Pcg32 reference = streamFor(seed);
         std::vector<int> expected(16, 0);
         for (int step = 0; step < 16; ++step)
             if (step != 6)
-                expected[static_cast<std::size_t>(step)] = rv::velocityFromDouble(
-                    reference.gaussian(step % 4 == 0 ? 90.0 : step % 4 == 2 ? 76.0 : 58.0, 4.0));
+                expected[static_cast<std::size_t>(step)] = rv::velocityFromDouble(reference.gaussian(step % 4 == 0 ? 90.0
+                                                                                                     : step % 4 == 2
+                                                                                                         ? 76.0
+                                                                                                         : 58.0,
+                                                                                                     4.0));
         Pcg32 stream = streamFor(seed);
         const Pattern sixteenths = rv::charHats16(groove, stream, {});
         EXPECT_EQ(velocities(sixteenths, "hat_closed"), expected);
@@ -393,8 +393,7 @@ TEST(Characters, FixedCharactersAndNoOps)
         {"ride with hats", rv::charRide, hats, rv::hatsToRide(hats)},
         {"open_lift without closed hats", rv::charOpenLift, noHats.withHit("hat_open", 2, Hit(90)),
          noHats.withHit("hat_open", 2, Hit(90))},
-        {"clap from loud snares", rv::charClap, noHats,
-         noHats.withHit("clap", 4, Hit(92)).withHit("clap", 12, Hit(59))},
+        {"clap from loud snares", rv::charClap, noHats, noHats.withHit("clap", 4, Hit(92)).withHit("clap", 12, Hit(59))},
         {"clap takes claps away", rv::charClap, noHats.withHit("clap", 9, Hit(70)), noHats},
         {"pedal takes the pedal away", rv::charPedal, noHats.withHit("hat_pedal", 2, Hit(60)), noHats},
         {"kick_push without a second beat", rv::charKickPush, bar({{"kick", 0, 100}}, TimeSignature(1, 4, 4)),
@@ -481,8 +480,8 @@ TEST(Characters, KickPushLandsBeforeABeat)
 // sixteenths fill the steps their weight names; one gaussian per written hit.
 TEST(Characters, TambourineModes)
 {
-    const Pattern groove =
-        bar({{"snare", 4, 100}, {"snare", 7, 30}, {"snare", 12, 100}, {"perc", 1, 70}, {"perc", 4, 70}});
+    const Pattern groove = bar(
+        {{"snare", 4, 100}, {"snare", 7, 30}, {"snare", 12, 100}, {"perc", 1, 70}, {"perc", 4, 70}});
     std::vector<bool> seen(3, false);
     for (std::uint64_t seed = 1; seed <= 40; ++seed)
     {
@@ -524,7 +523,8 @@ TEST(Characters, EndingTouches)
             const Hit low(rv::velocityFromDouble(reference.gaussian(98, 4)));
             Pattern expected = groove.clearedLane("hat_closed").clearedLane("hat_open").withHit("tom_low", c.low, low);
             if (reference.uniform() < 0.5)
-                expected = expected.withHit("tom_mid", c.low - 1, Hit(rv::velocityFromDouble(reference.gaussian(90, 4))));
+                expected = expected.withHit("tom_mid", c.low - 1,
+                                            Hit(rv::velocityFromDouble(reference.gaussian(90, 4))));
             Pcg32 stream = streamFor(seed);
             EXPECT_EQ(rv::charTomAccent(groove, stream, {}), expected) << c.low;
             EXPECT_EQ(stream, reference);

@@ -77,7 +77,8 @@ TEST(BuildFill, OneBarDoublingBuild)
     for (const std::string tail : {"none", "quarter"})
     {
         Pcg32 plan = planStreamWhere(4, fullVoiceList, [&](const BuildPlan& p) {
-            return p.schedule == "doubling" && p.voice == "snare" && p.kick == "keep" && p.hats == "keep" && p.tail == tail;
+            return p.schedule == "doubling" && p.voice == "snare" && p.kick == "keep" && p.hats == "keep"
+                   && p.tail == tail;
         });
         const BuildPlan expected = predictBuildPlan(plan, 4, fullVoiceList);
         Pcg32 fill(1, {"fill"});
@@ -86,7 +87,8 @@ TEST(BuildFill, OneBarDoublingBuild)
 
         const bool cut = tail == "quarter";
         EXPECT_EQ(stepsOf(r.pattern, "snare"), cut ? "0,4,6,8,9,10,11" : "0,4,6,8,9,10,11,12,13,14,15");
-        const std::vector<int> strokes = cut ? std::vector<int>(7, 1) : std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
+        const std::vector<int> strokes = cut ? std::vector<int>(7, 1)
+                                             : std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
         EXPECT_EQ(strokesOf(r.pattern, "snare"), strokes);
         for (const auto& lane : buildClearLanes)
         {
@@ -119,8 +121,8 @@ TEST(BuildFill, TwoBarBuildSharesItsPlan)
     const TimeSignature meter(4, 4, 4);
     const Pattern bar = busyBar(meter);
     const Pcg32 plan = planStreamWhere(4, fullVoiceList, [](const BuildPlan& p) {
-        return p.schedule == "doubling" && p.voice == "kick_double" && p.kick == "four" && p.hats == "cut" &&
-               p.tail == "eighth";
+        return p.schedule == "doubling" && p.voice == "kick_double" && p.kick == "four" && p.hats == "cut"
+               && p.tail == "eighth";
     });
     Pcg32 plan0 = plan, plan1 = plan;
     Pcg32 fill0(1, {"fill", 0}), fill1(1, {"fill", 1});
@@ -187,7 +189,8 @@ TEST(BuildFill, ScheduleLayoutsFollowTheDrawnSchedule)
                     for (int step = 0; step < 4 * q; ++step)
                         if (const auto hit = r.pattern.hit("snare", step))
                         {
-                            const bool doubled = std::find(layout.doubled.begin(), layout.doubled.end(), step) != layout.doubled.end();
+                            const bool doubled = std::find(layout.doubled.begin(), layout.doubled.end(), step)
+                                                 != layout.doubled.end();
                             EXPECT_EQ(hit->repeat, doubled ? 2 : 1) << step;
                         }
                 }
@@ -238,8 +241,8 @@ struct RampCase
 TEST(RampVelocity, RampsBetweenTheSettingsLevels)
 {
     const std::vector<RampCase> cases{
-        {"{}", 0.9, 1.0, 0.0, 116},                                  // 40.5 + 75 = 115.5 -> 116
-        {"{}", 0.5, 1.0, 0.0, 98},                                   // 97.5 -> 98
+        {"{}", 0.9, 1.0, 0.0, 116}, // 40.5 + 75 = 115.5 -> 116
+        {"{}", 0.5, 1.0, 0.0, 98},  // 97.5 -> 98
         {"{}", 1.0, 1.0, 4.0, 124},
         {R"({"vel_start": 60, "vel_end": 100})", 0.5, 1.3, 4.0, 109}, // 84 x 1.3 = 109.2
         {R"({"vel_start": 60, "vel_end": 100})", 0.25, 1.0, 0.5, 70}, // 70.5 -> 70
@@ -311,7 +314,8 @@ TEST(DropFill, VariantsThinTheBar)
         return pickWeightedName(s, dropVariants) == "backbeat" && pickWeightedName(s, dropEndings(4, false)) == "none";
     });
     r = dropFill(bar, stream, settings, 0.3, 1.0);
-    EXPECT_EQ(r.pattern.laneNames(), (std::vector<std::string>{"snare", "rim", "clap", "tom_low", "tom_mid", "tom_high", "crash"}));
+    EXPECT_EQ(r.pattern.laneNames(),
+              (std::vector<std::string>{"snare", "rim", "clap", "tom_low", "tom_mid", "tom_high", "crash"}));
 }
 
 // Guards the drop's endings: a snare or two on the last steps, or a quarter of
@@ -374,11 +378,12 @@ TEST(StopFill, BreakSilencesTheEndOfTheBar)
         Pcg32 replay = stream;
         const std::string length = pickWeightedName(replay, stopLengths(4));
         const bool hatsPlayOn = replay.uniform() < 0.25;
-        const std::string stopHit =
-            pickWeightedName(replay, {{"kick_snare", 0.45}, {"with_tom", 0.0}, {"kick", 0.1}, {"none", 0.3}});
+        const std::string stopHit = pickWeightedName(
+            replay, {{"kick_snare", 0.45}, {"with_tom", 0.0}, {"kick", 0.1}, {"none", 0.3}});
         replay.gaussian(0, 1);
         const int breakSteps = length == "eighth" ? 2 : length == "quarter" ? 4 : 8;
-        const std::string pickup = pickWeightedName(replay, {{"none", 0.35}, {"snare", 0.25},
+        const std::string pickup = pickWeightedName(replay, {{"none", 0.35},
+                                                             {"snare", 0.25},
                                                              {"snare2", breakSteps >= 4 ? 0.15 : 0.0},
                                                              {"toms", 0.0},
                                                              {"eighth", breakSteps >= 4 ? 0.1 : 0.0}});
@@ -418,8 +423,8 @@ TEST(StopFill, ShortBarsKeepTheirDownbeat)
         Pcg32 replay = stream;
         pickWeightedName(replay, stopLengths(2));
         replay.uniform();
-        const std::string stopHit =
-            pickWeightedName(replay, {{"kick_snare", 0.45}, {"with_tom", 0.15}, {"kick", 0.1}, {"none", 0.3}});
+        const std::string stopHit = pickWeightedName(
+            replay, {{"kick_snare", 0.45}, {"with_tom", 0.15}, {"kick", 0.1}, {"none", 0.3}});
         FillResult r = stopFill(two, stream, settings, 0.3, 1.0);
         EXPECT_EQ(r.startStep, 1);
         EXPECT_EQ(r.pattern.clearedSteps(1, 2), two.clearedSteps(1, 2));

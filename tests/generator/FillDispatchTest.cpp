@@ -52,10 +52,10 @@ TEST(FillLengths, StepAndBarCounts)
         int stepsPerBar, stepsPerQuarter, steps;
     };
     const std::vector<StepCase> steps{
-        {"small", 16, 4, 4}, {"medium", 16, 4, 8}, {"large", 16, 4, 16}, {"build", 16, 4, 16}, {"drop", 16, 4, 16},
-        {"medium", 6, 4, 6}, // 3/8: the whole bar
-        {"small", 12, 4, 4}, // 6/8: one quarter note, not one beat
-        {"small", 2, 4, 2},  {"medium", 24, 6, 12}, {"large", 14, 4, 14},
+        {"small", 16, 4, 4},  {"medium", 16, 4, 8},  {"large", 16, 4, 16},
+        {"build", 16, 4, 16}, {"drop", 16, 4, 16},   {"medium", 6, 4, 6}, // 3/8: the whole bar
+        {"small", 12, 4, 4},                                              // 6/8: one quarter note, not one beat
+        {"small", 2, 4, 2},   {"medium", 24, 6, 12}, {"large", 14, 4, 14},
     };
     for (const auto& c : steps)
         EXPECT_EQ(fillStepCount(c.type, c.stepsPerBar, c.stepsPerQuarter), c.steps) << c.type;
@@ -70,8 +70,8 @@ TEST(FillLengths, StepAndBarCounts)
         std::string type;
         int sectionBars, bars;
     };
-    const std::vector<BarCase> bars{{"none", 8, 0}, {"small", 8, 1}, {"medium", 1, 1}, {"large", 4, 1},
-                                    {"build", 1, 1}, {"build", 2, 2}, {"build", 8, 2}, {"stop", 8, 1},
+    const std::vector<BarCase> bars{{"none", 8, 0},  {"small", 8, 1}, {"medium", 1, 1}, {"large", 4, 1},
+                                    {"build", 1, 1}, {"build", 2, 2}, {"build", 8, 2},  {"stop", 8, 1},
                                     {"drop", 8, 1},  {"other", 8, 1}};
     for (const auto& c : bars)
         EXPECT_EQ(fillBarCount(c.type, c.sectionBars), c.bars) << c.type << " " << c.sectionBars;
@@ -156,39 +156,128 @@ TEST(FigureWeights, FollowSettingsVoicesGridAndEnergy)
     const std::vector<WeightsCase> cases{
         {"no settings", Json::object(), 16, 4, 0.5, {{"snare_roll", 1.0}}},
         {"figures not an object", parseJson(R"({"figures": [1, 2]})"), 16, 4, 0.5, {{"snare_roll", 1.0}}},
-        {"defaults without voices: snare and kick", defaultsWith(nullptr), 16, 4, 0.5,
+        {"defaults without voices: snare and kick",
+         defaultsWith(nullptr),
+         16,
+         4,
+         0.5,
          {{"snare_roll", 1.0}, {"kick_snare", 0.7}, {"roll32", 0.5}, {"groups", 0.6}, {"accents", 0.6}, {"pickup", 0.6}}},
-        {"voices not an array: no voices", defaultsWith("\"snare\""), 16, 4, 0.5,
+        {"voices not an array: no voices",
+         defaultsWith("\"snare\""),
+         16,
+         4,
+         0.5,
          {{"snare_roll", 1.0}, {"roll32", 0.5}, {"groups", 0.6}, {"accents", 0.6}, {"pickup", 0.6}}},
-        {"all voices, mid energy", defaultsWith(all), 16, 4, 0.5,
-         {{"snare_roll", 1.0}, {"tom_run", 1.0}, {"unison", 0.5}, {"kick_snare", 0.7}, {"roll32", 0.5},
-          {"triplet", 0.4}, {"alternate", 0.5}, {"groups", 0.6}, {"accents", 0.6}, {"pickup", 0.6}}},
-        {"energy exactly 0.4", defaultsWith(all), 16, 4, 0.4,
-         {{"snare_roll", 1.0}, {"tom_run", 1.0}, {"unison", 0.5}, {"kick_snare", 0.7}, {"roll32", 0.5},
-          {"triplet", 0.4}, {"alternate", 0.5}, {"groups", 0.6}, {"accents", 0.6}, {"pickup", 0.6}}},
-        {"energy exactly 0.7", defaultsWith(all), 16, 4, 0.7,
-         {{"snare_roll", 1.0}, {"tom_run", 1.0}, {"unison", 0.5}, {"kick_snare", 0.7}, {"roll32", 0.5},
-          {"triplet", 0.4}, {"alternate", 0.5}, {"groups", 0.6}, {"accents", 0.6}, {"pickup", 0.6}}},
-        {"low energy", defaultsWith(all), 16, 4, 0.3,
-         {{"snare_roll", 1.0 * 1.1}, {"tom_run", 1.0 * 0.8}, {"unison", 0.5 * 0.7}, {"kick_snare", 0.7},
-          {"roll32", 0.5 * 0.3}, {"triplet", 0.4}, {"alternate", 0.5 * 0.6}, {"groups", 0.6 * 0.8},
-          {"accents", 0.6 * 1.6}, {"pickup", 0.6 * 2.5}}},
-        {"high energy", defaultsWith(all), 16, 4, 0.8,
-         {{"snare_roll", 1.0}, {"tom_run", 1.0 * 1.2}, {"unison", 0.5 * 1.2}, {"kick_snare", 0.7},
-          {"roll32", 0.5 * 1.4}, {"triplet", 0.4}, {"alternate", 0.5}, {"groups", 0.6 * 1.2},
-          {"accents", 0.6 * 0.8}, {"pickup", 0.6 * 0.3}}},
-        {"no triplet at 6 per quarter", parseJson(R"({"figures": {"triplet": 1, "groups": 1}, "voices": ["tom_low"]})"),
-         24, 6, 0.5, {{"groups", 1.0}}},
-        {"no triplet in a 2-step small fill", parseJson(R"({"figures": {"triplet": 1, "groups": 1}, "voices": ["tom_low"]})"),
-         2, 2, 0.5, {{"groups", 1.0}}},
-        {"triplet in a 4-step small fill", parseJson(R"({"figures": {"triplet": 1}, "voices": ["tom_low"]})"), 4, 4,
-         0.5, {{"triplet", 1.0}}},
-        {"zero and negative weights drop out", parseJson(R"({"figures": {"pickup": 0, "groups": -1}})"), 16, 4, 0.5,
+        {"all voices, mid energy",
+         defaultsWith(all),
+         16,
+         4,
+         0.5,
+         {{"snare_roll", 1.0},
+          {"tom_run", 1.0},
+          {"unison", 0.5},
+          {"kick_snare", 0.7},
+          {"roll32", 0.5},
+          {"triplet", 0.4},
+          {"alternate", 0.5},
+          {"groups", 0.6},
+          {"accents", 0.6},
+          {"pickup", 0.6}}},
+        {"energy exactly 0.4",
+         defaultsWith(all),
+         16,
+         4,
+         0.4,
+         {{"snare_roll", 1.0},
+          {"tom_run", 1.0},
+          {"unison", 0.5},
+          {"kick_snare", 0.7},
+          {"roll32", 0.5},
+          {"triplet", 0.4},
+          {"alternate", 0.5},
+          {"groups", 0.6},
+          {"accents", 0.6},
+          {"pickup", 0.6}}},
+        {"energy exactly 0.7",
+         defaultsWith(all),
+         16,
+         4,
+         0.7,
+         {{"snare_roll", 1.0},
+          {"tom_run", 1.0},
+          {"unison", 0.5},
+          {"kick_snare", 0.7},
+          {"roll32", 0.5},
+          {"triplet", 0.4},
+          {"alternate", 0.5},
+          {"groups", 0.6},
+          {"accents", 0.6},
+          {"pickup", 0.6}}},
+        {"low energy",
+         defaultsWith(all),
+         16,
+         4,
+         0.3,
+         {{"snare_roll", 1.0 * 1.1},
+          {"tom_run", 1.0 * 0.8},
+          {"unison", 0.5 * 0.7},
+          {"kick_snare", 0.7},
+          {"roll32", 0.5 * 0.3},
+          {"triplet", 0.4},
+          {"alternate", 0.5 * 0.6},
+          {"groups", 0.6 * 0.8},
+          {"accents", 0.6 * 1.6},
+          {"pickup", 0.6 * 2.5}}},
+        {"high energy",
+         defaultsWith(all),
+         16,
+         4,
+         0.8,
+         {{"snare_roll", 1.0},
+          {"tom_run", 1.0 * 1.2},
+          {"unison", 0.5 * 1.2},
+          {"kick_snare", 0.7},
+          {"roll32", 0.5 * 1.4},
+          {"triplet", 0.4},
+          {"alternate", 0.5},
+          {"groups", 0.6 * 1.2},
+          {"accents", 0.6 * 0.8},
+          {"pickup", 0.6 * 0.3}}},
+        {"no triplet at 6 per quarter",
+         parseJson(R"({"figures": {"triplet": 1, "groups": 1}, "voices": ["tom_low"]})"),
+         24,
+         6,
+         0.5,
+         {{"groups", 1.0}}},
+        {"no triplet in a 2-step small fill",
+         parseJson(R"({"figures": {"triplet": 1, "groups": 1}, "voices": ["tom_low"]})"),
+         2,
+         2,
+         0.5,
+         {{"groups", 1.0}}},
+        {"triplet in a 4-step small fill",
+         parseJson(R"({"figures": {"triplet": 1}, "voices": ["tom_low"]})"),
+         4,
+         4,
+         0.5,
+         {{"triplet", 1.0}}},
+        {"zero and negative weights drop out",
+         parseJson(R"({"figures": {"pickup": 0, "groups": -1}})"),
+         16,
+         4,
+         0.5,
          {{"snare_roll", 1.0}}},
-        {"unknown keys are ignored, even when not numbers", parseJson(R"({"figures": {"zzz": "x", "groups": 2}})"), 16, 4,
-         0.5, {{"groups", 2.0}}},
+        {"unknown keys are ignored, even when not numbers",
+         parseJson(R"({"figures": {"zzz": "x", "groups": 2}})"),
+         16,
+         4,
+         0.5,
+         {{"groups", 2.0}}},
         {"a repeated key updates its first entry",
-         Json(Json::Object{{"figures", Json(Json::Object{{"groups", 1}, {"pickup", 1}, {"groups", 3}})}}), 16, 4, 0.5,
+         Json(Json::Object{{"figures", Json(Json::Object{{"groups", 1}, {"pickup", 1}, {"groups", 3}})}}),
+         16,
+         4,
+         0.5,
          {{"groups", 3.0}, {"pickup", 1.0}}},
     };
     for (const auto& c : cases)
@@ -357,9 +446,7 @@ Pattern randomGroove(const TimeSignature& meter, std::uint64_t seed)
 TEST(RenderFill, PropertyEveryTypeMeterAndGrid)
 {
     const std::vector<std::pair<int, int>> meters{{4, 4}, {3, 4}, {6, 8}, {7, 8}, {5, 4}, {12, 8}};
-    std::vector<Json> settingsList{fillDefaults(),
-                                   Json(),
-                                   parseJson(R"({"voices": ["snare", "clap", "tom_mid", "kick"],
+    std::vector<Json> settingsList{fillDefaults(), Json(), parseJson(R"({"voices": ["snare", "clap", "tom_mid", "kick"],
                                                  "figures": {"snare_roll": 1, "tom_run": 1, "unison": 1, "kick_snare": 1,
                                                              "roll32": 1, "triplet": 1, "alternate": 1, "groups": 1,
                                                              "accents": 1, "pickup": 1},
@@ -402,8 +489,8 @@ TEST(RenderFill, PropertyEveryTypeMeterAndGrid)
                     const Pcg32 planStart = plan;
                     Pcg32 stream(seed, {"fill", type, meter.toString(), q});
                     const Pcg32 start = stream;
-                    const auto what = type + " " + meter.toString() + " at " + std::to_string(q) + " seed " +
-                                      std::to_string(seed);
+                    const auto what = type + " " + meter.toString() + " at " + std::to_string(q) + " seed "
+                                      + std::to_string(seed);
 
                     const std::set<std::string> usedBefore = used;
                     std::optional<FillResult> r;
@@ -430,9 +517,9 @@ TEST(RenderFill, PropertyEveryTypeMeterAndGrid)
                         const Hit& h = placed.hit;
                         EXPECT_NO_THROW(Hit(h.velocity, h.offset, h.repeat, h.chance, h.every, h.on, h.levels)) << what;
                         EXPECT_LE(std::abs(h.offset), 0.45) << what;
-                        if (placed.step >= r->startStep && !fillReplacesBar(type) &&
-                            !(placed.lane == "kick" || placed.lane.starts_with("hat") || placed.lane == "crash" ||
-                              placed.lane == "ride" || placed.lane == "perc"))
+                        if (placed.step >= r->startStep && !fillReplacesBar(type)
+                            && !(placed.lane == "kick" || placed.lane.starts_with("hat") || placed.lane == "crash"
+                                 || placed.lane == "ride" || placed.lane == "perc"))
                         {
                             // A figure's own note: never a leftover of the groove.
                             EXPECT_EQ(h.chance, 1.0) << what;

@@ -65,10 +65,10 @@ struct ShapeCase
 TEST(FillWriter, VelocityFollowsTheShape)
 {
     const std::vector<ShapeCase> cases{
-        {"late", 11, false, 1.0, 69},      {"late", 11, true, 1.0, 75},      {"late", 12, false, 1.0, 120},
-        {"late", 12, true, 1.0, 120},      {"accents", 3, true, 1.0, 120},   {"accents", 3, false, 1.0, 67},
-        {"flat", 0, false, 1.0, 112},      {"flat", 0, true, 1.0, 116},      {"crescendo", 7, false, 1.0, 98},
-        {"crescendo", 7, true, 1.0, 104},  {"crescendo", 15, true, 1.0, 126}, {"crescendo", 15, true, 1.3, 127},
+        {"late", 11, false, 1.0, 69},     {"late", 11, true, 1.0, 75},       {"late", 12, false, 1.0, 120},
+        {"late", 12, true, 1.0, 120},     {"accents", 3, true, 1.0, 120},    {"accents", 3, false, 1.0, 67},
+        {"flat", 0, false, 1.0, 112},     {"flat", 0, true, 1.0, 116},       {"crescendo", 7, false, 1.0, 98},
+        {"crescendo", 7, true, 1.0, 104}, {"crescendo", 15, true, 1.0, 126}, {"crescendo", 15, true, 1.3, 127},
         {"crescendo", 0, false, 0.7, 54},
     };
     const Json settings = emptyObject();
@@ -191,9 +191,9 @@ TEST(FillWriter, SubdivideSpreadsNotesEvenly)
         std::vector<int> offsets;
     };
     const std::vector<Case> cases{
-        {3, 0.5, {0, 2}},      {6, 0.5, {0, 2, 4}}, {2, 0.1, {0}},    {6, 1.0, {0, 1, 2, 3, 4, 5}},
-        {3, 1.0, {0, 1, 2}},   {2, 0.25, {0}},      {2, 0.75, {0, 1}}, {8, 0.3625, {0, 3, 5}},
-        {6, 0.0, {0}},         {12, 0.25, {0, 4, 8}},
+        {3, 0.5, {0, 2}},    {6, 0.5, {0, 2, 4}},   {2, 0.1, {0}},     {6, 1.0, {0, 1, 2, 3, 4, 5}},
+        {3, 1.0, {0, 1, 2}}, {2, 0.25, {0}},        {2, 0.75, {0, 1}}, {8, 0.3625, {0, 3, 5}},
+        {6, 0.0, {0}},       {12, 0.25, {0, 4, 8}},
     };
     const Json settings = emptyObject();
     for (const auto& c : cases)
@@ -237,21 +237,53 @@ struct RhythmCase
 TEST(FillWriter, RhythmsPlaceTheirCells)
 {
     const std::vector<RhythmCase> cases{
-        {"steady8 at 2 per quarter is every step", "steady8", 4, 2, 0.5, {{0, true, 0}, {1, false, 0}, {2, true, 1}, {3, false, 1}}},
+        {"steady8 at 2 per quarter is every step",
+         "steady8",
+         4,
+         2,
+         0.5,
+         {{0, true, 0}, {1, false, 0}, {2, true, 1}, {3, false, 1}}},
         {"steady8 at 3 per quarter is every step", "steady8", 3, 3, 0.5, {{0, true, 0}, {1, false, 0}, {2, false, 0}}},
-        {"steady8 at 6 per quarter is every third step", "steady8", 12, 6, 0.5,
+        {"steady8 at 6 per quarter is every third step",
+         "steady8",
+         12,
+         6,
+         0.5,
          {{0, true, 0}, {3, false, 0}, {6, true, 1}, {9, false, 1}}},
         {"steady8 at 4 per quarter", "steady8", 8, 4, 0.5, {{0, true, 0}, {2, false, 0}, {4, true, 1}, {6, false, 1}}},
-        {"steady16", "steady16", 6, 3, 0.5,
+        {"steady16",
+         "steady16",
+         6,
+         3,
+         0.5,
          {{0, true, 0}, {1, false, 0}, {2, false, 0}, {3, true, 1}, {4, false, 1}, {5, false, 1}}},
         {"late over two 3-step quarters", "late", 6, 3, 0.5, {{0, true, 0}, {3, true, 1}, {4, false, 1}, {5, false, 1}}},
         {"late over one quarter plays it whole", "late", 3, 3, 0.5, {{0, true, 0}, {1, false, 0}, {2, false, 0}}},
         {"unknown names play like late", "sideways", 6, 3, 0.5, {{0, true, 0}, {3, true, 1}, {4, false, 1}, {5, false, 1}}},
-        {"rise at full energy", "rise", 12, 3, 1.0,
-         {{0, true, 0}, {3, true, 1}, {5, false, 1}, {6, true, 2}, {8, false, 2}, {9, true, 3}, {10, false, 3}, {11, false, 3}}},
-        {"rise at no energy", "rise", 12, 3, 0.0,
+        {"rise at full energy",
+         "rise",
+         12,
+         3,
+         1.0,
+         {{0, true, 0},
+          {3, true, 1},
+          {5, false, 1},
+          {6, true, 2},
+          {8, false, 2},
+          {9, true, 3},
+          {10, false, 3},
+          {11, false, 3}}},
+        {"rise at no energy",
+         "rise",
+         12,
+         3,
+         0.0,
          {{0, true, 0}, {3, true, 1}, {6, true, 2}, {8, false, 2}, {9, true, 3}, {11, false, 3}}},
-        {"fall", "fall", 12, 3, 0.5,
+        {"fall",
+         "fall",
+         12,
+         3,
+         0.5,
          {{0, true, 0}, {1, false, 0}, {2, false, 0}, {3, true, 1}, {5, false, 1}, {6, true, 2}, {9, true, 3}}},
         {"groups of a 3-step fill", "groups", 3, 4, 0.5, {{0, true, 0}, {1, false, 0}, {2, false, 0}}},
         {"group ends of a 3-step fill", "groups_ends", 3, 4, 0.5, {{0, true, 0}, {2, false, 0}}},
@@ -430,7 +462,8 @@ TEST(FillFigureRules, TripletPlaysThreeNotesPerQuarter)
         std::map<int, double> offsets;
         for (const auto& n : run.placed)
             offsets[n.step] = n.hit.offset;
-        EXPECT_EQ(offsets, (std::map<int, double>{{0, 0.0}, {1, 0.3333}, {3, -0.3333}, {4, 0.0}, {5, 0.3333}, {7, -0.3333}}));
+        EXPECT_EQ(offsets,
+                  (std::map<int, double>{{0, 0.0}, {1, 0.3333}, {3, -0.3333}, {4, 0.0}, {5, 0.3333}, {7, -0.3333}}));
     }
 }
 

@@ -31,7 +31,8 @@ inline Pattern busyBar(const TimeSignature& meter)
 {
     std::vector<Lane> lanes;
     for (const auto& lane : laneKeys)
-        lanes.push_back(Lane{lane, std::vector<std::optional<Hit>>(static_cast<std::size_t>(meter.stepsPerBar()), note(90))});
+        lanes.push_back(Lane{lane,
+                             std::vector<std::optional<Hit>>(static_cast<std::size_t>(meter.stepsPerBar()), note(90))});
     return Pattern(meter, std::move(lanes));
 }
 

@@ -31,7 +31,8 @@ using Steps = std::vector<std::optional<Hit>>;
 // Five lanes that between them use every feature of a lane's settings: accents, ghost
 // notes with a chance, a ratchet, ties, pushes, a chance on the open hat that
 // chokes a closed hat, and cycles.
-const char* const fixtureStyle = R"({"name": "fixture", "time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {"kick": {"prob": [1, 0, 0, 0.2, 0, 0, 0.3, 0, 0.9, 0, 0.5, 0, 0, 0.1, 0, 0.4], "accent": [10, 0, 0, 0, -5, 0, 0, 0, 6, 0, 0, 0, -5, 0, 0, 0], "vel": [110, 6], "jitter": 0.01}, "snare": {"prob": [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0.3], "ghost": {"prob": [0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0], "vel": [30, 5], "chance": 0.7}, "play": {"ratchet": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.6], "strokes": [2, 3]}}, "hat_closed": {"prob": [0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5], "ties": [[1, 3], [9, 11]], "vel": [85, 10], "push": [0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1]}, "hat_open": {"prob": [0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0.5, 0], "play": {"chance": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.6, 1]}}, "perc": {"prob": [0, 0.1, 0, 0.1, 0, 0.1, 0, 0, 0, 0.1, 0, 0, 0, 0.1, 0, 0.1], "play": {"cycles": [{"step": 7, "every": 4, "on": 3, "prob": 0.8}, {"step": 11, "every": 2, "on": 2, "prob": 0.5}], "ratchet": 0.3, "strokes": [2, 3, 4], "chance": 0.5}}}})";
+const char* const fixtureStyle =
+    R"({"name": "fixture", "time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {"kick": {"prob": [1, 0, 0, 0.2, 0, 0, 0.3, 0, 0.9, 0, 0.5, 0, 0, 0.1, 0, 0.4], "accent": [10, 0, 0, 0, -5, 0, 0, 0, 6, 0, 0, 0, -5, 0, 0, 0], "vel": [110, 6], "jitter": 0.01}, "snare": {"prob": [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0.3], "ghost": {"prob": [0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0.3, 0, 0.3, 0.2, 0], "vel": [30, 5], "chance": 0.7}, "play": {"ratchet": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.6], "strokes": [2, 3]}}, "hat_closed": {"prob": [0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5, 0.95, 0.5, 0.8, 0.5], "ties": [[1, 3], [9, 11]], "vel": [85, 10], "push": [0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1, 0, -0.05, 0, 0.1]}, "hat_open": {"prob": [0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0.5, 0], "play": {"chance": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.6, 1]}}, "perc": {"prob": [0, 0.1, 0, 0.1, 0, 0.1, 0, 0, 0, 0.1, 0, 0, 0, 0.1, 0, 0.1], "play": {"cycles": [{"step": 7, "every": 4, "on": 3, "prob": 0.8}, {"step": 11, "every": 2, "on": 2, "prob": 0.5}], "ratchet": 0.3, "strokes": [2, 3, 4], "chance": 0.5}}}})";
 
 const Style& fixture()
 {
@@ -67,10 +68,14 @@ rv::Controls controlsWith(std::initializer_list<std::pair<std::string, double>> 
 // the expected texts were computed by a separate implementation of the draw.
 TEST(MotifGeneratorTest, GoldenMotifs)
 {
-    const rv::Controls lively = controlsWith({{"density", 0.8}, {"syncopation", 0.9}, {"ghosts", 0.9},
-                                              {"humanize", 0.7}, {"movement", 0.9}, {"intensity", 0.7}});
-    const rv::Controls rigid = controlsWith({{"density", 0.2}, {"syncopation", 0.1}, {"humanize", 0.0},
-                                             {"movement", 0.0}});
+    const rv::Controls lively = controlsWith({{"density", 0.8},
+                                              {"syncopation", 0.9},
+                                              {"ghosts", 0.9},
+                                              {"humanize", 0.7},
+                                              {"movement", 0.9},
+                                              {"intensity", 0.7}});
+    const rv::Controls rigid = controlsWith(
+        {{"density", 0.2}, {"syncopation", 0.1}, {"humanize", 0.0}, {"movement", 0.0}});
     const std::vector<std::pair<std::string, std::int64_t>> snareSeed = {{"snare", 99}};
     struct Case
     {
@@ -80,10 +85,17 @@ TEST(MotifGeneratorTest, GoldenMotifs)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"style defaults", 20240601, {}, R"({"time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {"kick": {"vel": [127, 0, 0, 122, 0, 0, 101, 0, 125, 0, 109, 0, 0, 115, 0, 0], "offset": [-0.0089, 0.0, 0.0, 0.0041, 0.0, 0.0, -0.0071, 0.0, 0.0117, 0.0, 0.013, 0.0, 0.0, -0.018, 0.0, 0.0]}, "snare": {"vel": [0, 0, 0, 0, 104, 0, 0, 33, 0, 0, 0, 0, 100, 0, 0, 0], "offset": [0.0, 0.0, 0.0, 0.0, -0.0034, 0.0, 0.0, 0.0106, 0.0, 0.0, 0.0, 0.0, -0.0184, 0.0, 0.0, 0.0], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.7, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0]}, "hat_closed": {"vel": [88, 85, 81, 90, 78, 102, 0, 85, 90, 80, 91, 90, 93, 76, 82, 96], "offset": [-0.0021, -0.0572, 0.0001, 0.109, -0.0104, -0.0655, 0.0, 0.088, 0.0222, -0.0616, 0.007, 0.0885, -0.0058, -0.0547, 0.0314, 0.0879]}, "hat_open": {"vel": [0, 0, 0, 0, 0, 0, 102, 0, 0, 0, 0, 0, 0, 0, 111, 0], "offset": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0259, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0184, 0.0], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.6, 1.0]}}})"},
-        {"lively controls in 3/4 with a snare seed", 7, {&lively, TimeSignature(3, 4, 4), nullptr, nullptr, &snareSeed},
+        {"style defaults",
+         20240601,
+         {},
+         R"({"time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {"kick": {"vel": [127, 0, 0, 122, 0, 0, 101, 0, 125, 0, 109, 0, 0, 115, 0, 0], "offset": [-0.0089, 0.0, 0.0, 0.0041, 0.0, 0.0, -0.0071, 0.0, 0.0117, 0.0, 0.013, 0.0, 0.0, -0.018, 0.0, 0.0]}, "snare": {"vel": [0, 0, 0, 0, 104, 0, 0, 33, 0, 0, 0, 0, 100, 0, 0, 0], "offset": [0.0, 0.0, 0.0, 0.0, -0.0034, 0.0, 0.0, 0.0106, 0.0, 0.0, 0.0, 0.0, -0.0184, 0.0, 0.0, 0.0], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.7, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0]}, "hat_closed": {"vel": [88, 85, 81, 90, 78, 102, 0, 85, 90, 80, 91, 90, 93, 76, 82, 96], "offset": [-0.0021, -0.0572, 0.0001, 0.109, -0.0104, -0.0655, 0.0, 0.088, 0.0222, -0.0616, 0.007, 0.0885, -0.0058, -0.0547, 0.0314, 0.0879]}, "hat_open": {"vel": [0, 0, 0, 0, 0, 0, 102, 0, 0, 0, 0, 0, 0, 0, 111, 0], "offset": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0259, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0184, 0.0], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.6, 1.0]}}})"},
+        {"lively controls in 3/4 with a snare seed",
+         7,
+         {&lively, TimeSignature(3, 4, 4), nullptr, nullptr, &snareSeed},
          R"({"time_signature": [3, 4], "steps_per_quarter": 4, "lanes": {"kick": {"vel": [127, 0, 0, 127, 0, 0, 126, 0, 0, 0, 0, 124], "offset": [0.0097, 0.0, 0.0, -0.0058, 0.0, 0.0, -0.0368, 0.0, 0.0, 0.0, 0.0, -0.0167]}, "snare": {"vel": [0, 0, 0, 0, 127, 34, 0, 0, 106, 43, 22, 127], "offset": [0.0, 0.0, 0.0, 0.0, -0.0285, -0.0139, 0.0, 0.0, -0.0152, 0.0223, 0.0444, 0.0134], "repeat": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 0.53, 1.0, 1.0, 1.0, 0.53, 0.53, 1.0]}, "hat_closed": {"vel": [102, 89, 110, 83, 97, 94, 0, 108, 105, 101, 115, 104], "offset": [0.0256, -0.0646, 0.0454, 0.096, -0.035, -0.0215, 0.0, 0.1071, 0.0036, -0.0335, -0.0363, 0.1602]}, "hat_open": {"vel": [0, 0, 0, 0, 0, 0, 94, 0, 0, 0, 127, 0], "offset": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -0.027, 0.0, 0.0, 0.0, 0.0079, 0.0], "chance": [1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.4, 1.0]}, "perc": {"vel": [0, 113, 0, 102, 0, 98, 0, 115, 0, 0, 0, 89], "offset": [0.0, 0.0176, 0.0, 0.0032, 0.0, 0.0063, 0.0, 0.0256, 0.0, 0.0, 0.0, -0.0771], "repeat": [1, 2, 1, 1, 1, 4, 1, 3, 1, 1, 1, 2], "chance": [1.0, 0.29, 1.0, 0.29, 1.0, 0.29, 1.0, 1.0, 1.0, 1.0, 1.0, 0.29], "every": [1, 1, 1, 1, 1, 1, 1, 4, 1, 1, 1, 1], "on": [1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1]}}})"},
-        {"rigid controls at 8 steps per quarter, negative seed", -31337, {&rigid, TimeSignature(4, 4, 8)},
+        {"rigid controls at 8 steps per quarter, negative seed",
+         -31337,
+         {&rigid, TimeSignature(4, 4, 8)},
          R"({"time_signature": [4, 4], "steps_per_quarter": 8, "lanes": {"kick": {"vel": [120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 116, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}, "snare": {"vel": [0, 0, 30, 0, 0, 0, 0, 0, 100, 0, 30, 0, 30, 0, 30, 0, 0, 0, 0, 0, 0, 0, 30, 0, 100, 0, 0, 0, 0, 0, 0, 0]}, "hat_closed": {"vel": [85, 0, 0, 0, 0, 0, 0, 0, 85, 0, 0, 0, 0, 0, 0, 0, 85, 0, 0, 0, 85, 0, 0, 0, 85, 0, 0, 0, 0, 0, 0, 0]}, "hat_open": {"vel": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}}})"},
     };
     for (const auto& c : cases)
@@ -189,9 +201,9 @@ TEST(MotifGeneratorTest, DrawOrderPerStep)
             EXPECT_EQ(steps[i].has_value(), u < 0.5) << "seed " << seed << " step " << i;
             if (steps[i])
             {
-                const int expectedRepeat = ur < 0.5 ? std::vector<int>{2, 3, 4}[std::min<std::size_t>(
-                                                          static_cast<std::size_t>(3.0 * us), 2)]
-                                                    : 1;
+                const int expectedRepeat =
+                    ur < 0.5 ? std::vector<int>{2, 3, 4}[std::min<std::size_t>(static_cast<std::size_t>(3.0 * us), 2)]
+                             : 1;
                 EXPECT_EQ(steps[i]->repeat, expectedRepeat) << "seed " << seed << " step " << i;
             }
         }
@@ -211,26 +223,46 @@ TEST(MotifGeneratorTest, ControlsShapeHits)
         std::function<void(const Steps&)> check;
     };
     const std::vector<Case> cases = {
-        {"probability 1 always sounds", "hat_closed", R"({"prob": )" + uniformProbs("1") + "}",
+        {"probability 1 always sounds",
+         "hat_closed",
+         R"({"prob": )" + uniformProbs("1") + "}",
          {{"density", 0.0}, {"syncopation", 0.0}},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_TRUE(h.has_value()); }},
-        {"probability 0 gives ghost notes only", "snare",
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_TRUE(h.has_value());
+         }},
+        {"probability 0 gives ghost notes only",
+         "snare",
          R"({"prob": )" + uniformProbs("0") + R"(, "ghost": {"prob": )" + uniformProbs("0.5") + R"(, "vel": [30, 0]}})",
          {{"ghosts", 1.0}, {"humanize", 0.0}},
          [](const Steps& s) {
-             for (const auto& h : s) { ASSERT_TRUE(h.has_value()); EXPECT_EQ(h->velocity, 30); }
+             for (const auto& h : s)
+             {
+                 ASSERT_TRUE(h.has_value());
+                 EXPECT_EQ(h->velocity, 30);
+             }
          }},
-        {"ghosts 0 gives no ghost notes", "snare",
+        {"ghosts 0 gives no ghost notes",
+         "snare",
          R"({"prob": )" + uniformProbs("0") + R"(, "ghost": {"prob": )" + uniformProbs("1") + "}}",
          {{"ghosts", 0.0}},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_FALSE(h.has_value()); }},
-        {"syncopation 1 makes a weight-1 kick step certain", "kick",
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_FALSE(h.has_value());
+         }},
+        {"syncopation 1 makes a weight-1 kick step certain",
+         "kick",
          R"({"prob": [0, 0.6, 0, 0.6, 0, 0.6, 0, 0.6, 0, 0.6, 0, 0.6, 0, 0.6, 0, 0.6]})",
          {{"syncopation", 1.0}},
-         [](const Steps& s) { for (std::size_t i = 1; i < s.size(); i += 2) EXPECT_TRUE(s[i].has_value()) << i; }},
-        {"humanize 0: no offsets, velocities (accent + mean) * factor", "kick",
-         R"({"prob": )" + uniformProbs("1") + R"(, "vel": [100, 30], "jitter": 0.4, "push": 0.3,)"
-             R"( "accent": [10, 0, 0, 0, -5, 0, 0, 0, 10, 0, 0, 0, -5, 0, 0, 0]})",
+         [](const Steps& s) {
+             for (std::size_t i = 1; i < s.size(); i += 2)
+                 EXPECT_TRUE(s[i].has_value()) << i;
+         }},
+        {"humanize 0: no offsets, velocities (accent + mean) * factor",
+         "kick",
+         R"({"prob": )" + uniformProbs("1")
+             + R"(, "vel": [100, 30], "jitter": 0.4, "push": 0.3,)"
+               R"( "accent": [10, 0, 0, 0, -5, 0, 0, 0, 10, 0, 0, 0, -5, 0, 0, 0]})",
          {{"humanize", 0.0}, {"intensity", 1.0}},
          [](const Steps& s) {
              for (std::size_t i = 0; i < s.size(); ++i)
@@ -243,16 +275,21 @@ TEST(MotifGeneratorTest, ControlsShapeHits)
                  EXPECT_EQ(s[i]->velocity, expected) << i;
              }
          }},
-        {"humanize 0 with intensity 0.5: velocities exact", "kick",
-         R"({"prob": )" + uniformProbs("1") + R"(, "vel": [80, 30], "accent": [11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
+        {"humanize 0 with intensity 0.5: velocities exact",
+         "kick",
+         R"({"prob": )" + uniformProbs("1")
+             + R"(, "vel": [80, 30], "accent": [11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
          {{"humanize", 0.0}},
          [](const Steps& s) {
              EXPECT_EQ(s[0]->velocity, 91);
-             for (std::size_t i = 1; i < s.size(); ++i) EXPECT_EQ(s[i]->velocity, 80);
+             for (std::size_t i = 1; i < s.size(); ++i)
+                 EXPECT_EQ(s[i]->velocity, 80);
          }},
-        {"movement 0: every chance 1, no cycle, no ratchet", "perc",
-         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"chance": 0, "ratchet": 1,)"
-             R"( "cycles": [{"step": 3, "every": 2, "on": 1, "prob": 1}]}})",
+        {"movement 0: every chance 1, no cycle, no ratchet",
+         "perc",
+         R"({"prob": )" + uniformProbs("1")
+             + R"(, "play": {"chance": 0, "ratchet": 1,)"
+               R"( "cycles": [{"step": 3, "every": 2, "on": 1, "prob": 1}]}})",
          {{"movement", 0.0}},
          [](const Steps& s) {
              for (const auto& h : s)
@@ -263,15 +300,27 @@ TEST(MotifGeneratorTest, ControlsShapeHits)
                  EXPECT_EQ(h->every, 1);
              }
          }},
-        {"movement above 0: play chance 0 plays with chance 0.05", "perc",
-         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"chance": 0}})", {{"movement", 0.3}},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_EQ(h->chance, 0.05); }},
-        {"movement 0.5 on play chance 0.5 gives 0.5", "perc",
-         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"chance": 0.5}})", {{"movement", 0.5}},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_EQ(h->chance, 0.5); }},
-        {"a certain cycle hit where no main hit sounds", "ride",
-         R"({"prob": )" + uniformProbs("0") + R"(, "accent": [0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],)"
-             R"( "play": {"cycles": [{"step": 3, "every": 4, "on": 2, "prob": 0.5}]}})",
+        {"movement above 0: play chance 0 plays with chance 0.05",
+         "perc",
+         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"chance": 0}})",
+         {{"movement", 0.3}},
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_EQ(h->chance, 0.05);
+         }},
+        {"movement 0.5 on play chance 0.5 gives 0.5",
+         "perc",
+         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"chance": 0.5}})",
+         {{"movement", 0.5}},
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_EQ(h->chance, 0.5);
+         }},
+        {"a certain cycle hit where no main hit sounds",
+         "ride",
+         R"({"prob": )" + uniformProbs("0")
+             + R"(, "accent": [0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],)"
+               R"( "play": {"cycles": [{"step": 3, "every": 4, "on": 2, "prob": 0.5}]}})",
          {{"movement", 1.0}, {"humanize", 0.0}},
          [](const Steps& s) {
              for (std::size_t i = 0; i < s.size(); ++i)
@@ -279,12 +328,22 @@ TEST(MotifGeneratorTest, ControlsShapeHits)
              ASSERT_TRUE(s[3].has_value());
              EXPECT_EQ(*s[3], Hit(107, 0.0, 1, 1.0, 4, 2));
          }},
-        {"strokes [3] with ratchet 1 at movement 0.5", "snare",
-         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"ratchet": 1, "strokes": [3]}})", {{"movement", 0.5}},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_EQ(h->repeat, 3); }},
-        {"probability 0 without ghosts or cycles stays empty", "hat_closed",
-         R"({"prob": )" + uniformProbs("0") + R"(, "ties": [[6, 14]]})", {},
-         [](const Steps& s) { for (const auto& h : s) EXPECT_FALSE(h.has_value()); }},
+        {"strokes [3] with ratchet 1 at movement 0.5",
+         "snare",
+         R"({"prob": )" + uniformProbs("1") + R"(, "play": {"ratchet": 1, "strokes": [3]}})",
+         {{"movement", 0.5}},
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_EQ(h->repeat, 3);
+         }},
+        {"probability 0 without ghosts or cycles stays empty",
+         "hat_closed",
+         R"({"prob": )" + uniformProbs("0") + R"(, "ties": [[6, 14]]})",
+         {},
+         [](const Steps& s) {
+             for (const auto& h : s)
+                 EXPECT_FALSE(h.has_value());
+         }},
     };
     for (const auto& c : cases)
     {
@@ -422,7 +481,8 @@ TEST(MotifGeneratorTest, ChokeHatsOnlyUnderSureOpenHats)
     }
     const Pattern onlyClosed = Pattern(TimeSignature(4, 4, 4)).withHit("hat_closed", 2, Hit(80));
     EXPECT_EQ(rv::chokeHats(onlyClosed), onlyClosed);
-    const Pattern onlyOpen = Pattern(TimeSignature(4, 4, 4)).withHit("hat_closed", 2, Hit(80)).withHit("hat_open", 2, Hit(9));
+    const Pattern
+        onlyOpen = Pattern(TimeSignature(4, 4, 4)).withHit("hat_closed", 2, Hit(80)).withHit("hat_open", 2, Hit(9));
     EXPECT_EQ(rv::chokeHats(onlyOpen).laneNames(), std::vector<std::string>{"hat_open"});
 }
 

@@ -71,7 +71,8 @@ TEST(RandomTest, LabelledStreamsAreIndependentAndReproducible)
     };
     const std::vector<Case> cases = {
         {"seed 7 lane/kick", Pcg32(7u, {"lane", "kick"}), {0x0ca01703u, 0x9ad0ad08u, 0xd671c02cu}},
-        {"seed -1 bar/verse/3", Pcg32(static_cast<std::uint64_t>(std::int64_t{-1}), {"bar", "verse", 3}),
+        {"seed -1 bar/verse/3",
+         Pcg32(static_cast<std::uint64_t>(std::int64_t{-1}), {"bar", "verse", 3}),
          {0xc48a5f45u, 0x76e2912du, 0x3334067eu}},
         {"seed 7 play/kick", Pcg32(7u, {"play", "kick"}), {}},
         {"seed 8 lane/kick", Pcg32(8u, {"lane", "kick"}), {}},
@@ -114,7 +115,8 @@ TEST(RandomTest, UniformIntUsesOneOutputAndHandlesEdgeRanges)
         std::int64_t a;
         std::int64_t b;
     };
-    const std::vector<Case> cases = {{3, 3}, {0, 9}, {-5, 5}, {lowest, highest}, {lowest, lowest + 2}, {highest - 1, highest}};
+    const std::vector<Case> cases = {
+        {3, 3}, {0, 9}, {-5, 5}, {lowest, highest}, {lowest, lowest + 2}, {highest - 1, highest}};
     for (const auto& c : cases)
     {
         Pcg32 stream(11u, {"int"});
@@ -167,7 +169,8 @@ TEST(RandomTest, WeightedIndexFollowsWeightsAndFallbacks)
             Pcg32 reference = stream;
             const std::uint32_t output = reference.next();
             const std::size_t index = stream.weightedIndex(c.weights);
-            const std::size_t expected = c.expected < 0 ? output % c.weights.size() : static_cast<std::size_t>(c.expected);
+            const std::size_t expected = c.expected < 0 ? output % c.weights.size()
+                                                        : static_cast<std::size_t>(c.expected);
             EXPECT_EQ(index, expected) << c.what << " seed " << seed;
             EXPECT_EQ(stream, reference) << c.what;
         }

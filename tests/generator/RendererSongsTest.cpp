@@ -58,7 +58,10 @@ Song everythingSong()
     bridge.bpm = 100.0;
     bridge.fillEdits = {FillEdit{1, cellEdit("snare", 2, 127)}, FillEdit{0, cellEdit("ride", 0, 60)}};
     Section hold = section("hold", 2, 0.5, "medium", "auto");
-    hold.frozen = std::vector<FrozenEvent>{{0, "kick", 110}, {480, "snare", 96}, {1440, "hat_open", 300}, {4000, "kick", 1}};
+    hold.frozen = std::vector<FrozenEvent>{{0, "kick", 110},
+                                           {480, "snare", 96},
+                                           {1440, "hat_open", 300},
+                                           {4000, "kick", 1}};
     Section breakdown = section("break", 2, 0.3, "stop", "auto");
     Section drop = section("drop", 2, 0.8, "drop", "on");
     Section outro = section("outro", 2, 0.6, "small", "off");
@@ -132,8 +135,9 @@ void expectConsistent(const RenderedSong& song, const Song& source, const std::s
         }
         firstBar += span.bars;
         start = span.endTick;
-        EXPECT_EQ(span.endTick, song.bars[static_cast<std::size_t>(firstBar - 1)].tick
-                                    + TimeSignature(span.numerator, span.denominator, span.stepsPerQuarter).ticksPerBar());
+        EXPECT_EQ(span.endTick,
+                  song.bars[static_cast<std::size_t>(firstBar - 1)].tick
+                      + TimeSignature(span.numerator, span.denominator, span.stepsPerQuarter).ticksPerBar());
         const auto fills = std::count_if(song.fills.begin(), song.fills.end(),
                                          [&](const FillSpan& fill) { return fillBelongsTo(fill, span); });
         const bool hasFill = !span.frozen && span.fill != "none";
@@ -251,10 +255,8 @@ TEST(RenderBuiltinStyles, RendersMatchTheirRecordedHashes)
         std::uint64_t hash;
     };
     const std::vector<Case> cases{
-        {"synthwave_drive", false, 9198278672651948736ULL},
-        {"jazz_waltz", false, 7184871954366288508ULL},
-        {"funk_16ths", false, 1445631102292882373ULL},
-        {"rock_straight", true, 16687153388038963042ULL},
+        {"synthwave_drive", false, 9198278672651948736ULL}, {"jazz_waltz", false, 7184871954366288508ULL},
+        {"funk_16ths", false, 1445631102292882373ULL},      {"rock_straight", true, 16687153388038963042ULL},
         {"blues_shuffle", true, 7747325543556321837ULL},
     };
     for (const Case& c : cases)

@@ -25,8 +25,12 @@ namespace {
 using namespace rv;
 using namespace rv::test;
 
-const Pattern backbeat = motif({{"kick", 0, Hit(100)}, {"kick", 8, Hit(100)}, {"snare", 4, Hit(100)},
-                                {"snare", 12, Hit(100)}, {"hat_closed", 2, Hit(80)}, {"hat_closed", 6, Hit(80)}});
+const Pattern backbeat = motif({{"kick", 0, Hit(100)},
+                                {"kick", 8, Hit(100)},
+                                {"snare", 4, Hit(100)},
+                                {"snare", 12, Hit(100)},
+                                {"hat_closed", 2, Hit(80)},
+                                {"hat_closed", 6, Hit(80)}});
 
 bool crashOnDownbeat(const Pattern& bar)
 {
@@ -259,7 +263,9 @@ TEST(RenderSong, EarlyNoteIsHeldAtTheSectionStartOnlyInItsFirstBar)
 {
     const Pattern groove = motif({{"snare", 0, Hit(100, -0.25)}});
     const RenderedSong out = render(plainSong({section("intro", 1), section("verse", 2)}), plainStyle(), &groove);
-    EXPECT_EQ(ticksOf(laneEvents(out.events, "snare", 0)), (std::vector<int>{0, }));
+    EXPECT_EQ(ticksOf(laneEvents(out.events, "snare", 0)), (std::vector<int>{
+                                                               0,
+                                                           }));
     EXPECT_EQ(ticksOf(laneEvents(out.events, "snare", 1)), (std::vector<int>{1920, 3840 - 30}));
 }
 
@@ -274,8 +280,13 @@ TEST(SwingTicks, DelaysOddStepsOfEvenGrids)
         int ticks;
     };
     const std::vector<Case> cases{
-        {4, 1, 0.5, 20},   {4, 2, 0.5, 0},   {4, 3, 1.0, 40}, {3, 1, 0.5, 0},
-        {2, 1, 0.5, 40},   {6, 1, 0.5, 13},  {4, 1, 0.0625, 2}, // 2.5 rounds to 2
+        {4, 1, 0.5, 20},
+        {4, 2, 0.5, 0},
+        {4, 3, 1.0, 40},
+        {3, 1, 0.5, 0},
+        {2, 1, 0.5, 40},
+        {6, 1, 0.5, 13},
+        {4, 1, 0.0625, 2}, // 2.5 rounds to 2
         {4, 1, 0.1875, 8}, // 7.5 rounds to 8
         {4, 1, std::numeric_limits<double>::quiet_NaN(), 0},
     };
@@ -310,8 +321,11 @@ TEST(CrashDownbeat, SetsCrashAndKickByIntensity)
     };
     for (const Case& c : cases)
     {
-        Pattern bar = motif({{"hat_closed", 0, Hit(80)}, {"hat_pedal", 0, Hit(80)}, {"hat_open", 0, Hit(80)},
-                             {"ride", 0, Hit(80)}, {"hat_closed", 2, Hit(80)}});
+        Pattern bar = motif({{"hat_closed", 0, Hit(80)},
+                             {"hat_pedal", 0, Hit(80)},
+                             {"hat_open", 0, Hit(80)},
+                             {"ride", 0, Hit(80)},
+                             {"hat_closed", 2, Hit(80)}});
         bar = bar.withHit("kick", 0, c.oldKick);
         const Pattern result = crashDownbeat(bar, c.factor);
         EXPECT_EQ(result.hit("crash", 0), Hit(c.crash)) << c.factor;
@@ -451,8 +465,8 @@ TEST(RenderSong, MotifChoiceFallsBackToMotifAOrAGeneratedGroove)
         int recorded;
     };
     const std::vector<Case> cases{
-        {0, true, 1, 0}, {1, true, 1, 1}, {2, true, 1, 0}, {-1, true, 1, 0}, {2, false, 1, -1}, {1, false, 1, 1},
-        {1, true, 0, 0},
+        {0, true, 1, 0},   {1, true, 1, 1},  {2, true, 1, 0}, {-1, true, 1, 0},
+        {2, false, 1, -1}, {1, false, 1, 1}, {1, true, 0, 0},
     };
     const std::vector<Pattern> further{motifB};
     for (const Case& c : cases)
@@ -508,8 +522,8 @@ TEST(RenderSong, FrozenSectionPlaysItsNotesAndLeavesLaterSectionsAlone)
                      section("chorus", 2, 0.9, "large", "auto")};
     const RenderedSong open = renderSong(song, style, nullptr, &backbeat, nullptr, nullptr);
 
-    song.sections[1].frozen = std::vector<FrozenEvent>{
-        {0, "kick", 100}, {480, "snare", 0}, {960, "snare", 200}, {-5, "kick", 90}, {3840, "kick", 90}, {3839, "perc", 64}};
+    song.sections[1].frozen = std::vector<FrozenEvent>{{0, "kick", 100}, {480, "snare", 0},  {960, "snare", 200},
+                                                       {-5, "kick", 90}, {3840, "kick", 90}, {3839, "perc", 64}};
     const RenderedSong frozen = renderSong(song, style, nullptr, &backbeat, nullptr, nullptr);
 
     const SectionSpan& span = frozen.sections[1];

@@ -32,8 +32,7 @@ inline Style plainStyle()
 
 // One cell of a grid edit: the lane, the step, its velocity (0 clears it) and
 // its chance and every/on condition.
-inline StepEdit cellEdit(const std::string& lane, int step, int velocity, double chance = 1.0, int every = 1,
-                         int on = 1)
+inline StepEdit cellEdit(const std::string& lane, int step, int velocity, double chance = 1.0, int every = 1, int on = 1)
 {
     StepEdit edit;
     edit.lane = lane;

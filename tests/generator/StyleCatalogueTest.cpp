@@ -97,8 +97,8 @@ TEST(StyleCatalogue, UserCategoriesFollowTheGenresAlphabetically)
 
     const auto names = categoryNames(rv::styleCatalogue(library));
     const std::vector<std::string> expected{
-        "Synthwave", "80s",     "Pop",   "Rock",  "Funk & Soul", "Hip-Hop", "Electronic", "Latin & Caribbean",
-        "Jazz & Blues", "Ambient", "Other", "World", "rock",
+        "Synthwave",         "80s",          "Pop",     "Rock",  "Funk & Soul", "Hip-Hop", "Electronic",
+        "Latin & Caribbean", "Jazz & Blues", "Ambient", "Other", "World",       "rock",
     };
     EXPECT_EQ(names, expected);
 
@@ -198,11 +198,9 @@ TEST(StyleCatalogue, GenreRankIsExactPosition)
 TEST(StyleCatalogue, ToLowerChangesOnlyAsciiLetters)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"UK Garage 2-step", "uk garage 2-step"},
-        {"AZ@[`az{", "az@[`az{"},
+        {"UK Garage 2-step", "uk garage 2-step"},         {"AZ@[`az{", "az@[`az{"},
         {"\xC3\x84\xC3\x96X", "\xC3\x84\xC3\x96x"}, // "ÄÖX": the umlauts stay upper-case bytes
-        {std::string("A\0B", 3), std::string("a\0b", 3)},
-        {"", ""},
+        {std::string("A\0B", 3), std::string("a\0b", 3)}, {"", ""},
     };
     for (const auto& [text, lowered] : cases)
         EXPECT_EQ(rv::toLower(text), lowered) << text;

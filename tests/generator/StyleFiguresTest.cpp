@@ -96,8 +96,7 @@ void expectFigureInEverySection(const std::vector<Measured>& measured)
     for (const Measured& m : measured)
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
             for (const SectionFigures& section : m.bySeed[i].sections)
-                EXPECT_EQ(section.figureShare, 1.0)
-                    << m.style.name << " seed " << songSeeds()[i] << " " << section.name;
+                EXPECT_EQ(section.figureShare, 1.0) << m.style.name << " seed " << songSeeds()[i] << " " << section.name;
 }
 
 // Guards a verse that breathes: an 8-bar section plays at least three
@@ -122,7 +121,7 @@ void expectEightBarSectionsVary(const std::vector<Measured>& measured)
 // Also guards the reading itself: every figure fill is traced to its figure.
 void expectFillsOfTheGenre(const std::vector<Measured>& measured)
 {
-    const std::vector<std::string> noRolls{"jazz_swing",   "jazz_waltz",      "bossa_nova", "lofi_hip_hop",
+    const std::vector<std::string> noRolls{"jazz_swing",      "jazz_waltz", "bossa_nova", "lofi_hip_hop",
                                            "reggae_one_drop", "pop_ballad", "boom_bap",   "uk_garage"};
     for (const Measured& m : measured)
         for (std::size_t i = 0; i < m.bySeed.size(); ++i)
@@ -130,8 +129,8 @@ void expectFillsOfTheGenre(const std::vector<Measured>& measured)
             {
                 if (fill.type == "build")
                     continue;
-                const std::string where = m.style.name + " seed " + std::to_string(songSeeds()[i]) + " "
-                                          + fill.section + " " + fill.type + " " + fill.figure;
+                const std::string where = m.style.name + " seed " + std::to_string(songSeeds()[i]) + " " + fill.section
+                                          + " " + fill.type + " " + fill.figure;
                 EXPECT_FALSE(fill.figure.empty()) << where;
                 if (!rv::contains(noRolls, m.style.name))
                     continue;

@@ -132,11 +132,13 @@ TEST(StyleTest, LaneChecksAndMessages)
         {R"("ghost": {"prob": [0.5]})", "invalid_argument: lane kick: ghost.prob must have 16 values"},
         {R"("ghost": {"vel": [30]})", "out_of_range: invalid vector subscript"},
         {R"("ghost": 3)", "ok"},
-        {R"("ghost": {"chance": [0.5]})", "invalid_argument: lane kick: ghost.chance must have 16 values within [0, 1]"},
+        {R"("ghost": {"chance": [0.5]})",
+         "invalid_argument: lane kick: ghost.chance must have 16 values within [0, 1]"},
         {R"("ghost": {"chance": 1.5})", "invalid_argument: lane kick: ghost.chance must have 16 values within [0, 1]"},
         {R"("play": {"chance": 0.5})", "ok"},
         {R"("play": {"chance": -0.1})", "invalid_argument: lane kick: play.chance must have 16 values within [0, 1]"},
-        {R"("play": {"ratchet": [0.5]})", "invalid_argument: lane kick: play.ratchet must have 16 values within [0, 1]"},
+        {R"("play": {"ratchet": [0.5]})",
+         "invalid_argument: lane kick: play.ratchet must have 16 values within [0, 1]"},
         {R"("play": "x")", "ok"},
         {R"("play": {"strokes": []})", "invalid_argument: lane kick: play.strokes must be within [2, 4]"},
         {R"("play": {"strokes": [2, 3]})", "ok"},
@@ -356,11 +358,11 @@ TEST(StyleTest, LanesForFollowsTheStepMaps)
         probs += (i ? ", " : "") + std::to_string(i + 1) + "e-2";
         accents += (i ? ", " : "") + std::to_string(i);
     }
-    const std::string lane = R"({"prob": [)" + probs + R"(], "accent": [)" + accents
-                             + R"(], "ghost": {"prob": [)" + probs + R"(]}, "play": {"ratchet": [)" + probs
-                             + R"(], "chance": [)" + probs
-                             + R"(], "cycles": [{"step": 3, "every": 2, "on": 2, "prob": 0.5}, {"step": 13, "every": 4, "on": 1, "prob": 0.25}]},)"
-                             + R"( "ties": [[1, 14], [9], [4, 5]], "push": 0.1})";
+    const std::string lane =
+        R"({"prob": [)" + probs + R"(], "accent": [)" + accents + R"(], "ghost": {"prob": [)" + probs
+        + R"(]}, "play": {"ratchet": [)" + probs + R"(], "chance": [)" + probs
+        + R"(], "cycles": [{"step": 3, "every": 2, "on": 2, "prob": 0.5}, {"step": 13, "every": 4, "on": 1, "prob": 0.25}]},)"
+        + R"( "ties": [[1, 14], [9], [4, 5]], "push": 0.1})";
     const Style style = parse(R"({"name": "s", "lanes": {"snare": )" + lane + R"(, "kick": )" + lane + "}}");
     const LaneSpec& source = style.lanes[0].second;
 
@@ -435,7 +437,8 @@ TEST(StyleTest, MetersEntriesOverrideFitting)
               "invalid_argument: style m, meter 3/4, lane snare: wrong number of steps");
 
     const std::vector<std::pair<std::string, std::string>> failures = {
-        {R"({"3/4": {"lanes": {"snare": {"prob": [1]}}}})", "invalid_argument: lane snare: 1 probabilities, expected 12"},
+        {R"({"3/4": {"lanes": {"snare": {"prob": [1]}}}})",
+         "invalid_argument: lane snare: 1 probabilities, expected 12"},
         {R"({"4/0": {"lanes": {}}})", "invalid_argument: invalid time signature 4/0"},
         {R"({"x/4": {"lanes": {}}})", "invalid_argument: meters: invalid time signature x/4"},
         {R"({"4/": {"lanes": {}}})", "invalid_argument: meters: invalid time signature 4/"},

@@ -152,8 +152,7 @@ TEST(Energy, ThinHatsKeepsBeatsAndHalfBeats)
     EXPECT_EQ(level1.laneSteps("kick"), groove.laneSteps("kick"));
 
     const Pattern level2 = rv::thinHats(groove, 2);
-    EXPECT_EQ(velocities(level2, "hat_closed"),
-              (std::vector<int>{80, 0, 0, 0, 80, 0, 0, 0, 80, 0, 0, 0, 80, 0, 0, 0}));
+    EXPECT_EQ(velocities(level2, "hat_closed"), (std::vector<int>{80, 0, 0, 0, 80, 0, 0, 0, 80, 0, 0, 0, 80, 0, 0, 0}));
 
     // The worked case: an open hat of 90 on step 4 with no closed hat there.
     const Pattern lone = rv::thinHats(bar({{"hat_open", 4, 90}}), 1);
@@ -359,8 +358,11 @@ TEST(Variations, TransformsDrawAFixedNumberOfOutputs)
         {"move_kick without kicks", rv::varMoveKick, empty, lanes, {0}},
         {"move_kick without a kick spec", rv::varMoveKick, richGroove(), {}, {0}},
         {"move_kick with a target", rv::varMoveKick, richGroove(), lanes, {2}},
-        {"move_kick without a target", rv::varMoveKick, bar({{"kick", 2, 90}}),
-         LaneSpecs{{"kick", specWithProb(std::vector<double>(16, 0.0))}}, {1}},
+        {"move_kick without a target",
+         rv::varMoveKick,
+         bar({{"kick", 2, 90}}),
+         LaneSpecs{{"kick", specWithProb(std::vector<double>(16, 0.0))}},
+         {1}},
         {"double_kick without kicks", rv::varDoubleKick, empty, lanes, {0}},
         {"double_kick", rv::varDoubleKick, richGroove(), lanes, {1}},
         {"shift without hits", rv::varShift, empty, lanes, {1}},
@@ -466,9 +468,15 @@ TEST(Variations, ShiftStaysInTheBarAndOffOtherHits)
         std::optional<int> to;
     };
     const std::vector<Case> cases{
-        {0, -1, std::nullopt}, {15, 1, std::nullopt}, {0, 1, std::nullopt},
-        {1, -1, std::nullopt}, {5, 1, std::nullopt},  {8, 1, 9},
-        {8, -1, 7},            {1, 1, 2},             {16, -1, std::nullopt},
+        {0, -1, std::nullopt},
+        {15, 1, std::nullopt},
+        {0, 1, std::nullopt},
+        {1, -1, std::nullopt},
+        {5, 1, std::nullopt},
+        {8, 1, 9},
+        {8, -1, 7},
+        {1, 1, 2},
+        {16, -1, std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -483,8 +491,8 @@ TEST(Variations, ShiftStaysInTheBarAndOffOtherHits)
         EXPECT_EQ(shifted.hits().size(), groove.hits().size());
     }
 
-    const Pattern edges =
-        bar({{"kick", 0, 100}, {"kick", 15, 100}, {"snare", 0, 90}, {"snare", 1, 90}, {"perc", 15, 70}});
+    const Pattern edges = bar(
+        {{"kick", 0, 100}, {"kick", 15, 100}, {"snare", 0, 90}, {"snare", 1, 90}, {"perc", 15, 70}});
     for (std::uint64_t seed = 1; seed <= 100; ++seed)
     {
         Pcg32 stream = variationStream(seed);
@@ -520,13 +528,18 @@ TEST(Variations, MovableStepsSkipSureHits)
 // draw is below 0.6, and the opened hat is 8 louder with the same offset.
 TEST(Variations, OpenHatOpensAHalfBeat)
 {
-    const Pattern groove = bar({{"hat_closed", 0, 80}, {"hat_closed", 2, 70, 0.03}, {"hat_closed", 3, 60},
-                                {"hat_closed", 10, 75}, {"hat_closed", 14, 124}});
+    const Pattern groove = bar({{"hat_closed", 0, 80},
+                                {"hat_closed", 2, 70, 0.03},
+                                {"hat_closed", 3, 60},
+                                {"hat_closed", 10, 75},
+                                {"hat_closed", 14, 124}});
     const std::vector<int> candidates{2, 10, 14};
     for (std::uint64_t seed = 1; seed <= 60; ++seed)
     {
         Pcg32 reference = variationStream(seed);
-        const int expected = reference.uniform() < 0.6 ? 14 : candidates[static_cast<std::size_t>(reference.uniformInt(0, 2))];
+        const int expected = reference.uniform() < 0.6
+                                 ? 14
+                                 : candidates[static_cast<std::size_t>(reference.uniformInt(0, 2))];
         Pcg32 stream = variationStream(seed);
         const Pattern opened = rv::varOpenHat(groove, stream, {});
         EXPECT_EQ(stream, reference);

@@ -115,8 +115,8 @@ TEST(Clip, LoopBarsFoldCycleLengths)
         int bars;
     };
     const std::vector<Case> cases{
-        {{}, 1}, {{1, 1}, 1}, {{3}, 3}, {{3, 4}, 12}, {{2, 3, 4}, 12}, {{8, 3}, 24}, {{5, 7}, 7}, {{5, 6}, 6},
-        {{8, 7, 5, 3}, 8},
+        {{}, 1},      {{1, 1}, 1}, {{3}, 3},    {{3, 4}, 12},      {{2, 3, 4}, 12},
+        {{8, 3}, 24}, {{5, 7}, 7}, {{5, 6}, 6}, {{8, 7, 5, 3}, 8},
     };
     for (const Case& c : cases)
     {
@@ -139,8 +139,9 @@ TEST(Clip, PatternClipPlaysCyclingHitsOnTheirTurn)
     EXPECT_FALSE(clip.liveDraw);
     EXPECT_EQ(clip.channel, 9);
     EXPECT_EQ(clip.tempo, (std::vector<TempoPoint>{{0, 100.0}}));
-    EXPECT_EQ(noteOns(clip), (std::vector<std::tuple<int, int, int>>{
-                                 {0, 36, 100}, {1920, 36, 100}, {1920 + 480, 38, 90}, {3840, 36, 100}}));
+    EXPECT_EQ(
+        noteOns(clip),
+        (std::vector<std::tuple<int, int, int>>{{0, 36, 100}, {1920, 36, 100}, {1920 + 480, 38, 90}, {3840, 36, 100}}));
 }
 
 // A cycling open hat chokes the closed hat of its step only on its own turns.
@@ -151,8 +152,8 @@ TEST(Clip, CyclingOpenHatChokesTheClosedHatOnItsTurns)
                                          {"hat_open", 2, Hit(90, 0.0, 1, 1.0, 2, 1)}});
     const Clip clip = buildPatternClip(pattern, gmMapping(), 120.0, 0.0);
     EXPECT_EQ(clip.lengthTicks, 3840);
-    EXPECT_EQ(noteOns(clip), (std::vector<std::tuple<int, int, int>>{
-                                 {0, 42, 80}, {240, 46, 90}, {1920, 42, 80}, {1920 + 240, 42, 81}}));
+    EXPECT_EQ(noteOns(clip),
+              (std::vector<std::tuple<int, int, int>>{{0, 42, 80}, {240, 46, 90}, {1920, 42, 80}, {1920 + 240, 42, 81}}));
 }
 
 // Strokes pushed outside the loop must wrap into it; chance hits make the
@@ -194,9 +195,9 @@ TEST(Clip, SwingDelaysOddStepsOfEvenGrids)
         int delay;
     };
     const std::vector<Case> cases{
-        {4, 1, 1.0, 40}, {4, 2, 1.0, 0}, {4, 3, 0.5, 20}, {3, 1, 1.0, 0}, {8, 1, 1.0, 20},
-        {4, 1, 0.0625, 2}, // 2.5 ticks: halves to even
-        {4, 1, 0.3, 12},   {4, 1, 7.0, 40}, // swing is held to 0..1
+        {4, 1, 1.0, 40}, {4, 2, 1.0, 0},  {4, 3, 0.5, 20},
+        {3, 1, 1.0, 0},  {8, 1, 1.0, 20}, {4, 1, 0.0625, 2}, // 2.5 ticks: halves to even
+        {4, 1, 0.3, 12}, {4, 1, 7.0, 40},                    // swing is held to 0..1
     };
     for (const Case& c : cases)
         EXPECT_EQ(swingTicks(TimeSignature(4, 4, c.stepsPerQuarter), c.step, c.swing), c.delay)
@@ -278,8 +279,10 @@ TEST(Clip, SongClipTakesItsRangeAndMergesAlternativesForDraws)
         bool withAlternative;
         bool fixedFlag;
     };
-    const std::vector<Case> cases{
-        {false, false, false, false}, {true, false, true, false}, {false, true, true, true}, {true, true, true, false}};
+    const std::vector<Case> cases{{false, false, false, false},
+                                  {true, false, true, false},
+                                  {false, true, true, true},
+                                  {true, true, true, false}};
     for (const Case& c : cases)
     {
         const Clip clip = buildSongClip(song, gmMapping(), 1920, 3840, true, c.liveDraw, c.fixedDraw);
@@ -290,13 +293,17 @@ TEST(Clip, SongClipTakesItsRangeAndMergesAlternativesForDraws)
         EXPECT_EQ(clip.fixedDraw, c.fixedFlag);
 
         const std::int64_t rimKey = hitKey(1, "rim", 0);
-        const std::vector<ClipEvent> expected =
-            c.withAlternative
-                ? std::vector<ClipEvent>{{0, 0x99, 36, 101, -1, 1.0, true},   {0, 0x99, 37, 40, rimKey, 0.3, false},
-                                         {48, 0x89, 36, 0, -1, 1.0, true},    {48, 0x89, 37, 0, rimKey, 0.3, false},
-                                         {480, 0x99, 38, 90, -1, 1.0, true},  {490, 0x89, 38, 0, -1, 1.0, true}}
-                : std::vector<ClipEvent>{{0, 0x99, 36, 101, -1, 1.0, true},   {48, 0x89, 36, 0, -1, 1.0, true},
-                                         {480, 0x99, 38, 90, -1, 1.0, true},  {490, 0x89, 38, 0, -1, 1.0, true}};
+        const std::vector<ClipEvent> expected = c.withAlternative
+                                                    ? std::vector<ClipEvent>{{0, 0x99, 36, 101, -1, 1.0, true},
+                                                                             {0, 0x99, 37, 40, rimKey, 0.3, false},
+                                                                             {48, 0x89, 36, 0, -1, 1.0, true},
+                                                                             {48, 0x89, 37, 0, rimKey, 0.3, false},
+                                                                             {480, 0x99, 38, 90, -1, 1.0, true},
+                                                                             {490, 0x89, 38, 0, -1, 1.0, true}}
+                                                    : std::vector<ClipEvent>{{0, 0x99, 36, 101, -1, 1.0, true},
+                                                                             {48, 0x89, 36, 0, -1, 1.0, true},
+                                                                             {480, 0x99, 38, 90, -1, 1.0, true},
+                                                                             {490, 0x89, 38, 0, -1, 1.0, true}};
         EXPECT_EQ(clip.events, expected) << c.liveDraw << c.fixedDraw;
     }
 }
@@ -309,12 +316,11 @@ TEST(Clip, ClipEventsReleaseBeforeTheyStrikeAndStopAtTheEnd)
                               eventAt(950, "hat_open", 70), eventAt(960, "ride", 60)};
     const std::vector<ClipEvent> messages = buildClipEvents(events, gmMapping(), 960);
 
-    const std::vector<ClipEvent> expected{
-        {0, 0x99, 36, 100, -1, 1.0, true}, {48, 0x89, 36, 0, -1, 1.0, true},
-        {48, 0x99, 36, 1, -1, 1.0, true},   // velocity 0 would be a note-off
-        {48, 0x99, 38, 127, -1, 1.0, true}, // above 127 would corrupt the stream
-        {96, 0x89, 36, 0, -1, 1.0, true},  {96, 0x89, 38, 0, -1, 1.0, true},
-        {950, 0x99, 46, 70, -1, 1.0, true}, {960, 0x89, 46, 0, -1, 1.0, true}};
+    const std::vector<ClipEvent> expected{{0, 0x99, 36, 100, -1, 1.0, true},  {48, 0x89, 36, 0, -1, 1.0, true},
+                                          {48, 0x99, 36, 1, -1, 1.0, true},   // velocity 0 would be a note-off
+                                          {48, 0x99, 38, 127, -1, 1.0, true}, // above 127 would corrupt the stream
+                                          {96, 0x89, 36, 0, -1, 1.0, true},   {96, 0x89, 38, 0, -1, 1.0, true},
+                                          {950, 0x99, 46, 70, -1, 1.0, true}, {960, 0x89, 46, 0, -1, 1.0, true}};
     EXPECT_EQ(messages, expected);
 
     DrumMapping channelOne = gmMapping();

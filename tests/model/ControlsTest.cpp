@@ -103,7 +103,7 @@ TEST(ControlsComplexity, MovesThroughLowBaseAndTop)
         double expected;
     };
     const std::vector<Case> cases{
-        {0.5, 0.0, 0.0}, {0.5, 0.25, 0.25}, {0.5, 0.5, 0.5}, {0.5, 0.75, 0.7},
+        {0.5, 0.0, 0.0}, {0.5, 0.25, 0.25}, {0.5, 0.5, 0.5},    {0.5, 0.75, 0.7},
         {0.5, 1.0, 0.9}, {0.95, 1.0, 0.95}, {0.95, 0.75, 0.95}, {0.2, 1.0, 0.9},
     };
     for (const auto& c : cases)
@@ -116,11 +116,11 @@ TEST(ControlsComplexity, MovesThroughLowBaseAndTop)
         EXPECT_DOUBLE_EQ(result[0].second, c.expected) << c.density << " at " << c.x;
     }
     const Controls result = rv::applyComplexity(rv::controlDefaults, 1.0);
-    EXPECT_EQ(result, (Controls{{"density", 0.9}, {"syncopation", 0.85}, {"ghosts", 0.9}, {"variation", 0.8},
-                                {"movement", 0.85}}));
+    EXPECT_EQ(
+        result,
+        (Controls{{"density", 0.9}, {"syncopation", 0.85}, {"ghosts", 0.9}, {"variation", 0.8}, {"movement", 0.85}}));
     EXPECT_EQ(rv::applyComplexity(rv::controlDefaults, 0.5),
-              (Controls{{"density", 0.5}, {"syncopation", 0.5}, {"ghosts", 0.5}, {"variation", 0.4},
-                        {"movement", 0.5}}));
+              (Controls{{"density", 0.5}, {"syncopation", 0.5}, {"ghosts", 0.5}, {"variation", 0.4}, {"movement", 0.5}}));
 }
 
 // Guards that a base lacking a moved control fails instead of inventing a value.

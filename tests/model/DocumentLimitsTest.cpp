@@ -199,10 +199,9 @@ TEST(DocumentLimits, ReadersTakeTheLargestAndRefuseOneMore)
          refused + "project: mapping length 4097 is above the largest, 4096"},
 
         // Built when read: copies of half a million notes would cost more than the reading.
-        {"500,000 frozen notes in two sections",
-         [=] { rv::readSong(frozenInTwo(rv::limits::maxFrozenNotes), "t"); }, "ok"},
-        {"500,001 frozen notes in two sections",
-         [=] { rv::readSong(frozenInTwo(rv::limits::maxFrozenNotes + 1), "t"); },
+        {"500,000 frozen notes in two sections", [=] { rv::readSong(frozenInTwo(rv::limits::maxFrozenNotes), "t"); },
+         "ok"},
+        {"500,001 frozen notes in two sections", [=] { rv::readSong(frozenInTwo(rv::limits::maxFrozenNotes + 1), "t"); },
          refused + "song: frozen notes 500001 is above the largest, 500000"},
         {"65,536 edits in two sections", [=] { rv::readSong(editsInTwo(rv::limits::maxEdits), "t"); }, "ok"},
         {"65,537 edits in two sections", [=] { rv::readSong(editsInTwo(rv::limits::maxEdits + 1), "t"); },
@@ -223,7 +222,8 @@ TEST(DocumentLimits, CommandsCheckWhatTheReadersCheck)
         rv::Section section;
         section.name = "verse";
         project.song.sections.assign(2, section);
-        project.pattern = rv::Pattern(rv::TimeSignature(4, 4, 4), {{"kick", std::vector<std::optional<rv::Hit>>(16, rv::Hit(100))}});
+        project.pattern = rv::Pattern(rv::TimeSignature(4, 4, 4),
+                                      {{"kick", std::vector<std::optional<rv::Hit>>(16, rv::Hit(100))}});
         return project;
     };
     const auto withLanes = [](std::size_t count, std::size_t nameBytes) {
@@ -252,34 +252,54 @@ TEST(DocumentLimits, CommandsCheckWhatTheReadersCheck)
         {"1001 sections", [](rv::Project& p) { p.song.sections.resize(1001, p.song.sections[0]); }},
         {"section of 10000 bars", [](rv::Project& p) { p.song.sections[1].bars = 10000; }},
         {"section of 10001 bars", [](rv::Project& p) { p.song.sections[1].bars = 10001; }},
-        {"500000 frozen notes", [](rv::Project& p) {
+        {"500000 frozen notes",
+         [](rv::Project& p) {
              p.song.sections[0].frozen = std::vector<rv::FrozenEvent>(250000, {0, "kick", 100});
              p.song.sections[1].frozen = std::vector<rv::FrozenEvent>(250000, {0, "kick", 100});
          }},
-        {"500001 frozen notes", [](rv::Project& p) {
+        {"500001 frozen notes",
+         [](rv::Project& p) {
              p.song.sections[0].frozen = std::vector<rv::FrozenEvent>(250000, {0, "kick", 100});
              p.song.sections[1].frozen = std::vector<rv::FrozenEvent>(250001, {0, "kick", 100});
          }},
-        {"65536 edits", [](rv::Project& p) {
+        {"65536 edits",
+         [](rv::Project& p) {
              p.song.sections[0].edits.resize(65535, rv::StepEdit{"kick", 0, 100});
              p.song.sections[1].fillEdits.resize(1, rv::FillEdit{0, rv::StepEdit{"kick", 0, 100}});
          }},
-        {"65537 edits", [](rv::Project& p) {
+        {"65537 edits",
+         [](rv::Project& p) {
              p.song.sections[0].edits.resize(65535, rv::StepEdit{"kick", 0, 100});
              p.song.sections[1].fillEdits.resize(2, rv::FillEdit{0, rv::StepEdit{"kick", 0, 100}});
          }},
         {"title of 4097 bytes", [](rv::Project& p) { p.song.title = std::string(4097, 't'); }},
         {"section name of 4097 bytes", [](rv::Project& p) { p.song.sections[1].name = std::string(4097, 'n'); }},
-        {"section 65/16", [](rv::Project& p) { p.song.sections[1].meter = rv::MeterPair{65, 16}; }},
-        {"song 64/8", [](rv::Project& p) { p.song.numerator = 64; p.song.denominator = 8; }},
-        {"song 65/8", [](rv::Project& p) { p.song.numerator = 65; p.song.denominator = 8; }},
+        {"section 65/16",
+         [](rv::Project& p) {
+             p.song.sections[1].meter = rv::MeterPair{65, 16};
+         }},
+        {"song 64/8",
+         [](rv::Project& p) {
+             p.song.numerator = 64;
+             p.song.denominator = 8;
+         }},
+        {"song 65/8",
+         [](rv::Project& p) {
+             p.song.numerator = 65;
+             p.song.denominator = 8;
+         }},
         {"song grid 48", [](rv::Project& p) { p.song.stepsPerQuarter = 48; }},
         {"song grid 96", [](rv::Project& p) { p.song.stepsPerQuarter = 96; }},
-        {"frozen lane of 65 bytes", [](rv::Project& p) {
+        {"frozen lane of 65 bytes",
+         [](rv::Project& p) {
              p.song.sections[1].frozen = std::vector<rv::FrozenEvent>{{0, std::string(65, 'k'), 90}};
          }},
-        {"edit lane of 65 bytes", [](rv::Project& p) { p.song.sections[1].edits = {rv::StepEdit{std::string(65, 'k'), 0, 90}}; }},
-        {"fill edit lane of 65 bytes", [](rv::Project& p) {
+        {"edit lane of 65 bytes",
+         [](rv::Project& p) {
+             p.song.sections[1].edits = {rv::StepEdit{std::string(65, 'k'), 0, 90}};
+         }},
+        {"fill edit lane of 65 bytes",
+         [](rv::Project& p) {
              p.song.sections[1].fillEdits = {rv::FillEdit{0, rv::StepEdit{std::string(65, 'k'), 0, 90}}};
          }},
         {"style name of 4097 bytes", [](rv::Project& p) { p.style = std::string(4097, 's'); }},
@@ -288,13 +308,23 @@ TEST(DocumentLimits, CommandsCheckWhatTheReadersCheck)
         {"motif A with 65 lanes", [&](rv::Project& p) { p.pattern = withLanes(65, 4); }},
         {"motif A with a lane of 65 bytes", [&](rv::Project& p) { p.pattern = withLanes(1, 65); }},
         {"motif A in 65/4", [](rv::Project& p) { p.pattern->meter = rv::TimeSignature(65, 4, 4); }},
-        {"16 further motifs", [&](rv::Project& p) { p.motifs.assign(16, rv::ProjectMotif{*p.pattern, {}, {}}); }},
-        {"17 further motifs", [&](rv::Project& p) { p.motifs.assign(17, rv::ProjectMotif{*p.pattern, {}, {}}); }},
-        {"a further motif with 65 lanes", [&](rv::Project& p) { p.motifs.assign(1, rv::ProjectMotif{withLanes(65, 4), {}, {}}); }},
+        {"16 further motifs",
+         [&](rv::Project& p) {
+             p.motifs.assign(16, rv::ProjectMotif{*p.pattern, {}, {}});
+         }},
+        {"17 further motifs",
+         [&](rv::Project& p) {
+             p.motifs.assign(17, rv::ProjectMotif{*p.pattern, {}, {}});
+         }},
+        {"a further motif with 65 lanes",
+         [&](rv::Project& p) {
+             p.motifs.assign(1, rv::ProjectMotif{withLanes(65, 4), {}, {}});
+         }},
         {"64 lane seeds and locks", [&](rv::Project& p) { std::tie(p.laneSeeds, p.locked) = laneList(64); }},
         {"65 lane seeds", [&](rv::Project& p) { p.laneSeeds = laneList(65).first; }},
         {"65 locked lanes", [&](rv::Project& p) { p.locked = laneList(65).second; }},
-        {"65 locked lanes of a further motif", [&](rv::Project& p) {
+        {"65 locked lanes of a further motif",
+         [&](rv::Project& p) {
              p.motifs.assign(1, rv::ProjectMotif{*p.pattern, {}, laneList(65).second});
          }},
     };

@@ -183,7 +183,8 @@ TEST(JsonLarge, ThreadsShareAParsedDocument)
                 Json take = mine.at("takes").at(static_cast<std::size_t>(t));
                 take.at("project").set("seed", Json(t * 1000 + round));
                 mine.at("takes").at(static_cast<std::size_t>(t)) = std::move(take);
-                results[static_cast<std::size_t>(t)] = mine.at("takes").at(static_cast<std::size_t>(t)).at("project").at("seed").dump();
+                results[static_cast<std::size_t>(t)] =
+                    mine.at("takes").at(static_cast<std::size_t>(t)).at("project").at("seed").dump();
             }
         });
     for (auto& thread : threads)
@@ -246,8 +247,9 @@ TEST(JsonLarge, HugeArrays)
 
     std::string objects = "[";
     for (int i = 0; i < 30'000; ++i)
-        objects += "{\"lane\": \"kick\", \"step\": " + std::to_string(i % 64) + ", \"vel\": " +
-                   std::to_string(1 + i % 127) + ", \"offset\": 0.0125, \"name\": \"edit " + std::to_string(i) + "\"}, ";
+        objects += "{\"lane\": \"kick\", \"step\": " + std::to_string(i % 64)
+                   + ", \"vel\": " + std::to_string(1 + i % 127) + ", \"offset\": 0.0125, \"name\": \"edit "
+                   + std::to_string(i) + "\"}, ";
     objects += "{}]";
     const Json edits = parseJson(objects);
     ASSERT_EQ(edits.size(), 30'001u);
@@ -264,8 +266,8 @@ TEST(JsonLarge, RepeatedKeysInLargeObjects)
     std::string text = "{\"song\": " + song + ", \"copy\": " + song;
     for (int i = 0; i < 5000; ++i)
         text += ", \"k" + std::to_string(i) + "\": " + std::to_string(i);
-    text += ", \"song\": 7, \"k4000\": \"four thousand\", \"k2\": " + song + ", \"filler\": \"" + std::string(1 << 20, 'x') +
-            "\"}";
+    text += ", \"song\": 7, \"k4000\": \"four thousand\", \"k2\": " + song + ", \"filler\": \""
+            + std::string(1 << 20, 'x') + "\"}";
     const Json read = parseJson(text);
     ASSERT_EQ(read.size(), 5003u);
     EXPECT_EQ(read.asObject()[0].first, "song");

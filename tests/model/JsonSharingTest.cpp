@@ -162,7 +162,8 @@ TEST(JsonSharing, EscapedReferencesIntoRepeatsOfALargeText)
 {
     std::string song = "{\"sections\": [";
     for (int i = 0; i < 200; ++i)
-        song += std::string(i > 0 ? ", " : "") + "{\"name\": \"part\", \"bars\": 4, \"notes\": [1, 2, 3, 4, 5, 6, 7, 8]}";
+        song += std::string(i > 0 ? ", " : "")
+                + "{\"name\": \"part\", \"bars\": 4, \"notes\": [1, 2, 3, 4, 5, 6, 7, 8]}";
     song += "]}";
     std::string text = "{\"project\": " + song + ", \"takes\": [";
     for (int i = 0; i < 100; ++i)
@@ -176,7 +177,8 @@ TEST(JsonSharing, EscapedReferencesIntoRepeatsOfALargeText)
     const Json& read = state;
     ASSERT_EQ(&read.at("project").asObject(), &read.at("takes").at(std::size_t{5}).at("project").asObject());
 
-    Json::Array& notes = state.at("takes").at(std::size_t{5}).at("project").at("sections").at(std::size_t{3}).at("notes").asArray();
+    Json::Array& notes =
+        state.at("takes").at(std::size_t{5}).at("project").at("sections").at(std::size_t{3}).at("notes").asArray();
     const Json copy = state;
     notes.push_back(Json(9));
     notes[0] = Json(0);
@@ -220,9 +222,9 @@ TEST(JsonSharing, ThreadsCopyAValueWithEscapedReferences)
     for (auto& thread : threads)
         thread.join();
     for (int t = 0; t < 4; ++t)
-        EXPECT_EQ(results[static_cast<std::size_t>(t)],
-                  R"({"k": [1, 2, 199], "m": {"x": 1}, "list": [{"a": )" + std::to_string(t) + R"(}, [3]]}{"x": )" +
-                      std::to_string(-t) + "}");
+        EXPECT_EQ(results[static_cast<std::size_t>(t)], R"({"k": [1, 2, 199], "m": {"x": 1}, "list": [{"a": )"
+                                                            + std::to_string(t) + R"(}, [3]]}{"x": )"
+                                                            + std::to_string(-t) + "}");
     EXPECT_EQ(shared.dump(), text);
 }
 

@@ -165,7 +165,8 @@ TEST(JsonParse, StringEscapesAndSurrogates)
         {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
         {R"("\uD83D\uDE00!")", "\xF0\x9F\x98\x80!"},
         {R"("\ud83dx")", "\xED\xA0\xBDx"},
-        {R"("\ud83d\u0041")", "\xED\xA0\xBD" "A"},
+        {R"("\ud83d\u0041")", "\xED\xA0\xBD"
+                              "A"},
         {R"("\ud83d\ud83d\ude00")", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
         {R"("\ude00")", "\xED\xB8\x80"},
         {"\"tab\there\x01\xFF\"", "tab\there\x01\xFF"},
@@ -204,9 +205,14 @@ TEST(JsonParse, SkipsByteOrderMark)
 {
     const std::string body = R"({"a": [1, "x"]})";
     EXPECT_EQ(parseJson("\xEF\xBB\xBF" + body), parseJson(body));
-    EXPECT_EQ(parseJson("\xEF\xBB\xBF" "7").asInt(), 7);
+    EXPECT_EQ(parseJson("\xEF\xBB\xBF"
+                        "7")
+                  .asInt(),
+              7);
     // Only a leading mark is skipped.
-    EXPECT_EQ(parseError(" \xEF\xBB\xBF" "7"), "invalid JSON: bad number");
+    EXPECT_EQ(parseError(" \xEF\xBB\xBF"
+                         "7"),
+              "invalid JSON: bad number");
 }
 
 // Deep nesting is refused one level past the limit instead of exhausting the stack.

@@ -104,11 +104,9 @@ TEST(MidiImport, MalformedFilesFailWithTheirMessage)
         {"note-on cut short", smf({{0x00, 0x90, 0x24}}), "truncated channel event"},
         {"program change cut short", smf({{0x00, 0xC0}}), "truncated channel event"},
         {"running status at the start", smf({{0x00, 0x24, 0x64}}), "running status without a status byte"},
-        {"running status after a meta",
-         smf({{0x00, 0x90, 0x24, 0x64, 0x00, 0xFF, 0x01, 0x00, 0x00, 0x24, 0x00}}),
+        {"running status after a meta", smf({{0x00, 0x90, 0x24, 0x64, 0x00, 0xFF, 0x01, 0x00, 0x00, 0x24, 0x00}}),
          "running status without a status byte"},
-        {"running status after a sysex",
-         smf({{0x00, 0x90, 0x24, 0x64, 0x00, 0xF0, 0x01, 0xF7, 0x00, 0x24, 0x00}}),
+        {"running status after a sysex", smf({{0x00, 0x90, 0x24, 0x64, 0x00, 0xF0, 0x01, 0xF7, 0x00, 0x24, 0x00}}),
          "running status without a status byte"},
     };
     for (const Case& c : cases)
@@ -120,8 +118,8 @@ TEST(MidiImport, MalformedFilesFailWithTheirMessage)
 // than announced accepted.
 TEST(MidiImport, ParsesTracksEventsAndChunks)
 {
-    Bytes file = smf({{0x00, 0x90, 0x24, 0x64, 0x10, 0x26, 0x50, 0x81, 0x00, 0xFF, 0x06, 0x02, 'h', 'i',
-                       0x00, 0xC9, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x99, 0x2A, 0x7F}},
+    Bytes file = smf({{0x00, 0x90, 0x24, 0x64, 0x10, 0x26, 0x50, 0x81, 0x00, 0xFF, 0x06, 0x02,
+                       'h',  'i',  0x00, 0xC9, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x99, 0x2A, 0x7F}},
                      96, 3);
     const Bytes unknown = chunk("XFIH", {1, 2, 3});
     file.insert(file.begin() + 14, unknown.begin(), unknown.end());
@@ -134,10 +132,10 @@ TEST(MidiImport, ParsesTracksEventsAndChunks)
     ASSERT_EQ(parsed.tracks.size(), 2u);
     const std::int64_t longDelta = 0x0FFFFFFF; // a 4th byte ends the quantity whatever its top bit
     EXPECT_EQ(parsed.tracks[0], (std::vector<MidiFile::Event>{{0, {0x90, 0x24, 0x64}},
-                                                               {16, {0x90, 0x26, 0x50}},
-                                                               {144, {0xFF, 0x06, 'h', 'i'}},
-                                                               {144, {0xC9, 0x05}},
-                                                               {144 + longDelta, {0x99, 0x2A, 0x7F}}}));
+                                                              {16, {0x90, 0x26, 0x50}},
+                                                              {144, {0xFF, 0x06, 'h', 'i'}},
+                                                              {144, {0xC9, 0x05}},
+                                                              {144 + longDelta, {0x99, 0x2A, 0x7F}}}));
     EXPECT_EQ(parsed.tracks[1], (std::vector<MidiFile::Event>{{0, {0xFF, 0x2F}}}));
 }
 
@@ -166,9 +164,9 @@ TEST(MidiImport, ImportsNotesThroughTheMap)
 // ignored note ("246") sent users looking for a drum their map lacks.
 TEST(MidiImport, NoteBytesAbove127AreNeitherPlayedNorReported)
 {
-    const Bytes file = smf({{0x00, 0x99, 0xF6, 0x40,  // note byte 246
-                             0x00, 0x99, 0xA4, 0x40,  // 0x24 with the high bit set: no kick either
-                             0x00, 0x99, 0x24, 0x40,  // a real kick
+    const Bytes file = smf({{0x00, 0x99, 0xF6, 0x40,    // note byte 246
+                             0x00, 0x99, 0xA4, 0x40,    // 0x24 with the high bit set: no kick either
+                             0x00, 0x99, 0x24, 0x40,    // a real kick
                              0x00, 0x99, 0x7F, 0x10}}); // a real unmapped note
     const MidiImport import = importMidi(file, gmMapping());
     EXPECT_EQ(import.events, (std::vector<FrozenEvent>{{0, "kick", 0x40}}));
@@ -228,7 +226,7 @@ TEST(MidiImport, RefusesFilesTooLongForASection)
         track.insert(track.end(), {0x00, 0x99, 0x24, 0x64});
         return track;
     };
-    EXPECT_EQ(importErrorOf(smf({noteAfter(1)}, 1)), "MIDI file too long");   // beyond the int range
+    EXPECT_EQ(importErrorOf(smf({noteAfter(1)}, 1)), "MIDI file too long");    // beyond the int range
     EXPECT_EQ(importErrorOf(smf({noteAfter(40)}, 480)), "MIDI file too long"); // int64 ticks, still too long
     EXPECT_EQ(importErrorOf(smf({noteAfter(1)}, 480)), "MIDI file too long");  // 139810 bars of 4/4
     // 10000 bars of 4/4 fit; one tick more does not.
@@ -273,14 +271,13 @@ TEST(MidiImport, SectionFromImport)
     const std::vector<Case> cases{
         {"4 bars and a tick", std::nullopt, 4 * 1920 + 1, {4, 4, 4}, 5, std::nullopt, {4, 4, 4}},
         {"empty file", std::nullopt, 0, {4, 4, 4}, 1, std::nullopt, {4, 4, 4}},
-        {"5/4 file in a 4/4 song at 8 steps", TimeSignature(5, 4, 4), 2 * 2400, {4, 4, 8}, 2, MeterPair{5, 4},
-         {5, 4, 8}},
+        {"5/4 file in a 4/4 song at 8 steps", TimeSignature(5, 4, 4), 2 * 2400, {4, 4, 8}, 2, MeterPair{5, 4}, {5, 4, 8}},
         {"same meter", TimeSignature(4, 4, 4), 1920, {4, 4, 6}, 1, std::nullopt, {4, 4, 6}},
     };
     for (const Case& c : cases)
     {
         MidiImport import;
-        import.events = {{0, "kick", 100}, {480, "snare", 90}};
+        import.events = {{0, "kick", 100}, { 480, "snare", 90 }};
         import.lengthTicks = c.lengthTicks;
         import.hasTimeSignature = c.fileMeter.has_value();
         if (c.fileMeter)
@@ -319,18 +316,19 @@ TEST(MidiImport, EventsToPatternPlacesStepsOffsetsAndStrokes)
     const std::vector<Case> cases{
         {"60 ticks apart: a stroke", {{0, "snare", 100}, {60, "snare", 90}}, 0, {{0, 100, 0.0, 2}}},
         {"70 ticks apart: a stroke", {{0, "snare", 100}, {70, "snare", 90}}, 0, {{0, 100, 0.0, 2}}},
-        {"80 ticks apart: two hits", {{0, "snare", 100}, {80, "snare", 90}}, 0,
-         {{0, 100, 0.0, 1}, {1, 90, -0.3333, 1}}},
+        {"80 ticks apart: two hits", {{0, "snare", 100}, {80, "snare", 90}}, 0, {{0, 100, 0.0, 1}, {1, 90, -0.3333, 1}}},
         {"20 ticks apart: the louder", {{0, "snare", 80}, {20, "snare", 95}}, 0, {{0, 95, 0.1667, 1}}},
         {"late note", {{50, "snare", 100}}, 0, {{0, 100, 0.4167, 1}}},
         {"early note clamped", {{61, "snare", 100}}, 0, {{1, 100, -0.45, 1}}},
         {"four strokes at most",
-         {{0, "snare", 100}, {30, "snare", 1}, {60, "snare", 1}, {90, "snare", 1}, {100, "snare", 1}}, 0,
+         {{0, "snare", 100}, {30, "snare", 1}, {60, "snare", 1}, {90, "snare", 1}, {100, "snare", 1}},
+         0,
          {{0, 100, 0.0, 4}}},
-        {"second bar", {{1920 + 240, "snare", 100}, {100, "snare", 50}, {3840, "snare", 70}}, 1,
-         {{2, 100, 0.0, 1}}},
+        {"second bar", {{1920 + 240, "snare", 100}, {100, "snare", 50}, {3840, "snare", 70}}, 1, {{2, 100, 0.0, 1}}},
         {"just before the bar lands on its first step", {{1920 - 60, "snare", 100}}, 1, {{0, 100, -0.45, 1}}},
-        {"unsorted input, velocity clamped", {{480, "snare", 300}, {0, "snare", 0}}, 0,
+        {"unsorted input, velocity clamped",
+         {{480, "snare", 300}, {0, "snare", 0}},
+         0,
          {{0, 1, 0.0, 1}, {4, 127, 0.0, 1}}},
     };
     const TimeSignature meter(4, 4, 4);
@@ -361,8 +359,7 @@ TEST(MidiImport, LaneByNoteFollowsLaneOrder)
 {
     DrumMapping map;
     map.notes = {{"accent", 38}, {"rim", 40}, {"snare", 40}, {"kick", 36}, {"perc1", 57}, {"perc2", 57}};
-    EXPECT_EQ(laneByNote(map),
-              (std::map<int, std::string>{{36, "kick"}, {38, "accent"}, {40, "snare"}, {57, "perc1"}}));
+    EXPECT_EQ(laneByNote(map), (std::map<int, std::string>{{36, "kick"}, {38, "accent"}, {40, "snare"}, {57, "perc1"}}));
 }
 
 // Damaged files of every shape must be refused or read, never read out of
@@ -393,9 +390,9 @@ TEST(MidiImport, DamagedFilesNeverReadOutOfBounds)
         std::uint8_t value;
     };
     const std::vector<Corruption> corruptions{
-        {7, 0x00},    {7, 0xFF},  {4, 0xFF},  {10, 0xFF}, {11, 0xFF}, {12, 0x80}, {13, 0x00},
-        {18, 0xFF},   {19, 0xFF}, {20, 0x00}, {21, 0xFF}, {22, 0xFF}, {23, 0xFF}, {24, 0xFF},
-        {26, 0x7F},   {30, 0x81}, {40, 0xF0}, {44, 0xFF}, {50, 0x24},
+        {7, 0x00},  {7, 0xFF},  {4, 0xFF},  {10, 0xFF}, {11, 0xFF}, {12, 0x80}, {13, 0x00},
+        {18, 0xFF}, {19, 0xFF}, {20, 0x00}, {21, 0xFF}, {22, 0xFF}, {23, 0xFF}, {24, 0xFF},
+        {26, 0x7F}, {30, 0x81}, {40, 0xF0}, {44, 0xFF}, {50, 0x24},
     };
     for (const Corruption& c : corruptions)
     {
@@ -417,7 +414,9 @@ TEST(MidiImport, DamagedFilesNeverReadOutOfBounds)
             case 0: bytes[at] = static_cast<std::uint8_t>(random()); break;
             case 1: bytes[at] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
             case 2: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
-            default: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
+                break;
             }
             if (bytes.empty())
                 break;

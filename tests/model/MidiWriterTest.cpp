@@ -52,22 +52,15 @@ TEST(MidiWriter, OneBarOneKickIsWrittenByteForByte)
     RenderedSong song = songOf({{"intro", 1}});
     song.events = {eventAt(0, "kick", 100)};
 
-    const Bytes expected{
-        // header: format 1, two tracks, 480 ticks per quarter
-        0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x01, 0xE0,
-        // conductor track
-        0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x25,
-        0x00, 0xFF, 0x03, 0x04, 's', 'o', 'n', 'g',
-        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
-        0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,
-        0x00, 0xFF, 0x06, 0x05, 'i', 'n', 't', 'r', 'o',
-        0x8F, 0x00, 0xFF, 0x2F, 0x00,
-        // drum track
-        0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x16,
-        0x00, 0xFF, 0x03, 0x05, 'D', 'r', 'u', 'm', 's',
-        0x00, 0x99, 0x24, 0x64,
-        0x30, 0x89, 0x24, 0x00,
-        0x8E, 0x50, 0xFF, 0x2F, 0x00};
+    const Bytes expected{// header: format 1, two tracks, 480 ticks per quarter
+                         0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x01, 0xE0,
+                         // conductor track
+                         0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x25, 0x00, 0xFF, 0x03, 0x04, 's', 'o', 'n', 'g',
+                         0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08, 0x00,
+                         0xFF, 0x06, 0x05, 'i', 'n', 't', 'r', 'o', 0x8F, 0x00, 0xFF, 0x2F, 0x00,
+                         // drum track
+                         0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x16, 0x00, 0xFF, 0x03, 0x05, 'D', 'r', 'u', 'm',
+                         's', 0x00, 0x99, 0x24, 0x64, 0x30, 0x89, 0x24, 0x00, 0x8E, 0x50, 0xFF, 0x2F, 0x00};
     EXPECT_EQ(writeMidiFile(song, gmMapping()), expected);
 }
 
@@ -75,15 +68,14 @@ TEST(MidiWriter, OneBarOneKickIsWrittenByteForByte)
 // event or new status must write the status again.
 TEST(MidiWriter, DrumTrackUsesRunningStatus)
 {
-    const std::vector<SmfEvent> events{
-        {48, 0, {0x89, 0x24, 0x00}}, {0, 1, {0x99, 0x24, 0x64}}, {0, 1, {0x99, 0x26, 0x50}},
-        {48, 0, {0x89, 0x26, 0x00}}, {60, 0, {0xFF, 0x06, 0x01, 'x'}}, {60, 1, {0x99, 0x2A, 0x40}}};
-    const Bytes data{0x00, 0xFF, 0x03, 0x01, 'd',
-                     0x00, 0x99, 0x24, 0x64, 0x00, 0x26, 0x50,  // second note-on without its status
-                     0x30, 0x89, 0x24, 0x00, 0x00, 0x26, 0x00,  // note-offs: new status once
-                     0x0C, 0xFF, 0x06, 0x01, 'x',               // meta clears running status
-                     0x00, 0x99, 0x2A, 0x40,
-                     0x00, 0xFF, 0x2F, 0x00};                   // end tick before the last event: delta 0
+    const std::vector<SmfEvent> events{{48, 0, {0x89, 0x24, 0x00}},      {0, 1, {0x99, 0x24, 0x64}},
+                                       {0, 1, {0x99, 0x26, 0x50}},       {48, 0, {0x89, 0x26, 0x00}},
+                                       {60, 0, {0xFF, 0x06, 0x01, 'x'}}, {60, 1, {0x99, 0x2A, 0x40}}};
+    const Bytes data{0x00, 0xFF, 0x03, 0x01, 'd',  0x00, 0x99, 0x24,
+                     0x64, 0x00, 0x26, 0x50,                          // second note-on without its status
+                     0x30, 0x89, 0x24, 0x00, 0x00, 0x26, 0x00,        // note-offs: new status once
+                     0x0C, 0xFF, 0x06, 0x01, 'x',                     // meta clears running status
+                     0x00, 0x99, 0x2A, 0x40, 0x00, 0xFF, 0x2F, 0x00}; // end tick before the last event: delta 0
     Bytes chunk{'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(data.size())};
     chunk.insert(chunk.end(), data.begin(), data.end());
     EXPECT_EQ(midiTrackChunk(events, "d", 10), chunk);
@@ -100,7 +92,7 @@ TEST(MidiWriter, ConductorMetaEvents)
     };
     const std::vector<Case> cases{
         {120.0, {0x07, 0xA1, 0x20}}, {90.0, {0x0A, 0x2C, 0x2B}}, // 666666.67 rounds to 666667
-        {1.0, {0xFF, 0xFF, 0xFF}},   {0.0, {0xFF, 0xFF, 0xFF}},   {-5.0, {0x00, 0x00, 0x01}},
+        {1.0, {0xFF, 0xFF, 0xFF}},   {0.0, {0xFF, 0xFF, 0xFF}},          {-5.0, {0x00, 0x00, 0x01}},
         {1e9, {0x00, 0x00, 0x01}},   {std::nan(""), {0x07, 0xA1, 0x20}},
     };
     for (const Case& c : cases)
@@ -109,8 +101,7 @@ TEST(MidiWriter, ConductorMetaEvents)
         EXPECT_EQ(metasOfType(file, 0x51), std::vector<Bytes>{c.tempo}) << c.bpm;
     }
 
-    const RenderedSong song =
-        songOf({{"intro", 1}, {"Café", 1, 7, 8}, {"Дом", 1, 1, 1, 4}, {"x", 1, 3, 32, 8}});
+    const RenderedSong song = songOf({{"intro", 1}, {"Café", 1, 7, 8}, {"Дом", 1, 1, 1, 4}, {"x", 1, 3, 32, 8}});
     EXPECT_EQ(metasOfType(writeMidiFile(song, gmMapping()), 0x58),
               (std::vector<Bytes>{{4, 2, 0x18, 8}, {7, 3, 0x18, 8}, {1, 0, 0x18, 8}, {3, 5, 0x18, 8}}));
     EXPECT_EQ(metasOfType(writeMidiFile(song, gmMapping()), 0x06),
@@ -140,17 +131,19 @@ TEST(MidiWriter, RenderNotesKeepTheBestEventAndCutLengths)
          {with(eventAt(0, "kick", 100), [](Event& e) { e.chance = 0.5; }), eventAt(0, "kick", 60)},
          {{0, 48, 60}}},
         {"louder wins at equal chance", {eventAt(0, "kick", 60), eventAt(0, "kick", 61)}, {{0, 48, 61}}},
-        {"open hat cut by a closed hat", {eventAt(0, "hat_open", 90), eventAt(120, "hat_closed", 80)},
+        {"open hat cut by a closed hat",
+         {eventAt(0, "hat_open", 90), eventAt(120, "hat_closed", 80)},
          {{0, 120, 90}, {120, 48, 80}}},
-        {"open hat cut by a pedal hat", {eventAt(0, "hat_open", 90), eventAt(200, "hat_pedal", 80)},
+        {"open hat cut by a pedal hat",
+         {eventAt(0, "hat_open", 90), eventAt(200, "hat_pedal", 80)},
          {{0, 200, 90}, {200, 48, 80}}},
         {"open hat alone", {eventAt(0, "hat_open", 90)}, {{0, 240, 90}}},
-        {"closed hat at the same tick does not cut", {eventAt(0, "hat_closed", 80), eventAt(0, "hat_open", 90)},
+        {"closed hat at the same tick does not cut",
+         {eventAt(0, "hat_closed", 80), eventAt(0, "hat_open", 90)},
          {{0, 48, 80}, {0, 240, 90}}},
         {"repeat cuts", {eventAt(0, "kick", 100), eventAt(30, "kick", 90)}, {{0, 30, 100}, {30, 48, 90}}},
         {"end tick cuts", {with(eventAt(0, "snare", 100), [](Event& e) { e.endTick = 10; })}, {{0, 10, 100}}},
-        {"end tick before start", {with(eventAt(50, "snare", 100), [](Event& e) { e.endTick = 40; })},
-         {{50, 1, 100}}},
+        {"end tick before start", {with(eventAt(50, "snare", 100), [](Event& e) { e.endTick = 40; })}, {{50, 1, 100}}},
         {"negative tick starts at 0", {eventAt(-20, "snare", 100)}, {{0, 48, 100}}},
     };
     for (const Case& c : cases)
@@ -207,8 +200,11 @@ TEST(MidiWriter, MissingLaneFailsTheWholeExport)
 // The building blocks: variable-length quantities and Latin-1 text.
 TEST(MidiWriter, VarLenAndLatin1)
 {
-    const std::vector<std::pair<std::uint64_t, Bytes>> quantities{
-        {0, {0x00}}, {127, {0x7F}}, {128, {0x81, 0x00}}, {1872, {0x8E, 0x50}}, {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}};
+    const std::vector<std::pair<std::uint64_t, Bytes>> quantities{{0, {0x00}},
+                                                                  {127, {0x7F}},
+                                                                  {128, {0x81, 0x00}},
+                                                                  {1872, {0x8E, 0x50}},
+                                                                  {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}};
     for (const auto& [value, expected] : quantities)
     {
         Bytes out{0xAA}; // appends to what is there
@@ -222,8 +218,10 @@ TEST(MidiWriter, VarLenAndLatin1)
         {"Café", {'C', 'a', 'f', 0xE9}},
         {"Дом", bytesOf("???")},
         {"a\xF0\x9F\x98\x80z", bytesOf("a?z")}, // four-byte sequence
-        {"\x80" "abc", bytesOf("?")},          // a stray continuation byte leads a 4-byte sequence
-        {"x\xC3", {'x', 0x03}},                 // a sequence cut short by the end of the text
+        {"\x80"
+         "abc",
+         bytesOf("?")},         // a stray continuation byte leads a 4-byte sequence
+        {"x\xC3", {'x', 0x03}}, // a sequence cut short by the end of the text
     };
     for (const auto& [text, expected] : texts)
         EXPECT_EQ(toLatin1(text), expected) << text;
@@ -258,8 +256,9 @@ RenderedSong richSong()
         Event event = eventAt(i * 143, lanes[static_cast<std::size_t>(i) % lanes.size()], 20 + i * 2, 0);
         song.events.push_back(event);
     }
-    std::stable_sort(song.events.begin(), song.events.end(),
-                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane; });
+    std::stable_sort(song.events.begin(), song.events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+    });
     song.alternatives = {eventAt(5, "clap", 50)}; // never written
     return song;
 }
@@ -313,26 +312,27 @@ TEST(MidiWriter, IndependentReaderAgrees)
         GTEST_SKIP() << "python3 with mido is not installed";
 
     const RenderedSong song = richSong();
-    const auto path = std::filesystem::temp_directory_path() / ("midi_writer_test_" + std::to_string(::getpid()) + ".mid");
+    const auto path = std::filesystem::temp_directory_path()
+                      / ("midi_writer_test_" + std::to_string(::getpid()) + ".mid");
     {
         const Bytes file = writeMidiFile(song, gmMapping());
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
-    const std::string script =
-        "import mido, sys\n"
-        "f = mido.MidiFile(sys.argv[1])\n"
-        "print('file', f.type, f.ticks_per_beat, len(f.tracks))\n"
-        "for track in f.tracks:\n"
-        "    t = 0\n"
-        "    for m in track:\n"
-        "        t += m.time\n"
-        "        if m.type == 'note_on' and m.velocity > 0: print('on', t, m.channel, m.note, m.velocity)\n"
-        "        elif m.type == 'set_tempo': print('tempo', t, m.tempo)\n"
-        "        elif m.type == 'time_signature': print('meter', t, m.numerator, m.denominator)\n"
-        "        elif m.type == 'marker': print('marker', t, ascii(m.text))\n"
-        "        elif m.type == 'track_name': print('name', ascii(m.name))\n"
-        "        elif m.type == 'end_of_track': print('end', t)\n";
+    const std::string
+        script = "import mido, sys\n"
+                 "f = mido.MidiFile(sys.argv[1])\n"
+                 "print('file', f.type, f.ticks_per_beat, len(f.tracks))\n"
+                 "for track in f.tracks:\n"
+                 "    t = 0\n"
+                 "    for m in track:\n"
+                 "        t += m.time\n"
+                 "        if m.type == 'note_on' and m.velocity > 0: print('on', t, m.channel, m.note, m.velocity)\n"
+                 "        elif m.type == 'set_tempo': print('tempo', t, m.tempo)\n"
+                 "        elif m.type == 'time_signature': print('meter', t, m.numerator, m.denominator)\n"
+                 "        elif m.type == 'marker': print('marker', t, ascii(m.text))\n"
+                 "        elif m.type == 'track_name': print('name', ascii(m.name))\n"
+                 "        elif m.type == 'end_of_track': print('end', t)\n";
     const auto scriptPath = path.string() + ".py";
     std::ofstream(scriptPath) << script;
     const std::string output = run(interpreter + " " + scriptPath + " " + path.string() + " 2>&1");

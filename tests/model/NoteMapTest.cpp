@@ -34,15 +34,15 @@ rv::Library builtins()
 }
 
 const Notes beatmakerNotes{
-    {"kick", 36},     {"accent", 38}, {"snare", 40},  {"rim", 41},   {"clap", 43},   {"hat_closed", 45},
+    {"kick", 36},      {"accent", 38},   {"snare", 40},   {"rim", 41},     {"clap", 43},     {"hat_closed", 45},
     {"hat_pedal", 47}, {"hat_open", 48}, {"tom_low", 50}, {"tom_mid", 52}, {"tom_high", 53}, {"perc", 55},
-    {"perc1", 57},    {"perc2", 59},  {"crash", 60},  {"ride", 62},
+    {"perc1", 57},     {"perc2", 59},    {"crash", 60},   {"ride", 62},
 };
 const Pads beatmakerPads{
-    {"kick", "Kck"},      {"accent", "Acc"},   {"snare", "Sn 1"},   {"rim", "Sn 2"},
+    {"kick", "Kck"},      {"accent", "Acc"},      {"snare", "Sn 1"},     {"rim", "Sn 2"},
     {"clap", "Clap"},     {"hat_closed", "HH 1"}, {"hat_pedal", "HH 2"}, {"hat_open", "HH O"},
-    {"tom_low", "Tom L"}, {"tom_mid", "Tom M"}, {"tom_high", "Tom H"}, {"perc", "Tamb"},
-    {"perc1", "Perc 1"},  {"perc2", "Perc 2"}, {"crash", "Cym 1"},  {"ride", "Cym 2"},
+    {"tom_low", "Tom L"}, {"tom_mid", "Tom M"},   {"tom_high", "Tom H"}, {"perc", "Tamb"},
+    {"perc1", "Perc 1"},  {"perc2", "Perc 2"},    {"crash", "Cym 1"},    {"ride", "Cym 2"},
 };
 
 } // namespace
@@ -53,9 +53,9 @@ TEST(NoteMap, GeneralMidiCoversEveryLaneOnChannelTen)
     const auto library = builtins();
     const auto gm = rv::loadNoteMap(library, "gm");
     const Notes expected{
-        {"kick", 36},    {"snare", 38},   {"rim", 37},      {"clap", 39},  {"hat_closed", 42},
+        {"kick", 36},      {"snare", 38},    {"rim", 37},     {"clap", 39},    {"hat_closed", 42},
         {"hat_pedal", 44}, {"hat_open", 46}, {"tom_low", 45}, {"tom_mid", 47}, {"tom_high", 50},
-        {"crash", 49},   {"ride", 51},    {"perc", 54},
+        {"crash", 49},     {"ride", 51},     {"perc", 54},
     };
     EXPECT_EQ(gm.notes, expected);
     for (const auto& lane : rv::laneKeys)
@@ -210,7 +210,8 @@ TEST(NoteMap, ManyKeysMergeAsFewDo)
         for (int i = 0; i < 40; ++i)
         {
             notes.asObject().emplace_back(std::string("n") + std::to_string(i), rv::Json(i));
-            pads.asObject().emplace_back(std::string("n") + std::to_string(i), rv::Json(std::string("pad ") + std::to_string(i)));
+            pads.asObject().emplace_back(std::string("n") + std::to_string(i),
+                                         rv::Json(std::string("pad ") + std::to_string(i)));
         }
         pads.asObject().emplace_back("b", rv::Json("B2"));
         for (const auto& member : extra)
@@ -222,8 +223,8 @@ TEST(NoteMap, ManyKeysMergeAsFewDo)
         return document;
     };
 
-    const auto mapping = rv::parseNoteMap(draft({{"b", rv::Json(9)}, {"n5", rv::Json(77)}, {"n5", rv::Json(78)}}),
-                                          "m", library);
+    const auto mapping = rv::parseNoteMap(draft({{"b", rv::Json(9)}, {"n5", rv::Json(77)}, {"n5", rv::Json(78)}}), "m",
+                                          library);
     Notes expectedNotes{{"a", 1}, {"b", 9}};
     Pads expectedPads{{"b", "B2"}};
     for (int i = 0; i < 40; ++i)
@@ -241,10 +242,12 @@ TEST(NoteMap, ManyKeysMergeAsFewDo)
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"first bad note in document order", {{"n30", rv::Json(300)}, {"n10", rv::Json(200)}},
+        {"first bad note in document order",
+         {{"n30", rv::Json(300)}, {"n10", rv::Json(200)}},
          "invalid_argument: mapping m: note 200 for n10 out of range"},
         {"a later value replaces a bad one", {{"n7", rv::Json(300)}, {"n7", rv::Json(7)}}, "ok"},
-        {"kind error before range errors", {{"n3", rv::Json(500)}, {"z", rv::Json("x")}},
+        {"kind error before range errors",
+         {{"n3", rv::Json(500)}, {"z", rv::Json("x")}},
          "JsonError: JSON value is not a number"},
     };
     for (const auto& c : cases)
@@ -294,8 +297,8 @@ TEST(NoteMap, BlackKeys)
 {
     // A wrong black-key test either refuses valid pads or lets notes switch patterns.
     const std::vector<std::pair<int, bool>> cases{
-        {61, true}, {70, true}, {1, true}, {3, true}, {6, true}, {8, true}, {10, true}, {127, false},
-        {60, false}, {64, false}, {0, false}, {-1, false}, {-11, false}, {-2, false},
+        {61, true},   {70, true},  {1, true},   {3, true},  {6, true},   {8, true},    {10, true},
+        {127, false}, {60, false}, {64, false}, {0, false}, {-1, false}, {-11, false}, {-2, false},
     };
     for (const auto& [note, black] : cases)
         EXPECT_EQ(rv::isBlackKey(note), black) << note;
@@ -321,7 +324,7 @@ TEST(NoteMap, ListAndLabelsSurviveBrokenDocuments)
     EXPECT_TRUE(rv::listNoteMaps(rv::Library{}, true).empty());
 
     const std::vector<std::pair<std::string, std::string>> labels{
-        {"User", "User kit"}, {"gm", "General MIDI"}, {"acme", "acme"},   {"hidden", "hidden"},
+        {"User", "User kit"}, {"gm", "General MIDI"}, {"acme", "acme"},       {"hidden", "hidden"},
         {"broken", "broken"}, {"array", "array"},     {"missing", "missing"}, {"house", "house"},
     };
     for (const auto& [name, label] : labels)

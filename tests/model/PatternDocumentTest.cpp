@@ -43,12 +43,9 @@ std::string kindName(Error kind)
 {
     switch (kind)
     {
-    case Error::Json:
-        return "JsonError";
-    case Error::Range:
-        return "out_of_range";
-    case Error::Argument:
-        return "invalid_argument";
+    case Error::Json: return "JsonError";
+    case Error::Range: return "out_of_range";
+    case Error::Argument: return "invalid_argument";
     }
     return "unknown";
 }
@@ -63,9 +60,12 @@ TEST(PatternDocument, ReadsMeterLanesAndDefaults)
     EXPECT_EQ(rv::TimeSignature(4, 4, 4), empty.meter);
 
     const auto pattern = read(R"({"lanes": {"cowbell": {"vel": )" + row(16, "0", {{2, "70"}}) + R"(},
-        "snare": {"vel": )" + row(16, "0", {{4, "100"}}) + R"(, "chance": )" + row(17, "1.0", {{4, "0.5"}}) + R"(},
-        "ride": {"vel": )" + row(16, "-3") + R"(},
-        "kick": {"vel": )" + row(16, "0", {{0, "110"}, {8, "100.9"}}) + R"(, "note": "x"}}, "other": true})");
+        "snare": {"vel": )" + row(16, "0", {{4, "100"}})
+                              + R"(, "chance": )" + row(17, "1.0", {{4, "0.5"}}) + R"(},
+        "ride": {"vel": )" + row(16, "-3")
+                              + R"(},
+        "kick": {"vel": )" + row(16, "0", {{0, "110"}, {8, "100.9"}})
+                              + R"(, "note": "x"}}, "other": true})");
     EXPECT_EQ((std::vector<std::string>{"kick", "snare", "cowbell"}), pattern.laneNames());
     EXPECT_EQ(rv::Hit(110), pattern.hit("kick", 0));
     EXPECT_EQ(rv::Hit(100), pattern.hit("kick", 8)); // a double velocity is truncated
@@ -74,8 +74,10 @@ TEST(PatternDocument, ReadsMeterLanesAndDefaults)
 
     const auto odd = read(R"({"time_signature": [7, 8, 99], "steps_per_quarter": 4, "lanes": {"perc": {"vel": )"
                           + row(14, "0", {{13, "64"}}) + R"(, "offset": )" + row(14, "0.0", {{13, "0.9"}}) + R"(,
-        "repeat": )" + row(14, "1", {{13, "3"}}) + R"(, "every": )" + row(14, "1", {{13, "4"}}) + R"(,
-        "on": )" + row(14, "1", {{13, "3"}}) + R"(, "levels": )" + row(14, "[]", {{13, "[40, 20]"}}) + "}}}");
+        "repeat": )" + row(14, "1", {{13, "3"}})
+                          + R"(, "every": )" + row(14, "1", {{13, "4"}}) + R"(,
+        "on": )" + row(14, "1", {{13, "3"}})
+                          + R"(, "levels": )" + row(14, "[]", {{13, "[40, 20]"}}) + "}}}");
     EXPECT_EQ(rv::TimeSignature(7, 8, 4), odd.meter);
     // The offset is kept as written, without clamping.
     EXPECT_EQ(rv::Hit(64, 0.9, 3, 1.0, 4, 3, {40, 20}), odd.hit("perc", 13));
@@ -107,11 +109,14 @@ TEST(PatternDocument, ReadErrors)
         {R"({"lanes": {"kick": {"velocity": [1]}}})", Error::Json, "missing JSON key 'vel'"},
         {R"({"lanes": {"kick": {"vel": 100}}})", Error::Json, "JSON value is not an array"},
         {R"({"lanes": {"kick": {"vel": )" + row(15, "100") + "}}}", Error::Argument, "lane kick: 15 steps, expected 16"},
-        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "offset": 0}}})", Error::Argument, "lane kick: 0 steps, expected 16"},
+        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "offset": 0}}})", Error::Argument,
+         "lane kick: 0 steps, expected 16"},
         {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "chance": "0123456789abcdef"}}})", Error::Json,
          "JSON value is not an array"},
-        {R"({"lanes": {"kick": {"vel": )" + row(16, "0", {{3, "null"}}) + "}}}", Error::Json, "JSON value is not a number"},
-        {R"({"lanes": {"kick": {"vel": )" + row(16, "0", {{3, "128"}}) + "}}}", Error::Argument, "velocity out of range: 128"},
+        {R"({"lanes": {"kick": {"vel": )" + row(16, "0", {{3, "null"}}) + "}}}", Error::Json,
+         "JSON value is not a number"},
+        {R"({"lanes": {"kick": {"vel": )" + row(16, "0", {{3, "128"}}) + "}}}", Error::Argument,
+         "velocity out of range: 128"},
         {R"({"lanes": {"kick": {"vel": )" + row(16, "0", {{3, "4294967396"}}) + "}}}", Error::Argument,
          "velocity out of range: 4294967396"},
         {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "on": )" + row(16, "2") + "}}}", Error::Argument,
@@ -131,8 +136,8 @@ TEST(PatternDocument, ReadErrors)
         // Levels are read on empty steps too.
         {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "levels": )" + row(16, "[]", {{9, "7"}}) + "}}}", Error::Json,
          "JSON value is not an array"},
-        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "levels": )" + row(16, "[]", {{9, "[\"x\"]"}}) + "}}}", Error::Json,
-         "JSON value is not a number"},
+        {R"({"lanes": {"kick": {"vel": )" + vel16 + R"(, "levels": )" + row(16, "[]", {{9, "[\"x\"]"}}) + "}}}",
+         Error::Json, "JSON value is not a number"},
     };
     for (const auto& c : cases)
     {
@@ -154,7 +159,8 @@ TEST(PatternDocument, WritesOnlyTheColumnsALaneNeeds)
                   + R"(, "chance": )" + row(16, "1.0", {{4, "0.5"}}) + "}}}",
               rv::writePattern(kickSnare).dump());
 
-    const auto ratchet = rv::Pattern(rv::TimeSignature(3, 4, 2)).withHit("hat_open", 1, rv::Hit(90, 0.0, 3, 1.0, 1, 1, {60, 30}));
+    const auto ratchet = rv::Pattern(rv::TimeSignature(3, 4, 2))
+                             .withHit("hat_open", 1, rv::Hit(90, 0.0, 3, 1.0, 1, 1, {60, 30}));
     EXPECT_EQ(R"({"time_signature": [3, 4], "steps_per_quarter": 2, "lanes": {"hat_open": {"vel": )"
                   + row(6, "0", {{1, "90"}}) + R"(, "repeat": )" + row(6, "1", {{1, "3"}}) + R"(, "levels": )"
                   + row(6, "[]", {{1, "[60, 30]"}}) + "}}}",
@@ -165,7 +171,8 @@ TEST(PatternDocument, WritesOnlyTheColumnsALaneNeeds)
               R"("offset": [0.1235, 0.0], "every": [4, 1], "on": [2, 1]}}})",
               rv::writePattern(cycled).dump());
 
-    EXPECT_EQ(R"({"time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {}})", rv::writePattern(rv::Pattern()).dump());
+    EXPECT_EQ(R"({"time_signature": [4, 4], "steps_per_quarter": 4, "lanes": {}})",
+              rv::writePattern(rv::Pattern()).dump());
 }
 
 TEST(PatternDocument, RoundTripGivesAnEqualPattern)

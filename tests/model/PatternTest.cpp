@@ -137,8 +137,8 @@ TEST(Hit, StrokeVelocity)
         {rv::Hit(100, 0.0, 3), {100, 92, 92}},
         {rv::Hit(5, 0.0, 2), {5, 1}},
         {rv::Hit(9, 0.0, 2), {9, 1}},
-        {rv::Hit(101, 0.0, 2, 1.0, 1, 1, {50}), {101, 50}},    // 50.5 rounds to even
-        {rv::Hit(103, 0.0, 2, 1.0, 1, 1, {50}), {103, 52}},    // 51.5 rounds to even
+        {rv::Hit(101, 0.0, 2, 1.0, 1, 1, {50}), {101, 50}}, // 50.5 rounds to even
+        {rv::Hit(103, 0.0, 2, 1.0, 1, 1, {50}), {103, 52}}, // 51.5 rounds to even
         {rv::Hit(100, 0.0, 3, 1.0, 1, 1, {400, 1}), {100, 127, 1}},
         {rv::Hit(1, 0.0, 2, 1.0, 1, 1, {1}), {1, 1}},
         {rv::Hit(90, 0.0, 4, 1.0, 1, 1, {110, 75, 33}), {90, 99, 68, 30}}, // 67.5 -> 68, 29.7 -> 30
@@ -162,12 +162,8 @@ TEST(Hit, WithRepeatFitsTheLevels)
         std::vector<int> expected;
     };
     const std::vector<Case> cases{
-        {{60, 30}, 1, {}},
-        {{60, 30}, 0, {}},
-        {{60, 30}, 2, {60}},
-        {{60, 30}, 4, {60, 30, 30}},
-        {{}, 4, {}},
-        {{80}, 3, {80, 80}},
+        {{60, 30}, 1, {}},           {{60, 30}, 0, {}}, {{60, 30}, 2, {60}},
+        {{60, 30}, 4, {60, 30, 30}}, {{}, 4, {}},       {{80}, 3, {80, 80}},
     };
     for (const auto& c : cases)
     {
@@ -185,8 +181,9 @@ TEST(Hit, WithRepeatFitsTheLevels)
 TEST(Pattern, NormalisingConstructorOrdersChecksAndDrops)
 {
     // Lanes out of order, of the wrong length, or kept while empty break every reader of a pattern.
-    const rv::Pattern pattern(fourFour, {lane("perc", {1}), lane("kick", {0}), lane("zeta", {2}), lane("hat_open", {3}),
-                                         lane("alpha", {4}), lane("snare", {}), lane("alphabet", {5}), lane("Zulu", {6})});
+    const rv::Pattern pattern(fourFour,
+                              {lane("perc", {1}), lane("kick", {0}), lane("zeta", {2}), lane("hat_open", {3}),
+                               lane("alpha", {4}), lane("snare", {}), lane("alphabet", {5}), lane("Zulu", {6})});
     EXPECT_EQ((std::vector<std::string>{"kick", "hat_open", "perc", "Zulu", "alpha", "alphabet", "zeta"}),
               pattern.laneNames());
     EXPECT_EQ(7u, pattern.hits().size());
@@ -199,8 +196,11 @@ TEST(Pattern, NormalisingConstructorOrdersChecksAndDrops)
     expectThrow<std::invalid_argument>([] { rv::Pattern(fourFour, {lane("kick", {0}, 15)}); },
                                        "lane kick: 15 steps, expected 16");
     // Empty lanes are checked too, and the first lane in lane order is the one reported.
-    expectThrow<std::invalid_argument>([] { rv::Pattern(fourFour, {lane("ride", {}, 20), lane("snare", {}, 3)}); },
-                                       "lane snare: 3 steps, expected 16");
+    expectThrow<std::invalid_argument>(
+        [] {
+            rv::Pattern(fourFour, {lane("ride", {}, 20), lane("snare", {}, 3)});
+        },
+        "lane snare: 3 steps, expected 16");
     EXPECT_EQ(rv::Pattern().meter, fourFour);
     EXPECT_TRUE(rv::Pattern(rv::TimeSignature(7, 8, 4)).lanes.empty());
 }
@@ -250,7 +250,8 @@ TEST(Pattern, HitAndWithHitIndexSteps)
 TEST(Pattern, WithLaneClearedLaneAndClearedSteps)
 {
     // Replacing and clearing must respect the bar length and keep the pattern normalised.
-    const rv::Pattern pattern(fourFour, {lane("kick", {0, 4, 8, 12}), lane("snare", {4, 12}), lane("hat_closed", {0, 2, 4, 6})});
+    const rv::Pattern pattern(fourFour,
+                              {lane("kick", {0, 4, 8, 12}), lane("snare", {4, 12}), lane("hat_closed", {0, 2, 4, 6})});
     expectThrow<std::invalid_argument>([&] { pattern.withLane("kick", Steps(15)); }, "lane length mismatch");
     expectThrow<std::invalid_argument>([&] { pattern.withLane("tom_low", Steps(17)); }, "lane length mismatch");
 
@@ -276,7 +277,8 @@ TEST(Pattern, WithLaneClearedLaneAndClearedSteps)
     };
     for (const auto& c : cases)
     {
-        const auto cleared = c.lanes.empty() ? pattern.clearedSteps(c.from, c.to) : pattern.clearedSteps(c.from, c.to, c.lanes);
+        const auto cleared = c.lanes.empty() ? pattern.clearedSteps(c.from, c.to)
+                                             : pattern.clearedSteps(c.from, c.to, c.lanes);
         SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
         EXPECT_EQ(c.kick, hitSteps(cleared, "kick"));
         EXPECT_EQ(c.snare, hitSteps(cleared, "snare"));
@@ -302,9 +304,12 @@ TEST(Pattern, ExpandHitPlacesStrokes)
         {fourFour, 3, rv::Hit(100, 0.1, 3), 0, {{372, 100}, {412, 92}, {452, 92}}},
         {fourFour, 0, rv::Hit(80), 1920, {{1920, 80}}},
         {fourFour, 1, rv::Hit(80, -0.45), 0, {{66, 80}}},
-        {fourFour, 0, rv::Hit(80, 0.0125), 0, {{2, 80}}},  // 1.5 ticks round to 2
+        {fourFour, 0, rv::Hit(80, 0.0125), 0, {{2, 80}}},                // 1.5 ticks round to 2
         {fourFour, 0, rv::Hit(80, 0.0208333333333333333), 0, {{2, 80}}}, // 2.5 ticks round to 2
-        {rv::TimeSignature(6, 8, 6), 2, rv::Hit(100, 0.0, 4, 1.0, 1, 1, {50, 100, 25}), 0,
+        {rv::TimeSignature(6, 8, 6),
+         2,
+         rv::Hit(100, 0.0, 4, 1.0, 1, 1, {50, 100, 25}),
+         0,
          {{160, 100}, {180, 50}, {200, 100}, {220, 25}}},
         {rv::TimeSignature(4, 4, 16), 5, rv::Hit(60, 0.0, 4), 0, {{150, 60}, {157, 52}, {165, 52}, {172, 52}}},
     };
@@ -333,15 +338,15 @@ TEST(Pattern, SourceStepMaps)
         {fourFour, rv::TimeSignature(3, 4, 4), {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15}},
         {rv::TimeSignature(3, 4, 4), fourFour, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 8, 9, 10, 11}},
         {rv::TimeSignature(7, 8, 4), fourFour, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 11, 12, 13}},
-        {fourFour, rv::TimeSignature(4, 4, 8), {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7,
+        {fourFour, rv::TimeSignature(4, 4, 8), {0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,
                                                 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}},
         {rv::TimeSignature(4, 4, 8), fourFour, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}},
         // A target bar of at most a quarter note takes the end of the source bar.
         {fourFour, rv::TimeSignature(1, 8, 4), {14, 15}},
         {fourFour, rv::TimeSignature(1, 4, 4), {12, 13, 14, 15}},
         // A longer target bar repeats the source from its start before the last quarter.
-        {rv::TimeSignature(2, 4, 4), rv::TimeSignature(5, 4, 4),
-         {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7}},
+        {rv::TimeSignature(2, 4, 4), rv::TimeSignature(5, 4, 4), {0, 1, 2, 3, 4, 5, 6, 7, 0, 1,
+                                                                  2, 3, 4, 5, 6, 7, 4, 5, 6, 7}},
     };
     for (const auto& c : cases)
     {
@@ -359,10 +364,10 @@ TEST(Pattern, ToMeterCopiesHitsAlongTheMap)
     // A stretched source step must play once, hits must come across unchanged, and lanes that lose all hits go.
     const rv::Hit accent(120, 0.2, 2, 0.5, 2, 1, {70});
     const rv::Pattern threeFour(rv::TimeSignature(3, 4, 4),
-                                {lane("kick", {0, 4}, 12), {"snare", {std::nullopt, std::nullopt, std::nullopt,
-                                                                      std::nullopt, std::nullopt, std::nullopt,
-                                                                      std::nullopt, std::nullopt, accent, std::nullopt,
-                                                                      std::nullopt, std::nullopt}}});
+                                {lane("kick", {0, 4}, 12),
+                                 {"snare",
+                                  {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                   std::nullopt, std::nullopt, accent, std::nullopt, std::nullopt, std::nullopt}}});
     const auto converted = threeFour.toMeter(fourFour);
     EXPECT_EQ(fourFour, converted.meter);
     EXPECT_EQ((std::vector<int>{0, 4}), hitSteps(converted, "kick"));

@@ -113,8 +113,7 @@ TEST(ProjectDocument, ReaderErrors)
         {R"({"format": "other", "sections": []})", "invalid_argument: not a rhyvo project file"},
         {"{" + song + "}", "invalid_argument: not a rhyvo project file"},
         {R"({"format": null, )" + song + "}", "invalid_argument: not a rhyvo project file"},
-        {head + R"("version": 2, )" + song + "}",
-         "invalid_argument: project version 2 is newer than this program (1)"},
+        {head + R"("version": 2, )" + song + "}", "invalid_argument: project version 2 is newer than this program (1)"},
         {head + R"("version": 2, "song": {}})", "invalid_argument: project version 2 is newer than this program (1)"},
         {head + R"("version": "1", )" + song + "}", "JsonError: JSON value is not a number"},
         {head + R"("version": 1})", "JsonError: missing JSON key 'song'"},
@@ -141,8 +140,9 @@ TEST(ProjectDocument, ReaderErrors)
 TEST(ProjectDocument, ReaderDefaults)
 {
     const auto read = [](const std::string& members) {
-        return rv::readProject(
-            parseJson(R"({"format": "rhyvo-project", )" + members + R"("song": )" + minimalSong + "}"), "File");
+        return rv::readProject(parseJson(R"({"format": "rhyvo-project", )" + members + R"("song": )" + minimalSong
+                                         + "}"),
+                               "File");
     };
     for (const char* version : {"", R"("version": 1.9, )", R"("version": -3, )", R"("version": true, )"})
         EXPECT_EQ(outcomeOf([&] { read(version); }), "ok") << version;
@@ -167,16 +167,14 @@ TEST(ProjectDocument, ReaderDefaults)
         std::string expected;
     };
     const std::vector<StyleCase> styles{
-        {R"("style": "", )", R"("style": "funk")", "funk"},
-        {R"("style": "rock", )", R"("style": "funk")", "rock"},
-        {R"("style": 3, )", R"("style": "funk")", "funk"},
-        {"", R"("style": "funk")", "funk"},
+        {R"("style": "", )", R"("style": "funk")", "funk"}, {R"("style": "rock", )", R"("style": "funk")", "rock"},
+        {R"("style": 3, )", R"("style": "funk")", "funk"},  {"", R"("style": "funk")", "funk"},
         {R"("style": "", )", R"("title": "x")", ""},
     };
     for (const auto& c : styles)
     {
-        const std::string text = R"({"format": "rhyvo-project", )" + c.documentStyle + R"("song": {)" + c.songStyle +
-                                 R"(, "sections": [{"name": "v", "bars": 1}]}})";
+        const std::string text = R"({"format": "rhyvo-project", )" + c.documentStyle + R"("song": {)" + c.songStyle
+                                 + R"(, "sections": [{"name": "v", "bars": 1}]}})";
         EXPECT_EQ(rv::readProject(parseJson(text), "t").style, c.expected) << text;
     }
 
@@ -285,8 +283,7 @@ TEST(ProjectDocument, RoundTrip)
     emptyLists.laneSeeds.clear();
     emptyLists.locked.clear();
     emptyLists.params.clear();
-    const std::vector<Case> cases{
-        {"full", fullProject()}, {"no style", noStyle}, {"empty lists", emptyLists}};
+    const std::vector<Case> cases{{"full", fullProject()}, {"no style", noStyle}, {"empty lists", emptyLists}};
     for (const auto& c : cases)
     {
         const std::string text = rv::writeProject(c.project).dump(1);
@@ -316,8 +313,8 @@ TEST(StructureDocument, WritesAndReadsArrangementOnly)
     song.sections[0].chanceSeed = 99;
     song.sections[0].fillSeed = 98;
     const Json written = rv::writeStructure(song);
-    EXPECT_EQ(keysOf(written), (std::vector<std::string>{"title", "bpm", "time_signature", "steps_per_quarter",
-                                                         "sections"}));
+    EXPECT_EQ(keysOf(written),
+              (std::vector<std::string>{"title", "bpm", "time_signature", "steps_per_quarter", "sections"}));
     EXPECT_EQ(keysOf(written.at("sections").at(std::size_t{0})),
               (std::vector<std::string>{"name", "bars", "energy", "fill_at_end", "params", "color"}));
     EXPECT_EQ(keysOf(written.at("sections").at(std::size_t{1})),

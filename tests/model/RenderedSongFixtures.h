@@ -16,8 +16,8 @@ inline DrumMapping gmMapping()
 {
     DrumMapping map;
     map.name = "gm";
-    map.notes = {{"kick", 36},     {"snare", 38},    {"rim", 37},      {"clap", 39},  {"hat_closed", 42},
-                 {"hat_pedal", 44}, {"hat_open", 46}, {"tom_low", 45},  {"tom_mid", 47}, {"tom_high", 50},
+    map.notes = {{"kick", 36},      {"snare", 38},    {"rim", 37},     {"clap", 39},    {"hat_closed", 42},
+                 {"hat_pedal", 44}, {"hat_open", 46}, {"tom_low", 45}, {"tom_mid", 47}, {"tom_high", 50},
                  {"crash", 49},     {"ride", 51},     {"perc", 54}};
     return map;
 }

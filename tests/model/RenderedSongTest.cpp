@@ -113,8 +113,7 @@ TEST(RenderedSong, MeterAndTempoChangesListOnlyRealChanges)
 TEST(RenderedSong, SectionMarkersListEveryRecord)
 {
     const RenderedSong song = songOf({{"intro", 1}, {"verse", 2}, {"ending", 1}});
-    EXPECT_EQ(song.sectionMarkers(),
-              (std::vector<SectionMarker>{{0, "intro"}, {1920, "verse"}, {5760, "ending"}}));
+    EXPECT_EQ(song.sectionMarkers(), (std::vector<SectionMarker>{{0, "intro"}, {1920, "verse"}, {5760, "ending"}}));
 }
 
 // Draw keys must be stable across versions: stored fixed draws rely on them.

@@ -15,7 +15,8 @@ const double inf = std::numeric_limits<double>::infinity();
 // Bit-exact comparison: the sign of a zero matters here.
 void expectSame(double expected, double actual, const std::string& what)
 {
-    EXPECT_TRUE(std::signbit(expected) == std::signbit(actual) && (expected == actual || (std::isnan(expected) && std::isnan(actual))))
+    EXPECT_TRUE(std::signbit(expected) == std::signbit(actual)
+                && (expected == actual || (std::isnan(expected) && std::isnan(actual))))
         << what << ": expected " << expected << ", got " << actual;
 }
 
@@ -31,22 +32,13 @@ TEST(Rounding, RoundToWorksOnTheDecimalTextWithTiesToEven)
         double expected;
     };
     const std::vector<Case> cases{
-        {2.675, 2, 2.67},      // the double lies below 2.675
-        {0.125, 2, 0.12},      // an exact tie goes to the even digit
-        {0.375, 2, 0.38},
-        {-0.125, 2, -0.12},
-        {1.005, 2, 1.0},       // the double lies below 1.005
-        {0.123456, 4, 0.1235},
-        {-0.0004, 3, -0.0},    // a zero result keeps the sign
-        {0.0004, 3, 0.0},
-        {1.5, -1, 1.5},        // negative decimals write six
-        {1.23456789, -1, 1.234568},
-        {2.5, 0, 2.0},
-        {3.5, 0, 4.0},
-        {-0.0, 2, -0.0},
-        {0.0, 2, 0.0},
-        {1e300, 2, 1e300},
-        {5e-324, 400, 5e-324}, // beyond every double's digits rounding is the identity
+        {2.675, 2, 2.67},                                                   // the double lies below 2.675
+        {0.125, 2, 0.12},                                                   // an exact tie goes to the even digit
+        {0.375, 2, 0.38},           {-0.125, 2, -0.12},    {1.005, 2, 1.0}, // the double lies below 1.005
+        {0.123456, 4, 0.1235},      {-0.0004, 3, -0.0},                     // a zero result keeps the sign
+        {0.0004, 3, 0.0},           {1.5, -1, 1.5},                         // negative decimals write six
+        {1.23456789, -1, 1.234568}, {2.5, 0, 2.0},         {3.5, 0, 4.0},   {-0.0, 2, -0.0}, {0.0, 2, 0.0},
+        {1e300, 2, 1e300},          {5e-324, 400, 5e-324}, // beyond every double's digits rounding is the identity
         {123.456, 1, 123.5},
     };
     for (const auto& c : cases)
@@ -59,8 +51,15 @@ TEST(Rounding, RoundHalfEvenIgnoresTheRoundingMode)
 {
     // std::round would send every half away from zero.
     const std::vector<std::pair<double, double>> cases{
-        {0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-0.5, -0.0}, {-1.5, -2.0}, {-2.5, -2.0},
-        {2.4999999999999996, 2.0}, {1e17 + 2, 1e17 + 2}, {-3.7, -4.0},
+        {0.5, 0.0},
+        {1.5, 2.0},
+        {2.5, 2.0},
+        {-0.5, -0.0},
+        {-1.5, -2.0},
+        {-2.5, -2.0},
+        {2.4999999999999996, 2.0},
+        {1e17 + 2, 1e17 + 2},
+        {-3.7, -4.0},
     };
     for (const auto& [x, expected] : cases)
         expectSame(expected, rv::roundHalfEven(x), std::to_string(x));
@@ -70,13 +69,15 @@ TEST(Rounding, VelocityAndQuantisersClampRoundAndCatchNaN)
 {
     // A NaN or huge value must never reach an int conversion, and ties go to even.
     const std::vector<std::pair<double, int>> velocities{
-        {64.5, 64}, {65.5, 66}, {200, 127}, {-3, 1}, {0.5, 1}, {126.5, 126}, {127.5, 127}, {1e300, 127}, {-inf, 1}, {notANumber, 1},
+        {64.5, 64},   {65.5, 66},   {200, 127},   {-3, 1},   {0.5, 1},
+        {126.5, 126}, {127.5, 127}, {1e300, 127}, {-inf, 1}, {notANumber, 1},
     };
     for (const auto& [x, expected] : velocities)
         EXPECT_EQ(expected, rv::velocityFromDouble(x)) << x;
 
     const std::vector<std::pair<double, double>> offsets{
-        {0.7, 0.45}, {-0.7, -0.45}, {0.123456, 0.1235}, {0.00004, 0.0}, {-0.00004, -0.0}, {notANumber, 0.45}, {-inf, -0.45},
+        {0.7, 0.45},      {-0.7, -0.45},      {0.123456, 0.1235}, {0.00004, 0.0},
+        {-0.00004, -0.0}, {notANumber, 0.45}, {-inf, -0.45},
     };
     for (const auto& [x, expected] : offsets)
         expectSame(expected, rv::quantiseOffset(x), "offset " + std::to_string(x));
@@ -92,8 +93,16 @@ TEST(Rounding, FormatDoubleMatchesPercentF)
 {
     // Messages show values as "%f" does; the shortest form or a locale comma would differ.
     const std::vector<std::pair<double, std::string>> cases{
-        {0.45, "0.450000"}, {1.0, "1.000000"}, {0.01, "0.010000"}, {-2.5, "-2.500000"}, {0.0000005, "0.000000"},
-        {0.0000015, "0.000002"}, {1e20, "100000000000000000000.000000"}, {notANumber, "nan"}, {inf, "inf"}, {-0.0, "-0.000000"},
+        {0.45, "0.450000"},
+        {1.0, "1.000000"},
+        {0.01, "0.010000"},
+        {-2.5, "-2.500000"},
+        {0.0000005, "0.000000"},
+        {0.0000015, "0.000002"},
+        {1e20, "100000000000000000000.000000"},
+        {notANumber, "nan"},
+        {inf, "inf"},
+        {-0.0, "-0.000000"},
     };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(expected, rv::formatDouble(x));

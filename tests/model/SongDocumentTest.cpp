@@ -79,7 +79,8 @@ TEST(SectionDocument, ErrorsInCheckOrder)
     };
     const std::vector<Case> cases{
         {R"({"name": "verse", "bars": 0})", "invalid_argument: section verse: bars must be >= 1"},
-        {R"({"name": "verse", "bars": -3, "energy": 1.5})", "invalid_argument: section verse: energy must be within [0, 1]"},
+        {R"({"name": "verse", "bars": -3, "energy": 1.5})",
+         "invalid_argument: section verse: energy must be within [0, 1]"},
         {R"({"name": "verse", "bars": 0, "energy": -0.01, "fill_at_end": "huge"})",
          "invalid_argument: section verse: unknown fill 'huge'"},
         {R"({"bars": 8, "fill_at_end": "x"})", "invalid_argument: section null: unknown fill 'x'"},
@@ -127,8 +128,8 @@ TEST(SectionDocument, AcceptedValues)
     };
     for (int every : {0, 2, 16})
     {
-        const auto section = read(", \"fill_every\": " + std::to_string(every) + ", \"crash_every\": " +
-                                  std::to_string(every));
+        const auto section = read(", \"fill_every\": " + std::to_string(every)
+                                  + ", \"crash_every\": " + std::to_string(every));
         EXPECT_EQ(section.fillEvery, every);
         EXPECT_EQ(section.crashEvery, every);
     }
@@ -167,7 +168,8 @@ TEST(SectionDocument, FrozenNotesReadThroughAPoolAreShared)
 {
     rv::FrozenNotesPool pool;
     const auto read = [&](const char* events) {
-        return rv::readSection(parseJson(std::string(R"({"name": "v", "bars": 2, "frozen": {"events": )") + events + "}}"),
+        return rv::readSection(parseJson(std::string(R"({"name": "v", "bars": 2, "frozen": {"events": )") + events
+                                         + "}}"),
                                &pool)
             .frozen;
     };
@@ -207,8 +209,14 @@ TEST(EditDocument, WriterConditionsAndReaderDefaults)
     };
     const std::vector<Case> cases{
         {1.0, 1, {}, R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1})"},
-        {1.0, 2, {}, R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1, "chance": 1.0, "every": 2, "on": 1})"},
-        {0.5, 1, {}, R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1, "chance": 0.5, "every": 1, "on": 1})"},
+        {1.0,
+         2,
+         {},
+         R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1, "chance": 1.0, "every": 2, "on": 1})"},
+        {0.5,
+         1,
+         {},
+         R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1, "chance": 0.5, "every": 1, "on": 1})"},
         {1.0, 1, {70}, R"({"lane": "kick", "step": 2, "vel": 90, "offset": 0.0, "repeat": 1, "levels": [70]})"},
     };
     for (const auto& c : cases)
@@ -257,7 +265,8 @@ TEST(SectionDocument, RoundTripsEveryField)
     EXPECT_EQ(written.at("fill_edits").at(std::size_t{0}).dump(),
               R"({"bar": 1, "lane": "hat_open", "step": 14, "vel": 77, "offset": -0.125, "repeat": 3, )"
               R"("chance": 0.35, "every": 4, "on": 3, "levels": [90, 45]})");
-    EXPECT_EQ(written.at("frozen").dump(), R"({"events": [[0, "kick", 120], [240, "hat_closed", 60], [-15, "perc", 1]]})");
+    EXPECT_EQ(written.at("frozen").dump(),
+              R"({"events": [[0, "kick", 120], [240, "hat_closed", 60], [-15, "perc", 1]]})");
 }
 
 rv::Song fullSong()
@@ -352,8 +361,10 @@ TEST(SongDocument, Errors)
         {R"({"bpm": -1, "sections": [{"name": "a", "bars": 1}]})", "invalid_argument: song: bpm must be positive"},
         {R"({"bpm": null, "sections": [{"name": "a", "bars": 1}]})", "JsonError: JSON value is not a number"},
         {R"({"chance_seed": null, "sections": [{"name": "a", "bars": 1}]})", "JsonError: JSON value is not a number"},
-        {R"({"time_signature": "4/4", "sections": [{"name": "a", "bars": 1}]})", "JsonError: JSON value is not an array"},
-        {R"({"time_signature": [4], "sections": [{"name": "a", "bars": 1}]})", "out_of_range: invalid vector subscript"},
+        {R"({"time_signature": "4/4", "sections": [{"name": "a", "bars": 1}]})",
+         "JsonError: JSON value is not an array"},
+        {R"({"time_signature": [4], "sections": [{"name": "a", "bars": 1}]})",
+         "out_of_range: invalid vector subscript"},
         {R"({"title": 3, "sections": [{"name": "a", "bars": 1}]})", "JsonError: JSON value is not a string"},
         {R"({"sections": [{"name": "a", "bars": 1}, {"name": "b", "bars": 20000}]})",
          "invalid_argument: section b: bars must be <= 10000"},
@@ -410,14 +421,22 @@ TEST(BuiltinSongs, ReadAsDescribed)
         {"example_song",
          "synthwave_drive",
          42,
-         {{"intro", 0.3, "small", 4}, {"verse1", 0.5, "build", 8}, {"chorus1", 0.85, "large", 8},
-          {"verse2", 0.55, "medium", 8}, {"bridge", 0.4, "stop", 4}, {"chorus2", 0.9, "drop", 8},
+         {{"intro", 0.3, "small", 4},
+          {"verse1", 0.5, "build", 8},
+          {"chorus1", 0.85, "large", 8},
+          {"verse2", 0.55, "medium", 8},
+          {"bridge", 0.4, "stop", 4},
+          {"chorus2", 0.9, "drop", 8},
           {"outro", 0.6, "large", 4}}},
         {"basic_song",
          std::nullopt,
          1,
-         {{"intro", 0.35, "small", 4}, {"verse1", 0.5, "medium", 8}, {"chorus1", 0.8, "large", 8},
-          {"verse2", 0.55, "build", 8}, {"chorus2", 0.85, "large", 8}, {"outro", 0.6, "small", 4}}},
+         {{"intro", 0.35, "small", 4},
+          {"verse1", 0.5, "medium", 8},
+          {"chorus1", 0.8, "large", 8},
+          {"verse2", 0.55, "build", 8},
+          {"chorus2", 0.85, "large", 8},
+          {"outro", 0.6, "small", 4}}},
     };
     for (const auto& c : cases)
     {

@@ -61,9 +61,7 @@ TEST(SongApplyEdits, CasesChangeOnlyWhatTheyShould)
         {"clearing", {edit("kick", 8, -5)}, groove().withHit("kick", 8, std::nullopt)},
         {"clearing the only hit drops the lane", {edit("snare", 4, 0)}, groove().clearedLane("snare")},
         {"offset clamped", {wide}, groove().withHit("hat_closed", 2, Hit(80, 0.45))},
-        {"all fields, chance as given",
-         {full},
-         groove().withHit("perc", 3, Hit(70, 0.1235, 3, 0.333, 4, 2, {80, 60}))},
+        {"all fields, chance as given", {full}, groove().withHit("perc", 3, Hit(70, 0.1235, 3, 0.333, 4, 2, {80, 60}))},
         {"later edit wins", {edit("rim", 5, 50), edit("rim", 5, 60)}, groove().withHit("rim", 5, Hit(60))},
         {"unknown lane is added", {edit("cowbell", 1, 64)}, groove().withHit("cowbell", 1, Hit(64))},
     };
@@ -92,8 +90,11 @@ TEST(SongApplyEdits, InvalidHitThrows)
     };
     for (const auto& c : cases)
     {
-        expectThrow<std::invalid_argument>([&] { rv::applyEdits(groove(), {edit("snare", 0, 90), c.edit}); },
-                                           c.message);
+        expectThrow<std::invalid_argument>(
+            [&] {
+                rv::applyEdits(groove(), {edit("snare", 0, 90), c.edit});
+            },
+            c.message);
     }
 }
 
@@ -112,8 +113,11 @@ TEST(SongDiffEdits, TurnsBaseIntoTarget)
     std::vector<std::pair<std::string, int>> cells;
     for (const auto& e : edits)
         cells.emplace_back(e.lane, e.step);
-    EXPECT_EQ(cells, (std::vector<std::pair<std::string, int>>{
-                         {"clap", 4}, {"clap", 12}, {"crash", 0}, {"hat_closed", 6}, {"kick", 8}}));
+    EXPECT_EQ(cells, (std::vector<std::pair<std::string, int>>{{"clap", 4},
+                                                               {"clap", 12},
+                                                               {"crash", 0},
+                                                               {"hat_closed", 6},
+                                                               {"kick", 8}}));
 
     StepEdit clearing = edit("kick", 8, 0);
     EXPECT_EQ(edits.back(), clearing);
@@ -133,8 +137,14 @@ TEST(SongDiffEdits, ShorterTargetThrows)
 TEST(SongSection, BaseName)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"verse 2", "verse"}, {"chorus_10", "chorus"}, {"pre-chorus-", "pre-chorus"}, {"A1B2", "A1B"},
-        {"2", "2"},           {"--", "--"},            {"", ""},                     {"outro", "outro"},
+        {"verse 2", "verse"},
+        {"chorus_10", "chorus"},
+        {"pre-chorus-", "pre-chorus"},
+        {"A1B2", "A1B"},
+        {"2", "2"},
+        {"--", "--"},
+        {"", ""},
+        {"outro", "outro"},
         {"verse 1 - 2_", "verse"},
     };
     for (const auto& [name, role] : cases)
@@ -239,8 +249,8 @@ TEST(SongFrozen, Order)
 {
     std::vector<rv::FrozenEvent> events{{480, "snare", 90}, {0, "snare", 100}, {0, "kick", 100}, {0, "kick", 80}};
     std::sort(events.begin(), events.end());
-    EXPECT_EQ(events, (std::vector<rv::FrozenEvent>{{0, "kick", 80}, {0, "kick", 100}, {0, "snare", 100},
-                                                    {480, "snare", 90}}));
+    EXPECT_EQ(events,
+              (std::vector<rv::FrozenEvent>{{0, "kick", 80}, {0, "kick", 100}, {0, "snare", 100}, {480, "snare", 90}}));
     EXPECT_TRUE((rv::FrozenEvent{0, "Z", 1} < rv::FrozenEvent{0, "a", 1}));
     EXPECT_TRUE((rv::FrozenEvent{0, "z", 1} < rv::FrozenEvent{0, "\xc3\xa9", 1})); // bytes above 7F sort last
 }

@@ -66,13 +66,15 @@ TEST(TickSort, SortsAsAStableSortDoes)
         {"the whole int range", randomItems(random, 1000, INT_MIN, INT_MAX, 2)},
         {"sorted", sortedRun(1000, 0, 3000)},
         {"two sorted runs", twoRuns(700)},
-        {"sorted by tick alone", [&] {
+        {"sorted by tick alone",
+         [&] {
              auto items = sortedRun(1000, 0, 300);
              for (Item& item : items)
                  item.key = (item.id * 7) % 3;
              return items;
          }()},
-        {"backwards", [&] {
+        {"backwards",
+         [&] {
              auto items = sortedRun(1000, 0, 3000);
              std::reverse(items.begin(), items.end());
              return items;
@@ -82,8 +84,9 @@ TEST(TickSort, SortsAsAStableSortDoes)
     {
         SCOPED_TRACE(c.name);
         std::vector<Item> items = c.items;
-        rv::sortByTick(items, [](const Item& item) { return item.tick; },
-                       [](const Item& a, const Item& b) { return a.key < b.key; });
+        rv::sortByTick(
+            items, [](const Item& item) { return item.tick; },
+            [](const Item& a, const Item& b) { return a.key < b.key; });
         EXPECT_EQ(items, sortedAsStableSort(c.items));
     }
 }

@@ -134,9 +134,18 @@ TEST(Engine, ReplaceClipFoldsIntoThePendingCommand)
     };
     const std::vector<Case> cases{
         {"play pending", [&](Engine& e) { return e.requestPlay(a, 480); }, Engine::Command::play, b, 480, true},
-        {"stop pending", [](Engine& e) { e.requestStop(); return e.serialCounter.load(); }, Engine::Command::stop,
-         nullptr, 0, true},
-        {"swap pending", [&](Engine& e) { e.replaceClip(a); return 0; }, Engine::Command::swap, b, 0, false},
+        {"stop pending",
+         [](Engine& e) {
+             e.requestStop();
+             return e.serialCounter.load();
+         },
+         Engine::Command::stop, nullptr, 0, true},
+        {"swap pending",
+         [&](Engine& e) {
+             e.replaceClip(a);
+             return 0;
+         },
+         Engine::Command::swap, b, 0, false},
         {"nothing pending", [](Engine&) { return 0; }, Engine::Command::swap, b, 0, false},
     };
     for (const Case& c : cases)
@@ -166,8 +175,8 @@ TEST(Engine, ReplaceClipFoldsIntoThePendingCommand)
 // it already sent is not played again, and a longer loop does not wrap early.
 TEST(Engine, SwapKeepsTheMusicalPosition)
 {
-    const auto oneBar = share(
-        clipOf({noteOn(0, 36), noteOff(60, 36), noteOn(1800, 37), noteOff(1860, 37)}, 1920, true, exactBpm));
+    const auto oneBar = share(clipOf({noteOn(0, 36), noteOff(60, 36), noteOn(1800, 37), noteOff(1860, 37)}, 1920, true,
+                                     exactBpm));
     const auto twoBars = share(clipOf({noteOn(0, 40), noteOff(60, 40), noteOn(1800, 38), noteOff(1815, 38),
                                        noteOn(1815, 39), noteOff(1830, 39), noteOn(2000, 41), noteOff(2060, 41)},
                                       3840, true, exactBpm));
@@ -325,7 +334,7 @@ TEST(Engine, FollowingKeepsItsNotesAcrossBlocks)
 
     engine.followHost = true;
     std::vector<std::pair<int, int>> all; // status, note
-    for (int b = 0; b < 150; ++b) // to about tick 1536: the followed note still rings
+    for (int b = 0; b < 150; ++b)         // to about tick 1536: the followed note still rings
         for (const Message& m : roll())
             all.emplace_back(m.status, m.data1);
     EXPECT_EQ(all, (std::vector<std::pair<int, int>>{{0x89, 50}, {0x99, 36}}));
@@ -371,8 +380,9 @@ TEST(Engine, FixedDrawPlaysTheRenderThenDrawsFromTheClipSeed)
     {
         if (i % 3 != 0)
             render.insert(i);
-        const double u = static_cast<double>(mix(passSeed ^ (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL)) >> 11) *
-                         0x1.0p-53;
+        const double u = static_cast<double>(mix(passSeed ^ (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL))
+                                             >> 11)
+                         * 0x1.0p-53;
         if (0.5 > u)
             secondPass.insert(i);
     }
@@ -402,10 +412,8 @@ TEST(Engine, ReStruckNoteIsReleasedFirst)
 {
     Engine engine;
     engine.prepare(48000.0);
-    engine.requestPlay(share(clipOf({noteOn(0, 36), noteOff(5, 40), noteOn(10, 36), noteOff(20, 36)}, 1920, false)),
-                       0);
-    EXPECT_EQ(block(engine),
-              (std::vector<Message>{{0, 0x99, 36, 100}, {500, 0x89, 36, 0}, {500, 0x99, 36, 100}}));
+    engine.requestPlay(share(clipOf({noteOn(0, 36), noteOff(5, 40), noteOn(10, 36), noteOff(20, 36)}, 1920, false)), 0);
+    EXPECT_EQ(block(engine), (std::vector<Message>{{0, 0x99, 36, 100}, {500, 0x89, 36, 0}, {500, 0x99, 36, 100}}));
     EXPECT_EQ(engine.noteCount.load(), 2);
 }
 
@@ -460,14 +468,11 @@ TEST(Engine, ClipEndingInsideABlockReleasesItsNotes)
     Engine engine;
     engine.prepare(48000.0);
     // 100 ticks = 5000 samples: the clip ends at sample 392 of block 9.
-    engine.requestPlay(
-        share(clipOf({noteOn(0, 36), noteOn(50, 38), noteOn(90, 42), noteOff(100, 38)}, 100, false)), 0);
+    engine.requestPlay(share(clipOf({noteOn(0, 36), noteOn(50, 38), noteOn(90, 42), noteOff(100, 38)}, 100, false)), 0);
     run(engine, 9, 512);
     EXPECT_EQ(engine.playState.load(), 1);
-    EXPECT_EQ(block(engine), (std::vector<Message>{{392, 0x89, 38, 0},
-                                                   {392, 0x89, 36, 0},
-                                                   {392, 0x89, 42, 0},
-                                                   {392, 0xB9, 123, 0}}));
+    EXPECT_EQ(block(engine),
+              (std::vector<Message>{{392, 0x89, 38, 0}, {392, 0x89, 36, 0}, {392, 0x89, 42, 0}, {392, 0xB9, 123, 0}}));
     EXPECT_EQ(engine.playState.load(), 0);
     EXPECT_EQ(engine.playhead.load(), -1.0);
     EXPECT_EQ(engine.playingClip, nullptr);
@@ -482,12 +487,12 @@ TEST(Engine, ClipEndingOnABlockBoundarySendsItsNoteOffs)
         Engine engine;
         engine.prepare(exactRate);
         // 100 ticks: exactly 10 blocks.
-        engine.requestPlay(
-            share(clipOf({noteOn(0, 36), noteOff(20, 36), noteOn(50, 42), noteOff(100, 42)}, 100, loop, exactBpm)), 0);
+        engine.requestPlay(share(clipOf({noteOn(0, 36), noteOff(20, 36), noteOn(50, 42), noteOff(100, 42)}, 100, loop,
+                                        exactBpm)),
+                           0);
         run(engine, 9, exactBlock);
         EXPECT_EQ(block(engine, exactBlock), (std::vector<Message>{{639, 0x89, 42, 0}})) << loop;
-        EXPECT_EQ(block(engine, exactBlock),
-                  (loop ? std::vector<Message>{{0, 0x99, 36, 100}} : std::vector<Message>{}))
+        EXPECT_EQ(block(engine, exactBlock), (loop ? std::vector<Message>{{0, 0x99, 36, 100}} : std::vector<Message>{}))
             << loop;
         EXPECT_EQ(engine.playState.load(), loop ? 1 : 0) << loop;
         EXPECT_EQ(engine.loopTurn, loop ? 1 : 0) << loop;
@@ -525,8 +530,8 @@ TEST(Engine, AbsurdHostValuesAndTempoMapsEndEveryBlock)
             for (const double ppq : ppqs)
                 for (const double bpm : tempos)
                 {
-                    const std::string what = "clip bpm " + std::to_string(clipBpm) + ", rate " + std::to_string(rate) +
-                                             ", ppq " + std::to_string(ppq) + ", bpm " + std::to_string(bpm);
+                    const std::string what = "clip bpm " + std::to_string(clipBpm) + ", rate " + std::to_string(rate)
+                                             + ", ppq " + std::to_string(ppq) + ", bpm " + std::to_string(bpm);
                     engine.followHost = true;
                     check(block(engine, 512, hostAt(ppq, bpm)), 512, engine, what);
                     engine.followHost = false;
@@ -587,7 +592,7 @@ TEST(Engine, ReleaseClipsKeepsEveryClipStillInUse)
     const std::weak_ptr<const Clip> watchA = songA, watchB = songB, watchOwn = own;
 
     engine.setSongClip(songA);
-    engine.setSongClip(songA); // handed over twice, kept once
+    engine.setSongClip(songA);   // handed over twice, kept once
     engine.replaceClip(nullptr); // no clip: nothing to keep
     engine.requestPlay(own, 0);
     songA.reset();

@@ -247,11 +247,20 @@ TEST(EngineAllocation, ProcessNeverTouchesTheHeap)
             case 1: engine.replaceClip(clips[1]); break;
             case 2: engine.replaceClip(fixedClip); break;
             case 3: engine.requestStop(); break;
-            case 4: engine.setSongClip(songs[b / 1000 % 2]); ppq = 0.0; break;
+            case 4:
+                engine.setSongClip(songs[b / 1000 % 2]);
+                ppq = 0.0;
+                break;
             case 5: engine.requestPlay(clips[1], 0); break; // ignored while followed
             case 6: engine.requestStop(); break;            // mutes following
-            case 7: engine.followHost = false; engine.requestPlay(clips[2], 0); break;
-            case 8: engine.followHost = true; engine.setSongClip(songs[(b / 1000 + 1) % 2]); break;
+            case 7:
+                engine.followHost = false;
+                engine.requestPlay(clips[2], 0);
+                break;
+            case 8:
+                engine.followHost = true;
+                engine.setSongClip(songs[(b / 1000 + 1) % 2]);
+                break;
             case 9: engine.requestStop(); break;
             }
         }
@@ -336,14 +345,27 @@ TEST(EngineAllocation, ProcessBlockNeverTouchesTheHeap)
         {
             switch (phase)
             {
-            case 0: host.present = false; session.play("song"); break;
+            case 0:
+                host.present = false;
+                session.play("song");
+                break;
             case 1: session.setLoop(true); break;
             case 2: session.publishSong(); break; // a new song clip and a swap
             case 3: session.stop(); break;
-            case 4: host.present = true; host.playing = true; host.ppq = 0.0; break;
+            case 4:
+                host.present = true;
+                host.playing = true;
+                host.ppq = 0.0;
+                break;
             case 5: session.publishSong(); break;
-            case 6: host.playing = false; session.play("song"); break;
-            case 7: session.stop(); session.setLoop(false); break;
+            case 6:
+                host.playing = false;
+                session.play("song");
+                break;
+            case 7:
+                session.stop();
+                session.setLoop(false);
+                break;
             }
         }
         if (inPhase % 25 == 0)

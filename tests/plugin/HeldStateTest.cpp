@@ -54,7 +54,8 @@ const ViewAction viewActions[] = {
     {"the groove shown", [](rv::Session& s) { s.showGroove(); }},
     {"the motif grid shown", [](rv::Session& s) { s.showMotifGrid(); }},
     {"the motif tab", [](rv::Session& s) { s.showMotif(0); }},
-    {"play and stop", [](rv::Session& s) {
+    {"play and stop",
+     [](rv::Session& s) {
          s.play("song");
          s.stop();
      }},
@@ -114,8 +115,8 @@ struct RefusedState
     std::string notice; // the status line; a trailing "*" matches any rest
 };
 
-const std::string songNotLoaded =
-    "The song stored with the host was not loaded and is kept unchanged until you change the song: ";
+const std::string
+    songNotLoaded = "The song stored with the host was not loaded and is kept unchanged until you change the song: ";
 const std::string partNotLoaded =
     "Part of the state stored with the host was not loaded; it is kept unchanged until you change the song: ";
 
@@ -156,7 +157,9 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
         {"an unknown note map", [] { return unknownState("mapping", "no_such_map"); },
          partNotLoaded + "Note map no_such_map is not installed: the current one stays"},
         {"an unreadable take",
-         [] { return workedStateWith([](rv::Json& d) { d.at("takes").at(std::size_t{1}).at("project").set("song", 5); }); },
+         [] {
+             return workedStateWith([](rv::Json& d) { d.at("takes").at(std::size_t{1}).at("project").set("song", 5); });
+         },
          partNotLoaded + "Take 2 cannot be read: missing JSON key 'sections'"},
     };
     for (const auto& refused : states)

@@ -63,9 +63,9 @@ TEST_F(HostStateTest, FreshStateHoldsEveryMemberInOrder)
     EXPECT_EQ(state.at("project").dump(), rv::writeProject(session.makeProject()).dump());
 
     const rv::Json& ui = state.at("ui");
-    EXPECT_EQ(keysOf(ui), (std::vector<std::string>{"selected", "grid_on_motif", "range", "loop", "cursor", "custom_range",
-                                                     "follow_host", "fixed_draw", "generated_motif", "generated_motifs",
-                                                     "edited_motif"}));
+    EXPECT_EQ(keysOf(ui), (std::vector<std::string>{"selected", "grid_on_motif", "range", "loop", "cursor",
+                                                    "custom_range", "follow_host", "fixed_draw", "generated_motif",
+                                                    "generated_motifs", "edited_motif"}));
     const std::string expectedUi = std::string(R"({"selected": null, "grid_on_motif": false, "range": "song", )")
                                    + R"("loop": false, "cursor": 0, "custom_range": null, "follow_host": true, )"
                                    + R"("fixed_draw": true, "generated_motif": )"
@@ -296,7 +296,8 @@ TEST(RestoreState, ABrokenViewMemberTakesItsDefault)
     rv::Json document = rv::parseJson(workedStateText());
     document.at("ui").set("cursor", "x");
     document.at("ui").set("fixed_draw", rv::Json::array());
-    document.at("ui").set("generated_motif", rv::parseJson(R"({"time_signature": [4, 4], "lanes": {"kick": {"vel": [900]}}})"));
+    document.at("ui").set("generated_motif",
+                          rv::parseJson(R"({"time_signature": [4, 4], "lanes": {"kick": {"vel": [900]}}})"));
     s.cursor = 480;
     s.restoreState(document);
 
@@ -316,7 +317,8 @@ TEST(RestoreState, ABrokenViewMemberTakesItsDefault)
     EXPECT_EQ(f.messages[3], "Part of the state stored with the host was not loaded; it is kept unchanged until you "
                              "change the song: "
                                  + f.messages[0] + "; " + f.messages[1] + "; " + f.messages[2]);
-    EXPECT_EQ(lastLogLine().rfind("state restored: range custom cursor 0 custom 480..3840 song ", 0), 0u) << lastLogLine();
+    EXPECT_EQ(lastLogLine().rfind("state restored: range custom cursor 0 custom 480..3840 song ", 0), 0u)
+        << lastLogLine();
     EXPECT_TRUE(s.undoSteps.empty());
 }
 
@@ -427,7 +429,8 @@ TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
     EXPECT_EQ(s.motifs.size(), 1u);
     ASSERT_EQ(s.takes.size(), 2u); // the example song's and the new take
     EXPECT_EQ(s.takes[0].project.song.seed, 42);
-    EXPECT_EQ(s.takes[1].project.song.seed, document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
+    EXPECT_EQ(s.takes[1].project.song.seed,
+              document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
     EXPECT_EQ(s.range, "custom"); // the view state is still restored
     EXPECT_FALSE(s.controlsTouched);
     ASSERT_FALSE(f.messages.empty());
@@ -453,7 +456,8 @@ TEST(RestoreState, UnreadableTakesAreSkipped)
     ASSERT_EQ(s.takes.size(), 2u);
     EXPECT_EQ(s.takes[0].project.song.seed, 777);
     EXPECT_EQ(s.takes[0].generated, std::vector<std::optional<rv::Pattern>>{std::nullopt});
-    EXPECT_EQ(s.takes[1].project.song.seed, document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
+    EXPECT_EQ(s.takes[1].project.song.seed,
+              document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST_P(LargestSongs, ComeBackByteForByte)
     ASSERT_TRUE(error.isEmpty()) << error;
     ASSERT_TRUE(opener.session->saveProject(folder.getChildFile("again.rhyvo.json")).isEmpty());
     EXPECT_EQ(fileText(folder.getChildFile("again.rhyvo.json")), saved);
-    EXPECT_EQ(rv::writeProject(opener.session->makeProject()).at("song"), rv::writeProject(made.makeProject()).at("song"));
+    EXPECT_EQ(rv::writeProject(opener.session->makeProject()).at("song"),
+              rv::writeProject(made.makeProject()).at("song"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheBounds, LargestSongs, ::testing::ValuesIn(rv::test::largestSongs()),

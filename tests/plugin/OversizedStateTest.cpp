@@ -93,7 +93,8 @@ TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithWhatIsTooLargeTold)
             continue;
         }
         EXPECT_EQ(songAndTakes(session), before);
-        EXPECT_TRUE(anyTells(messages, change.message)) << (messages.empty() ? juce::String("no message") : messages.back());
+        EXPECT_TRUE(anyTells(messages, change.message))
+            << (messages.empty() ? juce::String("no message") : messages.back());
     }
 }
 

@@ -218,9 +218,12 @@ TEST_F(ProcessorTest, BusLayouts)
         bool supported;
     };
     const std::vector<Case> cases{
-        {Set::disabled(), Set::stereo(), true},   {Set::disabled(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), false},      {Set::stereo(), Set::stereo(), false},
-        {Set::disabled(), Set::create5point1(), false}, {Set::disabled(), Set::quadraphonic(), false},
+        {Set::disabled(), Set::stereo(), true},
+        {Set::disabled(), Set::mono(), true},
+        {Set::mono(), Set::stereo(), false},
+        {Set::stereo(), Set::stereo(), false},
+        {Set::disabled(), Set::create5point1(), false},
+        {Set::disabled(), Set::quadraphonic(), false},
         {Set::disabled(), Set::disabled(), false},
     };
     for (const auto& c : cases)
@@ -359,10 +362,10 @@ TEST_F(ProcessorTest, RollingFromTheHostsStartKeepsTheStartBeat)
         bool startAfterTheBeat;
     };
     const std::vector<Case> cases{
-        {120, 0, 48000, 752, 1, false}, {118, 0, 48000, 752, 1, false}, {118, 0, 48000, 272, 3, false},
-        {120, 4, 48000, 752, 1, false}, {118, 4, 48000, 752, 1, false}, {120, 4, 44100, 512, 1, false},
-        {118, 4, 44100, 1024, 1, false}, {118, 8, 96000, 64, 2, false}, {118, 4, 44100, 1024, 0, false},
-        {118, 4, 48000, 752, 0, true},  {118, 8, 96000, 64, 0, true},
+        {120, 0, 48000, 752, 1, false},  {118, 0, 48000, 752, 1, false}, {118, 0, 48000, 272, 3, false},
+        {120, 4, 48000, 752, 1, false},  {118, 4, 48000, 752, 1, false}, {120, 4, 44100, 512, 1, false},
+        {118, 4, 44100, 1024, 1, false}, {118, 8, 96000, 64, 2, false},  {118, 4, 44100, 1024, 0, false},
+        {118, 4, 48000, 752, 0, true},   {118, 8, 96000, 64, 0, true},
     };
     for (const auto& c : cases)
     {
@@ -405,8 +408,7 @@ TEST_F(ProcessorTest, RollingFromTheHostsStartKeepsTheStartBeat)
         {
             if ((event.status & 0xF0) != 0x90 || !event.drawn || event.tick < startTick)
                 continue;
-            const std::int64_t sample =
-                std::max(event.tick * perTickNumerator / perTickDenominator, startSample);
+            const std::int64_t sample = std::max(event.tick * perTickNumerator / perTickDenominator, startSample);
             if (sample >= heardUpTo)
                 break;
             onTheStartBeat += event.tick == startTick ? 1 : 0;
@@ -562,8 +564,8 @@ TEST_F(ProcessorTest, OwnTransportPlaysAndStops)
     std::vector<Message> expected;
     for (const auto& event : clip.events)
         if ((event.status & 0xF0) == 0x90 && event.drawn && clip.ticksToSeconds(event.tick) < seconds)
-            expected.push_back({static_cast<int>(clip.ticksToSeconds(event.tick) * rate), event.status,
-                                event.data1, event.data2});
+            expected.push_back({static_cast<int>(clip.ticksToSeconds(event.tick) * rate), event.status, event.data1,
+                                event.data2});
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(heard.size(), expected.size());
     for (std::size_t i = 0; i < heard.size(); ++i)
@@ -611,7 +613,12 @@ TEST_F(ProcessorTest, RangesChooseWhatPlays)
     const std::vector<Case> cases{
         {"song", [](rv::Session& s) { s.setRange("song"); }, 0, -1},
         {"first section", [](rv::Session& s) { s.setRange("section"); }, 0, 4 * 1920},
-        {"custom", [](rv::Session& s) { s.setPlayhead(3840); s.setRangeEnd(7680); }, 3840, 3840},
+        {"custom",
+         [](rv::Session& s) {
+             s.setPlayhead(3840);
+             s.setRangeEnd(7680);
+         },
+         3840, 3840},
     };
     for (const auto& c : cases)
     {

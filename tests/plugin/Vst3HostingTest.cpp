@@ -258,9 +258,11 @@ TEST_F(Vst3HostingTest, PlaysTheExampleSongFollowingTheHost)
     // Every bar has notes: the song runs on for the whole time.
     const juce::int64 samplesPerBar = static_cast<juce::int64>(2.0 * rate);
     for (juce::int64 bar = 0; bar < blocks * block / samplesPerBar; ++bar)
-        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [&](const Note& n) {
-            return n.sample >= bar * samplesPerBar && n.sample < (bar + 1) * samplesPerBar;
-        })) << "bar " << bar + 1;
+        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                [&](const Note& n) {
+                                    return n.sample >= bar * samplesPerBar && n.sample < (bar + 1) * samplesPerBar;
+                                }))
+            << "bar " << bar + 1;
 
     plugin.reset();
     auto again = load(rate, block);

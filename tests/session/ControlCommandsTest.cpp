@@ -63,7 +63,7 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
         f.now += 120;
         s.setControl("density", percent);
     }
-    EXPECT_GE(changes, 20); // rendered and shown on every change
+    EXPECT_GE(changes, 20);       // rendered and shown on every change
     EXPECT_EQ(*s.motif, beforeA); // not drawn while dragged
     s.commitControl("density");
 
@@ -76,9 +76,9 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
     const auto notes = [](std::size_t n, const char* what) {
         return juce::String(static_cast<juce::int64>(n)) + (n == 1 ? " note " : " notes ") + what;
     };
-    EXPECT_EQ(f.messages, std::vector<juce::String>{"Density: the motif follows, " + notes(added, "added") + ", "
-                                                    + notes(removed, "removed")
-                                                    + " (your edits and the padlocked rows stay)"});
+    EXPECT_EQ(f.messages,
+              std::vector<juce::String>{"Density: the motif follows, " + notes(added, "added") + ", "
+                                        + notes(removed, "removed") + " (your edits and the padlocked rows stay)"});
 
     // Undone, the whole gesture goes back at once.
     s.undo(1);
@@ -283,8 +283,9 @@ TEST(StyleCommands, TempoHint)
         rv::setStandaloneProgram(true);
         f.s().setStyle("drum_and_bass");
         rv::setStandaloneProgram(false);
-        EXPECT_EQ(f.messages, std::vector<juce::String>{"Drum & Bass is played at 165 to 178 BPM: at 118 BPM it loses its "
-                                                        "feel. Set the tempo of the song for it."});
+        EXPECT_EQ(f.messages,
+                  std::vector<juce::String>{"Drum & Bass is played at 165 to 178 BPM: at 118 BPM it loses its "
+                                            "feel. Set the tempo of the song for it."});
     }
 
     CommandFixture f;

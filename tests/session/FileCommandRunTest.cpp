@@ -65,7 +65,8 @@ TEST_F(SongEdit, FileCommandsMixedRunUndoesAndRedoes)
                  motifFiles.push_back(folder.getChildFile("m" + juce::String(saved) + ".motif.json"));
          }},
         {"load structure", [&](rv::Session& s) { s.loadStructure(anyOf(structures)); }},
-        {"load broken structure", [&](rv::Session& s) { s.loadStructure(folder.getChildFile("broken.structure.json")); }},
+        {"load broken structure",
+         [&](rv::Session& s) { s.loadStructure(folder.getChildFile("broken.structure.json")); }},
         {"load motif", [&](rv::Session& s) { s.loadMotif(anyOf(motifFiles)); }},
         {"export song", [](rv::Session& s) { s.exportSongMidi(); }},
         {"export section", [&](rv::Session& s) { s.exportSectionMidi(pick(10) - 1); }},
@@ -79,7 +80,8 @@ TEST_F(SongEdit, FileCommandsMixedRunUndoesAndRedoes)
         {"favourite", [&](rv::Session& s) { s.setFavoriteStyle(anyStyle(), pick(2) == 0); }},
         {"style", [&](rv::Session& s) { s.setStyle(anyStyle()); }},
         {"tempo", [&](rv::Session& s) { s.setTempo(70.0 + pick(100)); }},
-        {"control", [&](rv::Session& s) {
+        {"control",
+         [&](rv::Session& s) {
              s.setControl("density", pick(101));
              s.commitControl("density");
          }},
@@ -95,8 +97,9 @@ TEST_F(SongEdit, FileCommandsMixedRunUndoesAndRedoes)
     for (int step = 0; step < 80; ++step)
     {
         const int first = step < 50 ? 0 : 1;
-        const auto& [name, command] =
-            commands[static_cast<std::size_t>(first + pick(static_cast<int>(commands.size()) - first))];
+        const auto& [name,
+                     command] = commands[static_cast<std::size_t>(first
+                                                                  + pick(static_cast<int>(commands.size()) - first))];
         SCOPED_TRACE(testing::Message() << "step " << step << ": " << name);
         now += 2000;
         opened = false;

@@ -50,7 +50,9 @@ TEST(UndoHistory, MergesOnlyQuickRepeatsOfOneAction)
         {"1600 ms apart", {{"Density", true, 0}, {"Density", true, 1600}, {"Density", true, 1600}}, 3},
         {"another name between", {{"Density", true, 0}, {"Swing", true, 100}, {"Density", true, 100}}, 3},
         {"merge off", {{"Density", false, 0}, {"Density", false, 100}, {"Density", false, 100}}, 3},
-        {"a gesture that goes on keeps merging", {{"Density", true, 0}, {"Density", true, 1400}, {"Density", true, 1400}}, 1},
+        {"a gesture that goes on keeps merging",
+         {{"Density", true, 0}, {"Density", true, 1400}, {"Density", true, 1400}},
+         1},
     };
     for (const auto& c : cases)
     {
@@ -228,12 +230,18 @@ TEST(CommandRule, NonFiniteNumbersAreRefused)
         {"edit offset", [&](rv::Project& p, double v) { p.song.sections[0].edits.push_back(edit("kick", v, 1.0)); }},
         {"edit chance", [&](rv::Project& p, double v) { p.song.sections[0].edits.push_back(edit("kick", 0.0, v)); }},
         {"fill edit offset",
-         [&](rv::Project& p, double v) { p.song.sections[0].fillEdits.push_back({0, edit("snare", v, 1.0)}); }},
+         [&](rv::Project& p, double v) {
+             p.song.sections[0].fillEdits.push_back({0, edit("snare", v, 1.0)});
+         }},
         {"fill edit chance",
-         [&](rv::Project& p, double v) { p.song.sections[0].fillEdits.push_back({0, edit("snare", 0.0, v)}); }},
+         [&](rv::Project& p, double v) {
+             p.song.sections[0].fillEdits.push_back({0, edit("snare", 0.0, v)});
+         }},
         {"project control", [](rv::Project& p, double v) { p.params.emplace_back("swing", v); }},
-        {"motif A offset", [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.offset = v; }); }},
-        {"motif A chance", [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.chance = v; }); }},
+        {"motif A offset",
+         [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.offset = v; }); }},
+        {"motif A chance",
+         [&](rv::Project& p, double v) { changeFirstHit(*p.pattern, [v](rv::Hit& h) { h.chance = v; }); }},
         {"motif B offset",
          [&](rv::Project& p, double v) {
              p.motifs.push_back({*p.pattern, {}, {}});
@@ -246,9 +254,8 @@ TEST(CommandRule, NonFiniteNumbersAreRefused)
          }},
     };
     for (const auto& [where, place] : places)
-        for (const double bad :
-             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-              -std::numeric_limits<double>::infinity()})
+        for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()})
         {
             SCOPED_TRACE(std::string(where) + " " + std::to_string(bad));
             Fixture f;
@@ -313,7 +320,8 @@ TEST(UndoHistory, MixedRunComesBackToBothEnds)
             break;
         case 2:
             step += "backToTake";
-            s.backToTake(std::uniform_int_distribution<int>(0, std::max<int>(0, static_cast<int>(s.takes.size()) - 1))(random));
+            s.backToTake(std::uniform_int_distribution<int>(0, std::max<int>(0, static_cast<int>(s.takes.size())
+                                                                                    - 1))(random));
             break;
         case 3:
             step += "forgetTakes";

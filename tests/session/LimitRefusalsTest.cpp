@@ -53,7 +53,8 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
          [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio opens at most 1,000"); }},
         {"a copy as the 1,001st section", thousandSections, [](rv::Session& s) { s.duplicateSection(0); },
          [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio opens at most 1,000"); }},
-        {"a MIDI file past the notes a song keeps", {},
+        {"a MIDI file past the notes a song keeps",
+         {},
          [&](rv::Session& s) { EXPECT_FALSE(s.freezeWithMidi(1, pastTheNotes.getFullPathName())); },
          [](rv::Session&) { return fixed("The song would have 500,001 frozen notes; Tembrio opens at most 500,000"); }},
         // The notes a section keeps past its end after it was shortened are
@@ -91,19 +92,24 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
              s.applyGridEdit(shown.withHit("snare", 1, rv::Hit(90)));
          },
          [](rv::Session&) { return fixed("The song would have 65,537 hand edits; Tembrio opens at most 65,536"); }},
-        {"a bar of 65 beats", {}, [](rv::Session& s) { s.setSongSettings("t", 120.0, 65, 4); },
+        {"a bar of 65 beats",
+         {},
+         [](rv::Session& s) { s.setSongSettings("t", 120.0, 65, 4); },
          [](rv::Session&) { return fixed("A bar of 65/4 would have 65 beats; Tembrio opens at most 64"); }},
-        {"a title past the bytes a name takes", {},
+        {"a title past the bytes a name takes",
+         {},
          [](rv::Session& s) { s.setSongSettings(std::string(rv::limits::maxNameBytes + 1, 't'), 120.0, 4, 4); },
          [](rv::Session&) {
              return fixed("The name would be 4,097 bytes long; Tembrio opens names of at most 4,096 bytes");
          }},
-        {"a padlock on a lane named past the bytes a lane name takes", {},
+        {"a padlock on a lane named past the bytes a lane name takes",
+         {},
          [](rv::Session& s) { s.toggleLaneLock(std::string(rv::limits::maxLaneNameBytes + 1, 'k')); },
          [](rv::Session&) {
              return fixed("A drum lane's name would be 65 bytes long; Tembrio opens lane names of at most 64 bytes");
          }},
-        {"a section of 10,001 bars", {},
+        {"a section of 10,001 bars",
+         {},
          [](rv::Session& s) {
              rv::Section longer = s.song.sections[1];
              longer.bars = rv::maxSectionBars + 1;

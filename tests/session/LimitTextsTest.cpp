@@ -71,7 +71,9 @@ TEST_F(LimitTexts, ABoundIsToldInTheLanguageOfTheUser)
               "A bar of 65/4 would have 65 beats; Tembrio opens at most 64");
     rv::setLanguage(library, "de");
     EXPECT_EQ(rv::limitMessage(sections, rv::LimitContext::document).toStdString(),
-              "Dieser Song hat 1.001 Teile; Tembrio \xc3\xb6" "ffnet h\xc3\xb6" "chstens 1.000");
+              "Dieser Song hat 1.001 Teile; Tembrio \xc3\xb6"
+              "ffnet h\xc3\xb6"
+              "chstens 1.000");
     const std::runtime_error other("missing JSON key 'song'");
     EXPECT_EQ(rv::failureText(other, rv::LimitContext::document), "missing JSON key 'song'");
 }

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> handWritten(std::vector<Note> notes)
         events.emplace_back(tick, note, velocity);
         events.emplace_back(tick + 60, note, 0);
     }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     std::vector<std::uint8_t> track;
     int last = 0;
     for (const auto& [tick, note, velocity] : events)
@@ -70,7 +71,8 @@ TEST_F(SongEdit, ImportsThatFailChangeNothing)
         {"unknown notes", [&](rv::Session& s) { return s.freezeWithMidi(1, unknown.getFullPathName()); },
          juce::String::fromUTF8("No known note \xe2\x80\x94 3 notes ignored, not in the mapping: 60, 61")},
         {"unknown motif notes", [&](rv::Session& s) { return s.importMotifMidi(unknown.getFullPathName()); },
-         juce::String::fromUTF8("No known note in the first bar \xe2\x80\x94 3 notes ignored, not in the mapping: 60, 61")},
+         juce::String::fromUTF8(
+             "No known note in the first bar \xe2\x80\x94 3 notes ignored, not in the mapping: 60, 61")},
         {"nothing in the first bar", [&](rv::Session& s) { return s.importMotifMidi(secondBar.getFullPathName()); },
          "No known note in the first bar"},
         {"no such section", [&](rv::Session& s) { return s.freezeWithMidi(7, secondBar.getFullPathName()); }, {}},
@@ -91,15 +93,18 @@ TEST_F(SongEdit, IgnoredNotesAreListed)
 {
     rv::DrumMapping withoutCrash = s().noteMap;
     std::erase_if(withoutCrash.notes, [](const auto& entry) { return entry.second == 49; });
-    const auto file = written("crashes.mid", handWritten({{0, 57, 100}, {0, 36, 100}, {480, 49, 90}, {960, 49, 90}, {1440, 49, 80}}));
+    const auto file = written("crashes.mid",
+                              handWritten({{0, 57, 100}, {0, 36, 100}, {480, 49, 90}, {960, 49, 90}, {1440, 49, 80}}));
     juce::String error;
     const auto import = rv::readMidiForImport(file, withoutCrash, error);
     ASSERT_TRUE(import) << error;
-    EXPECT_EQ(rv::ignoredNotesMessage(*import), juce::String::fromUTF8(" \xe2\x80\x94 4 notes ignored, not in the mapping: 49, 57"));
+    EXPECT_EQ(rv::ignoredNotesMessage(*import),
+              juce::String::fromUTF8(" \xe2\x80\x94 4 notes ignored, not in the mapping: 49, 57"));
     const auto all = rv::readMidiForImport(file, s().noteMap, error);
     ASSERT_TRUE(all);
     // 57 has no lane in the shipped map either.
-    EXPECT_EQ(rv::ignoredNotesMessage(*all), juce::String::fromUTF8(" \xe2\x80\x94 1 note ignored, not in the mapping: 57"));
+    EXPECT_EQ(rv::ignoredNotesMessage(*all),
+              juce::String::fromUTF8(" \xe2\x80\x94 1 note ignored, not in the mapping: 57"));
 }
 
 // Guards: a section frozen with a file plays the file's notes, is selected,
@@ -117,8 +122,9 @@ TEST_F(SongEdit, FreezeWithAFile)
     EXPECT_EQ(*bridge.frozen, import->events);
     EXPECT_EQ(s().selectedSection, 4);
     EXPECT_EQ(s().undoNames().front(), "Freeze bridge with chorus.mid");
-    EXPECT_EQ(lastMessage(), "Section bridge frozen with chorus.mid: " + juce::String(static_cast<int>(import->events.size()))
-                                 + " notes, " + juce::String(bridge.bars) + " bars");
+    EXPECT_EQ(lastMessage(),
+              "Section bridge frozen with chorus.mid: " + juce::String(static_cast<int>(import->events.size()))
+                  + " notes, " + juce::String(bridge.bars) + " bars");
     EXPECT_EQ(bridge.bars, 8);
     int played = 0;
     for (const auto& event : s().rendered->events)
@@ -133,8 +139,9 @@ TEST_F(SongEdit, FreezeWithAFile)
 // draw count as the user's edits.
 TEST_F(SongEdit, MotifFromAFile)
 {
-    const auto file = written("groove.mid", handWritten({{0, 36, 110}, {480, 38, 100}, {960, 36, 100}, {1440, 38, 100},
-                                                        {240, 42, 80}, {2000, 36, 100}}));
+    const auto file = written(
+        "groove.mid",
+        handWritten({{0, 36, 110}, {480, 38, 100}, {960, 36, 100}, {1440, 38, 100}, {240, 42, 80}, {2000, 36, 100}}));
     EXPECT_TRUE(s().importMotifMidi(file.getFullPathName()));
     ASSERT_TRUE(s().motif);
     const auto hits = s().motif->hits();

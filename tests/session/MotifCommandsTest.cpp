@@ -184,7 +184,8 @@ TEST(MotifCommands, AnotherLaneRhythm)
 
     // A lane whose spec plays fixed steps whatever the seed.
     const std::string fixed = rv::test::editedStyle(
-        "rock_straight", R"("hat_open": {"prob": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0], "vel": [100, 5], "jitter": 0.015, "play": {"chance": 0.4}})",
+        "rock_straight",
+        R"("hat_open": {"prob": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0], "vel": [100, 5], "jitter": 0.015, "play": {"chance": 0.4}})",
         R"("hat_open": {"prob": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0], "vel": [100, 5]})");
     CommandFixture g(rv::test::libraryWith({{"styles", "fixed_one", fixed}}));
     auto& t = g.s();
@@ -270,8 +271,7 @@ TEST(MotifCommands, OutOfRangeChangesNothing)
     s.gridOnMotif = false;
     s.addMotif(true);
     EXPECT_EQ(s.song.sections, sections);
-    EXPECT_EQ(f.messages.back(),
-              "Motif C made: choose the sections built on it in the Structure tab (Motif column)");
+    EXPECT_EQ(f.messages.back(), "Motif C made: choose the sections built on it in the Structure tab (Motif column)");
 }
 
 // Guards: a command that fails halfway (the style's document broke after the

@@ -92,7 +92,8 @@ TEST_F(MotifLibrary, SavedNamesListAndSuggest)
     std::vector<std::string> keys;
     for (const auto& [key, value] : document.asObject())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"time_signature", "steps_per_quarter", "lanes", "name", "style", "params"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"time_signature", "steps_per_quarter", "lanes", "name", "style", "params"}));
     EXPECT_EQ(document.at("name").asString(), "Groove");
     EXPECT_EQ(document.at("style").asString(), "synthwave_drive");
     EXPECT_EQ(rv::readControls(document.at("params")), s().controls());
@@ -267,8 +268,8 @@ TEST_F(MotifLibrary, RemovedMotifGoesToTheTrash)
     EXPECT_FALSE(groove.exists());
     EXPECT_TRUE(s().libraryMotifs.empty());
     EXPECT_TRUE(trash().getChildFile("files/Groove.motif.json").existsAsFile());
-    const juce::StringArray info =
-        juce::StringArray::fromLines(trash().getChildFile("info/Groove.motif.json.trashinfo").loadFileAsString());
+    const juce::StringArray info = juce::StringArray::fromLines(
+        trash().getChildFile("info/Groove.motif.json.trashinfo").loadFileAsString());
     ASSERT_GE(info.size(), 3);
     EXPECT_EQ(info[0], "[Trash Info]");
     EXPECT_EQ(info[1], "Path=" + groove.getFullPathName().replace(" ", "%20"));

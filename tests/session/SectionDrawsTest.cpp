@@ -130,8 +130,9 @@ TEST_F(SongEdit, AnotherVersionLeavesTheOtherSectionsAlone)
         const rv::Section& section = s().song.sections[1];
         EXPECT_TRUE(kind == "fill_seed" ? section.fillSeed.has_value() : section.variationSeed.has_value());
         EXPECT_EQ(section.fillEdits.empty(), kind == "fill_seed");
-        EXPECT_EQ(s().undoNames().front(), juce::String::fromUTF8(kind == "fill_seed" ? "Another fill \xc2\xb7 verse1"
-                                                                                     : "Another variation \xc2\xb7 verse1"));
+        EXPECT_EQ(s().undoNames().front(),
+                  juce::String::fromUTF8(kind == "fill_seed" ? "Another fill \xc2\xb7 verse1"
+                                                             : "Another variation \xc2\xb7 verse1"));
         for (int i = 0; i < static_cast<int>(before.sections.size()); ++i)
             if (i != 1)
             {
@@ -292,8 +293,8 @@ TEST_F(SongEdit, ClearEditsByScope)
         bool grooveKept;
         bool fillKept;
     };
-    for (const auto& c : {Case{"groove", false, true}, Case{"fill", true, false}, Case{"all", false, false},
-                          Case{"bogus", true, true}})
+    for (const auto& c :
+         {Case{"groove", false, true}, Case{"fill", true, false}, Case{"all", false, false}, Case{"bogus", true, true}})
     {
         SCOPED_TRACE(c.scope);
         restart();

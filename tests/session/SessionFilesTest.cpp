@@ -101,8 +101,8 @@ TEST(FileNames, SafeChildStaysInItsFolder)
         const char* name;
         const char* expected; // empty: refused
     } cases[] = {
-        {"~x", "_x"}, {"~", "_"}, {"~root", "_root"}, {"~/x", "_x"}, {".", "_"},
-        {"..", "_."}, {"../x", "_.x"}, {"", ""}, {"song.mid", "song.mid"}, {"a/b", "ab"},
+        {"~x", "_x"},    {"~", "_"}, {"~root", "_root"},       {"~/x", "_x"}, {".", "_"}, {"..", "_."},
+        {"../x", "_.x"}, {"", ""},   {"song.mid", "song.mid"}, {"a/b", "ab"},
     };
     for (const auto& c : cases)
     {
@@ -230,7 +230,8 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
          "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
         {"meter.rhyvo.json", unrenderableProject.dump(1), &Session::openProject, {}},
         {"pattern.motif.json", badPattern.dump(1), &Session::loadMotif, {}},
-        {"broken.motif.json", "[1, 2", &Session::loadMotif, "This file is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},
+        {"broken.motif.json", "[1, 2", &Session::loadMotif,
+         "This file is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},
         {"meter.structure.json", rv::writeStructure(unrenderable).dump(1), &Session::loadStructure, {}},
         {"project.json", rv::writeProject(s.makeProject()).dump(1), &Session::loadStructure,
          juce::String::fromUTF8("project.json is a project file: open it with File › Open project.")},
@@ -279,7 +280,8 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
     };
     rv::Json wideMotif = rv::writePattern(*s.motif);
     for (int i = 0; wideMotif.at("lanes").size() < 65; ++i)
-        wideMotif.at("lanes").set("extra" + std::to_string(i), rv::parseJson(R"({"vel": [100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));
+        wideMotif.at("lanes").set("extra" + std::to_string(i),
+                                  rv::parseJson(R"({"vel": [100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));
 
     const struct
     {
@@ -290,10 +292,12 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
     } cases[] = {
         {"not json.rhyvo.json", "{\"format\": \"rhyvo-pro", &Session::openProject,
          "This file is not a Tembrio project\n\ninvalid JSON: unterminated string"},
-        {"other.rhyvo.json", R"({"name": "a note map"})", &Session::openProject, "other.rhyvo.json is not a project file."},
+        {"other.rhyvo.json", R"({"name": "a note map"})", &Session::openProject,
+         "other.rhyvo.json is not a project file."},
         {"many.rhyvo.json", withSong(thousandAndOne), &Session::openProject,
          "This song has 1,001 sections; Tembrio opens at most 1,000"},
-        {"many.structure.json", [&] {
+        {"many.structure.json",
+         [&] {
              rv::Json song = rv::writeStructure(s.song);
              thousandAndOne(song);
              return song.dump(1);
@@ -301,8 +305,7 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
          &Session::loadStructure, "This song has 1,001 sections; Tembrio opens at most 1,000"},
         {"wide.motif.json", wideMotif.dump(1), &Session::loadMotif,
          "A motif has 65 drum lanes; Tembrio opens at most 64"},
-        {"long.rhyvo.json",
-         withSong([](rv::Json& song) {
+        {"long.rhyvo.json", withSong([](rv::Json& song) {
              rv::Json& section = song.at("sections").at(std::size_t{0});
              section.set("bars", 10000);
              section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
@@ -310,12 +313,14 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
          &Session::openProject, "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
         {"damaged.rhyvo.json", withSong([](rv::Json& song) { song.set("bpm", 0); }), &Session::openProject,
          "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
-        {"damaged.structure.json", [&] {
+        {"damaged.structure.json",
+         [&] {
              rv::Json song = rv::writeStructure(s.song);
              song.at("sections").at(std::size_t{0}).set("energy", 2);
              return song.dump(1);
          }(),
-         &Session::loadStructure, "This Tembrio structure cannot be read\n\nsection intro: energy must be within [0, 1]"},
+         &Session::loadStructure,
+         "This Tembrio structure cannot be read\n\nsection intro: energy must be within [0, 1]"},
     };
     const rv::Project before = s.makeProject();
     for (const auto& c : cases)

@@ -379,7 +379,9 @@ TEST(PlaybackLog, RotatesAndDropsCarriageReturns)
 TEST(PlaybackLog, TempFolderIsPrivate)
 {
     const auto modeOf = [](const juce::File& f) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         ::lstat(f.getFullPathName().toRawUTF8(), &info);
         return info.st_mode;
     };

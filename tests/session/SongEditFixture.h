@@ -36,8 +36,13 @@ struct Footprint
 
 inline Footprint footprintOf(const rv::Session& s)
 {
-    return {rv::writeProject(s.makeProject()).dump(), s.undoNames(), s.redoNames(), s.allMotifStates(), s.currentMotif,
-            s.selectedSection, s.versionHistory.size()};
+    return {rv::writeProject(s.makeProject()).dump(),
+            s.undoNames(),
+            s.redoNames(),
+            s.allMotifStates(),
+            s.currentMotif,
+            s.selectedSection,
+            s.versionHistory.size()};
 }
 
 inline juce::File scratchFolder(const juce::String& name)

@@ -110,7 +110,8 @@ TEST_F(SongEdit, SeededMixedRunUndoesAndRedoes)
                  section.meter = rv::MeterPair{pick(2) == 0 ? 3 : 7, pick(2) == 0 ? 4 : 8};
              s.editSection(index, section);
          }},
-        {"settings", [&](rv::Session& s) { s.setSongSettings("Mix " + std::to_string(pick(9)), 60.0 + pick(120), 4, 4); }},
+        {"settings",
+         [&](rv::Session& s) { s.setSongSettings("Mix " + std::to_string(pick(9)), 60.0 + pick(120), 4, 4); }},
         {"new song", [&](rv::Session& s) { s.newSong(pick(2) == 0 ? "" : "basic_song"); }},
         {"select", [&](rv::Session& s) { s.selectSection(anySection(s)); }},
         {"step", [&](rv::Session& s) { s.stepSection(pick(2) == 0 ? -1 : 1); }},
@@ -122,7 +123,10 @@ TEST_F(SongEdit, SeededMixedRunUndoesAndRedoes)
         {"freeze", [](rv::Session& s) { s.toggleFreeze(); }},
         {"freeze with file", [&](rv::Session& s) { s.freezeWithMidi(anySection(s), sectionFile.getFullPathName()); }},
         {"motif from file", [&](rv::Session& s) { s.importMotifMidi(motifFile.getFullPathName()); }},
-        {"colour", [&](rv::Session& s) { s.setRoleColour(anySection(s), pick(2) == 0 ? std::nullopt : std::optional(pick(99999))); }},
+        {"colour",
+         [&](rv::Session& s) {
+             s.setRoleColour(anySection(s), pick(2) == 0 ? std::nullopt : std::optional(pick(99999)));
+         }},
         {"clear edits", [&](rv::Session& s) { s.clearEdits(pick(2) == 0 ? "all" : "fill"); }},
     };
 

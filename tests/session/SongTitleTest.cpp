@@ -51,8 +51,8 @@ TEST(SongTitle, ASongThatCarriesATitleWritesTheSameBytes)
     for (const auto& file : sections)
         hashes.push_back(textHash(bytesOf(file)));
     EXPECT_EQ(hashes, (std::vector<std::uint64_t>{1049659371115538325u, 1805704529292358801u, 3333210644740025476u,
-                                                1514232080078855012u, 10940138029413011378u, 758856030087665928u,
-                                                14464309043722437563u, 14719999872752296543u}))
+                                                  1514232080078855012u, 10940138029413011378u, 758856030087665928u,
+                                                  14464309043722437563u, 14719999872752296543u}))
         << "sections";
 }
 

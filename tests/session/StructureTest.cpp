@@ -270,7 +270,9 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
         {"fill bogus", [](rv::Session& s) { s.editSection(1, verseWith(s, [](rv::Section& v) { v.fill = "bogus"; })); },
          "Error: section verse1: unknown fill 'bogus'"},
         {"meter 7/0",
-         [](rv::Session& s) { s.editSection(1, verseWith(s, [](rv::Section& v) { v.meter = rv::MeterPair{7, 0}; })); },
+         [](rv::Session& s) { s.editSection(1, verseWith(s, [](rv::Section& v) {
+                                                v.meter = rv::MeterPair{7, 0};
+                                            })); },
          "Error: invalid time signature 7/0"},
         {"bpm NaN", [nan](rv::Session& s) { s.editSection(1, verseWith(s, [nan](rv::Section& v) { v.bpm = nan; })); },
          "Error: bpm must be a finite number"},
@@ -299,8 +301,8 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
          "Error: tempo must be a finite number"},
         {"tempo inf", [](rv::Session& s) { s.setSongSettings("t", std::numeric_limits<double>::infinity(), 4, 4); },
          "Error: tempo must be a finite number"},
-        {"7/8 in the song's own three steps per quarter",
-         [](rv::Session& s) { s.setSongSettings("t", 120.0, 7, 8); }, meterRefusal("7/8")},
+        {"7/8 in the song's own three steps per quarter", [](rv::Session& s) { s.setSongSettings("t", 120.0, 7, 8); },
+         meterRefusal("7/8")},
     };
     for (const auto& refusal : refusals)
     {

@@ -54,8 +54,7 @@ TEST(StyleRender, MeasuringRenderIsTheSessionsSong)
         ASSERT_TRUE(session.rendered.has_value());
 
         const rv::Style style = rv::loadStyle(library, c.style);
-        const rv::RenderedSong measured =
-            rv::figures::renderAsPlugin(rv::figures::exampleSong(library), style, c.seed);
+        const rv::RenderedSong measured = rv::figures::renderAsPlugin(rv::figures::exampleSong(library), style, c.seed);
         EXPECT_EQ(measured.events, session.rendered->events);
         EXPECT_EQ(measured.alternatives, session.rendered->alternatives);
         EXPECT_EQ(measured.lengthTicks, session.rendered->lengthTicks);

@@ -141,7 +141,7 @@ TEST(Takes, BackToTakeAtFiftyKeepsTheRecalledTake)
         int index;
         std::int64_t seed; // the recalled take's
         const char* message;
-        int kept;          // the recalled take's index afterwards
+        int kept; // the recalled take's index afterwards
     };
     for (const auto& c : {Case{0, 1000, "Back to take 1", 0}, Case{10, 1010, "Back to take 10", 9}})
     {

@@ -453,7 +453,11 @@ TEST_F(Transport, CommandsNeverThrow)
         {"setRangeEnd", [&] { s.setRangeEnd(3840); }},
         {"jumpSection", [&] { s.jumpSection(1); }},
         {"selectSection", [&] { s.selectSection(1); }},
-        {"pollHost", [&] { engine.hostTempo = engine.hostTempo.load() + 1.0; s.pollHost(); }},
+        {"pollHost",
+         [&] {
+             engine.hostTempo = engine.hostTempo.load() + 1.0;
+             s.pollHost();
+         }},
     };
     for (const auto& [name, command] : commands)
     {

@@ -19,10 +19,7 @@ namespace rv::test {
 class EditorTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        editor.reset();
-    }
+    void TearDown() override { editor.reset(); }
 
     RhyvoEditor& open()
     {

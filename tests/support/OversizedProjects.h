@@ -13,10 +13,10 @@ namespace rv::test {
 // host state or project file would carry it.
 struct OversizedChange
 {
-    std::string name;                       // what the change does, for the test's and the benchmark's labels
+    std::string name;                         // what the change does, for the test's and the benchmark's labels
     std::function<void(Json& project)> apply; // changes a project document in place
-    bool accepted = false;                  // whether the project still opens
-    std::string message;                    // on refusal, what the user is told
+    bool accepted = false;                    // whether the project still opens
+    std::string message;                      // on refusal, what the user is told
 };
 
 namespace oversized {
@@ -91,8 +91,9 @@ inline std::vector<OversizedChange> oversizedChanges()
 {
     using namespace oversized;
     std::vector<OversizedChange> changes;
-    for (const auto& [steps, text] : {std::pair{480LL, "480"}, std::pair{48000LL, "48,000"}, std::pair{100000LL, "100,000"},
-                                      std::pair{1000000LL, "1,000,000"}, std::pair{100000000LL, "100,000,000"}})
+    for (const auto& [steps, text] :
+         {std::pair{480LL, "480"}, std::pair{48000LL, "48,000"}, std::pair{100000LL, "100,000"},
+          std::pair{1000000LL, "1,000,000"}, std::pair{100000000LL, "100,000,000"}})
         changes.push_back({"steps_per_quarter " + std::to_string(steps),
                            [steps](Json& project) { setStepsPerQuarter(project, steps); }, false,
                            std::string("The grid has ") + text + " steps per quarter note; Tembrio opens at most 48"});

@@ -146,7 +146,8 @@ struct PixelDifference
 inline PixelDifference differentPixels(const juce::Image& a, const juce::Image& b, int tolerance = 0)
 {
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
-        return {std::max(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight()), a.getBounds().getUnion(b.getBounds())};
+        return {std::max(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight()),
+                a.getBounds().getUnion(b.getBounds())};
     const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
     PixelDifference difference;

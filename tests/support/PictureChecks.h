@@ -48,7 +48,8 @@ inline juce::Colour mostCommon(const std::map<juce::uint32, int>& counts)
 
 // The area shows something: more than a few colours (text and edges bring in
 // their anti-aliased shades).
-inline testing::AssertionResult showsContent(const juce::Image& image, juce::Rectangle<int> area, const std::string& what)
+inline testing::AssertionResult showsContent(const juce::Image& image, juce::Rectangle<int> area,
+                                             const std::string& what)
 {
     const auto counts = colourCounts(image, area);
     if (counts.size() >= 4)

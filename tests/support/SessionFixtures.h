@@ -44,8 +44,7 @@ struct Fixture
     std::unique_ptr<Session> session;
     std::vector<juce::String> messages;
 
-    explicit Fixture(Library lib = builtins(), juce::File folder = freshFolder("user"))
-        : library(std::move(lib))
+    explicit Fixture(Library lib = builtins(), juce::File folder = freshFolder("user")) : library(std::move(lib))
     {
         session = std::make_unique<Session>(library, engine, folder);
         session->onMessage = [this](const juce::String& text) { messages.push_back(text); };

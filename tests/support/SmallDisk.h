@@ -84,7 +84,9 @@ public:
 
     std::size_t freeBytes() const
     {
-        struct statvfs info {};
+        struct statvfs info
+        {
+        };
         if (::statvfs(path().c_str(), &info) != 0)
             return 0;
         return static_cast<std::size_t>(info.f_bavail) * info.f_frsize;
@@ -141,7 +143,8 @@ inline ScopedFileWriteStep writesRunningOut(std::size_t& left, const juce::File&
     const std::string prefix = folder.getFullPathName().toStdString() + "/";
     return ScopedFileWriteStep([&left, prefix](int descriptor, const void* data, std::size_t size) -> long {
         std::string path(4096, '\0');
-        const auto length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path.data(), path.size());
+        const auto length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path.data(),
+                                       path.size());
         if (length <= 0 || path.compare(0, prefix.size(), prefix) != 0)
             return static_cast<long>(::write(descriptor, data, size));
         if (left == 0)

@@ -56,8 +56,8 @@ ui::Theme testTheme(bool uppercase)
     document.set("name", "test");
     document.set("label", "Test");
     document.set("controls", "knob");
-    document.set("fonts", Json(Json::Object{{"ui", "Inter"}, {"mono", "JetBrains Mono"},
-                                            {"uppercase_labels", uppercase}}));
+    document.set("fonts",
+                 Json(Json::Object{{"ui", "Inter"}, {"mono", "JetBrains Mono"}, {"uppercase_labels", uppercase}}));
     document.set("colors", std::move(colours));
     document.set("step_groups", Json(Json::Array{"#D9452B", "#EF8A2A", "#F2C84B", "#ECE6D8"}));
     Library library;
@@ -95,8 +95,7 @@ double contrast(juce::Colour a, juce::Colour b)
             const double c = channel / 255.0;
             return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * linear(colour.getRed()) + 0.7152 * linear(colour.getGreen())
-               + 0.0722 * linear(colour.getBlue());
+        return 0.2126 * linear(colour.getRed()) + 0.7152 * linear(colour.getGreen()) + 0.0722 * linear(colour.getBlue());
     };
     const double la = luminance(a);
     const double lb = luminance(b);
@@ -144,9 +143,9 @@ void drag(juce::Component& component, juce::Point<float> from, juce::Point<float
     {
         const auto at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
         auto event = mouseEvent(component, at, held, 1, true);
-        component.mouseDrag(juce::MouseEvent(event.source, at, held, event.pressure, event.orientation,
-                                             event.rotation, event.tiltX, event.tiltY, &component, &component,
-                                             event.eventTime, from, event.mouseDownTime, 1, true));
+        component.mouseDrag(juce::MouseEvent(event.source, at, held, event.pressure, event.orientation, event.rotation,
+                                             event.tiltX, event.tiltY, &component, &component, event.eventTime, from,
+                                             event.mouseDownTime, 1, true));
     }
     const auto last = mouseEvent(component, to, modifiers, 1, true);
     component.mouseUp(juce::MouseEvent(last.source, to, modifiers, last.pressure, last.orientation, last.rotation,

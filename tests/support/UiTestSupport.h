@@ -69,12 +69,12 @@ double contrast(juce::Colour a, juce::Colour b);
 std::string hex(juce::Colour colour);
 
 // Synthesised events, delivered straight to the component as JUCE would.
-juce::MouseEvent mouseEvent(juce::Component& component, juce::Point<float> position,
-                            juce::ModifierKeys modifiers = {}, int clicks = 1, bool dragged = false);
+juce::MouseEvent mouseEvent(juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {},
+                            int clicks = 1, bool dragged = false);
 void click(juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {});
 void doubleClick(juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {});
-void drag(juce::Component& component, juce::Point<float> from, juce::Point<float> to,
-          juce::ModifierKeys modifiers = {}, int steps = 4);
+void drag(juce::Component& component, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys modifiers = {},
+          int steps = 4);
 void hover(juce::Component& component, juce::Point<float> position);
 void wheel(juce::Component& component, juce::Point<float> position, float deltaY, juce::ModifierKeys modifiers = {});
 bool pressKey(juce::Component& component, int keyCode, juce::ModifierKeys modifiers = {},

@@ -61,21 +61,44 @@ TEST_F(DisplayNames, EveryKeyHasItsName)
         Rows rows;
     };
     const std::vector<Table> tables{
-        {"lanes", rv::laneDisplayName, rv::laneKeys,
-         {{"kick", "Kick"}, {"snare", "Snare"}, {"rim", "Rimshot"}, {"clap", "Clap"},
-          {"hat_closed", "Closed hi-hat"}, {"hat_pedal", "Pedal hi-hat"}, {"hat_open", "Open hi-hat"},
-          {"tom_low", "Low tom"}, {"tom_mid", "Mid tom"}, {"tom_high", "High tom"}, {"crash", "Crash"},
-          {"ride", "Ride"}, {"perc", "Percussion"}}},
-        {"controls", rv::controlDisplayName, rv::controlKeys,
-         {{"density", "Density"}, {"syncopation", "Syncopation"}, {"ghosts", "Ghost notes"}, {"swing", "Swing"},
-          {"humanize", "Humanize"}, {"intensity", "Intensity"}, {"variation", "Variation"},
+        {"lanes",
+         rv::laneDisplayName,
+         rv::laneKeys,
+         {{"kick", "Kick"},
+          {"snare", "Snare"},
+          {"rim", "Rimshot"},
+          {"clap", "Clap"},
+          {"hat_closed", "Closed hi-hat"},
+          {"hat_pedal", "Pedal hi-hat"},
+          {"hat_open", "Open hi-hat"},
+          {"tom_low", "Low tom"},
+          {"tom_mid", "Mid tom"},
+          {"tom_high", "High tom"},
+          {"crash", "Crash"},
+          {"ride", "Ride"},
+          {"perc", "Percussion"}}},
+        {"controls",
+         rv::controlDisplayName,
+         rv::controlKeys,
+         {{"density", "Density"},
+          {"syncopation", "Syncopation"},
+          {"ghosts", "Ghost notes"},
+          {"swing", "Swing"},
+          {"humanize", "Humanize"},
+          {"intensity", "Intensity"},
+          {"variation", "Variation"},
           {"movement", "Movement"}}},
-        {"fills", rv::fillDisplayName, rv::fillTypes,
-         {{"none", "none"}, {"small", "small \xc2\xb7 1 beat"}, {"medium", "medium \xc2\xb7 2 beats"},
-          {"large", "large \xc2\xb7 1 bar"}, {"build", "build \xc2\xb7 2 bars"},
-          {"stop", "stop \xc2\xb7 band break"}, {"drop", "drop \xc2\xb7 1 bar"}}},
-        {"crash modes", rv::crashModeName, rv::crashModes,
-         {{"auto", "Auto"}, {"on", "Always"}, {"off", "Never"}}},
+        {"fills",
+         rv::fillDisplayName,
+         rv::fillTypes,
+         {{"none", "none"},
+          {"small", "small \xc2\xb7 1 beat"},
+          {"medium", "medium \xc2\xb7 2 beats"},
+          {"large", "large \xc2\xb7 1 bar"},
+          {"build", "build \xc2\xb7 2 bars"},
+          {"stop", "stop \xc2\xb7 band break"},
+          {"drop", "drop \xc2\xb7 1 bar"}}},
+        {"crash modes", rv::crashModeName, rv::crashModes, {{"auto", "Auto"}, {"on", "Always"}, {"off", "Never"}}},
     };
     for (const auto& table : tables)
     {
@@ -88,18 +111,12 @@ TEST_F(DisplayNames, EveryKeyHasItsName)
     }
 
     const Rows characters{
-        {"hats_16", "16th hi-hats"},
-        {"hats_8", "8th hi-hats"},
-        {"hats_upbeat", "off-beat hi-hats"},
-        {"ride", "ride instead of hi-hats"},
-        {"pedal", "pedal hi-hat"},
-        {"kick_push", "syncopated kick"},
-        {"ghosts", "ghost notes"},
-        {"clap", "clap added or removed"},
-        {"tambourine", "tambourine"},
-        {"tom_accent", "tom accent at the end of the bar"},
-        {"snare_pickup", "snare pickup"},
-        {"open_lift", "open hi-hat at the end of the bar"},
+        {"hats_16", "16th hi-hats"},         {"hats_8", "8th hi-hats"},
+        {"hats_upbeat", "off-beat hi-hats"}, {"ride", "ride instead of hi-hats"},
+        {"pedal", "pedal hi-hat"},           {"kick_push", "syncopated kick"},
+        {"ghosts", "ghost notes"},           {"clap", "clap added or removed"},
+        {"tambourine", "tambourine"},        {"tom_accent", "tom accent at the end of the bar"},
+        {"snare_pickup", "snare pickup"},    {"open_lift", "open hi-hat at the end of the bar"},
     };
     for (const auto& [key, name] : characters)
         EXPECT_EQ(rv::characterDisplayName(key), utf8(name)) << key;
@@ -153,7 +170,9 @@ TEST_F(DisplayNames, FillShortName)
         const char* german;
     };
     for (const auto& c : std::vector<Case>{
-             {"build", "build", "Aufbau \xc3\xbc" "ber 2 Takte"},
+             {"build", "build",
+              "Aufbau \xc3\xbc"
+              "ber 2 Takte"},
              {"small", "small", "klein"},
              {"stop", "stop", "stop"},
              {"none", "none", "none"},
@@ -180,15 +199,17 @@ TEST_F(DisplayNames, HelpTexts)
         EXPECT_NE(rv::fillHelpText(key), utf8(key)) << key;
     }
     EXPECT_TRUE(rv::controlHelpText("swing").startsWith("Delays every second 16th: 0 % = straight"));
-    EXPECT_TRUE(rv::controlHelpText("intensity").contains(utf8("from \xc3\x97" "0.7 (0 %) to \xc3\x97" "1.3 (100 %)")));
+    EXPECT_TRUE(rv::controlHelpText("intensity")
+                    .contains(utf8("from \xc3\x97"
+                                   "0.7 (0 %) to \xc3\x97"
+                                   "1.3 (100 %)")));
     EXPECT_TRUE(rv::energyHelpText().contains(utf8("the style's \xe2\x80\x9chigh\xe2\x80\x9d level")));
     EXPECT_TRUE(rv::keepTakeHelpText().contains(utf8("(\xe2\x80\xb9 \xe2\x80\xba, the wheel)")));
     EXPECT_TRUE(rv::crashHelpText().startsWith("Crash (with a kick) on the first downbeat"));
     EXPECT_TRUE(rv::complexityHelpText().endsWith("(Ctrl+Z to go back)."));
 
-    library.add("i18n", "xx", juce::String(R"({"code": "xx", "strings": {")" + rv::crashHelpText()
-                                           + R"(": "Crash!"}})")
-                                  .toStdString());
+    library.add("i18n", "xx",
+                juce::String(R"({"code": "xx", "strings": {")" + rv::crashHelpText() + R"(": "Crash!"}})").toStdString());
     rv::setLanguage(library, "xx");
     EXPECT_EQ(rv::crashHelpText(), "Crash!");
 }
@@ -296,10 +317,10 @@ TEST(ParseSeedText, ReadsBase36)
         {"AB-1", std::nullopt},
         {"1 2", std::nullopt},
         {"+1", std::nullopt},
-        {"\xc3\xa9", std::nullopt},          // é: a letter outside A..Z
-        {"\xc3\x9f", std::nullopt},          // ß
-        {"\xc4\xb1", std::nullopt},          // dotless i: not read as I
-        {"\xef\xbc\xa1", std::nullopt},      // full-width A
+        {"\xc3\xa9", std::nullopt},     // é: a letter outside A..Z
+        {"\xc3\x9f", std::nullopt},     // ß
+        {"\xc4\xb1", std::nullopt},     // dotless i: not read as I
+        {"\xef\xbc\xa1", std::nullopt}, // full-width A
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(rv::parseSeedText(juce::String::fromUTF8(text)), want) << text;

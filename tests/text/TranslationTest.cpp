@@ -131,8 +131,10 @@ TEST_F(Translation, SetLanguageTakesTheDocumentByName)
 // document of a built-in language replaces it.
 TEST_F(Translation, UserDocumentsAddAndReplaceLanguages)
 {
-    writeUserDocument("it", R"({"language": "Italiano", "code": "it", "strings": {"Density": "Densità", "{n} bars": "{n} battute"}})");
-    writeUserDocument("fr", R"json({"code": "fr", "language": "Français (mien)", "strings": {"Density": "Épaisseur"}})json");
+    writeUserDocument(
+        "it", R"({"language": "Italiano", "code": "it", "strings": {"Density": "Densità", "{n} bars": "{n} battute"}})");
+    writeUserDocument("fr",
+                      R"json({"code": "fr", "language": "Français (mien)", "strings": {"Density": "Épaisseur"}})json");
     scanUserFolder();
 
     struct Case
@@ -169,27 +171,29 @@ TEST_F(Translation, ListLanguagesOffersMatchingDocuments)
     writeUserDocument("sv", R"({"code": 5, "language": "Svenska"})");
     writeUserDocument("da", R"({"code": "da", "language": ["Dansk"]})");
     scanUserFolder();
-    EXPECT_EQ(rv::listLanguages(library),
-              (Languages{{"en", "English"},
-                         {"de", "Deutsch"},
-                         {"es", "Espa\xc3\xb1ol"},
-                         {"fr", "Fran\xc3\xa7" "ais"},
-                         {"it", "Italiano"},
-                         {"zz", "zz"}}));
+    EXPECT_EQ(rv::listLanguages(library), (Languages{{"en", "English"},
+                                                     {"de", "Deutsch"},
+                                                     {"es", "Espa\xc3\xb1ol"},
+                                                     {"fr", "Fran\xc3\xa7"
+                                                            "ais"},
+                                                     {"it", "Italiano"},
+                                                     {"zz", "zz"}}));
 }
 
 // Guards: a user "en" document is offered a second time, yet choosing it
 // still gives English: "en" never reads a document.
 TEST_F(Translation, UserEnglishDocumentIsListedButNeverRead)
 {
-    writeUserDocument("en", R"json({"code": "en", "language": "English (mine)", "strings": {"Density": "Thickness"}})json");
+    writeUserDocument("en",
+                      R"json({"code": "en", "language": "English (mine)", "strings": {"Density": "Thickness"}})json");
     scanUserFolder();
     using Languages = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(rv::listLanguages(library), (Languages{{"en", "English"},
                                                      {"de", "Deutsch"},
                                                      {"en", "English (mine)"},
                                                      {"es", "Espa\xc3\xb1ol"},
-                                                     {"fr", "Fran\xc3\xa7" "ais"}}));
+                                                     {"fr", "Fran\xc3\xa7"
+                                                            "ais"}}));
     rv::setLanguage(library, "en");
     EXPECT_EQ(rv::tr("Density"), "Density");
 }

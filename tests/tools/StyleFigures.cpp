@@ -64,7 +64,8 @@ bool holdsFigure(const HeardBar& bar, const Style& style, const StyleProfile& pr
         if (check.style != style.name)
             continue;
         const std::vector<std::string> lanes = figureLanes(check, profile);
-        const bool cymbal = std::all_of(lanes.begin(), lanes.end(), [](const std::string& l) { return cymbals.contains(l); });
+        const bool cymbal = std::all_of(lanes.begin(), lanes.end(),
+                                        [](const std::string& l) { return cymbals.contains(l); });
         for (const int step : stepsIn(style.meter, meter, check.hits))
         {
             // A crash on the downbeat takes the place of the cymbal there.
@@ -309,9 +310,9 @@ StyleFigures measure(const Style& style, const RenderedSong& song, std::int64_t 
 
         if (bar.numerator == 4 && bar.denominator == 4)
         {
-            std::vector<int>* target = startsWith(bar.section, "chorus") ? &chorus
+            std::vector<int>* target = startsWith(bar.section, "chorus")  ? &chorus
                                        : startsWith(bar.section, "verse") ? &verse
-                                                                           : nullptr;
+                                                                          : nullptr;
             if (target != nullptr)
                 for (const HeardHit& hit : heard.hits)
                     if (contains(profile.backbeatLanes, hit.lane) && holdsStep(profile.backbeatSteps, hit.step))
@@ -377,8 +378,8 @@ bool unisonOnTheAccents(const PlayedFill& fill)
 
 int fillsWithUnisons(const StyleFigures& figures)
 {
-    return static_cast<int>(
-        std::count_if(figures.fills.begin(), figures.fills.end(), [](const PlayedFill& f) { return f.unisons > 0; }));
+    return static_cast<int>(std::count_if(figures.fills.begin(), figures.fills.end(),
+                                          [](const PlayedFill& f) { return f.unisons > 0; }));
 }
 
 } // namespace rv::figures

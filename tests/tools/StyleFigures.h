@@ -72,8 +72,7 @@ Song exampleSong(const Library& library);
 // neutral intensity with every lane seeded by the song seed. `knobs`, when
 // given, are controls the user turned: they override the style's defaults,
 // and the motif follows them as it does when a knob is let go.
-RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed,
-                            const Controls* knobs = nullptr);
+RenderedSong renderAsPlugin(const Song& example, const Style& style, std::int64_t seed, const Controls* knobs = nullptr);
 
 // One hit as heard in a bar: its cycle matched and its chance draw played.
 struct HeardHit
@@ -113,10 +112,10 @@ struct PlayedFill
 {
     std::string section;
     std::string type;
-    std::string figure;    // figure fills only
-    int notes = 0;         // notes the fill added to the groove
-    int loudest = 0;       // their highest velocity
-    int unisons = 0;       // steps of the fill where kick and snare sound together
+    std::string figure; // figure fills only
+    int notes = 0;      // notes the fill added to the groove
+    int loudest = 0;    // their highest velocity
+    int unisons = 0;    // steps of the fill where kick and snare sound together
     // Figure fills only: steps holding an accent; of them, those where the
     // figure strikes kick and snare together, and those where its snare meets
     // the groove's kick, which a pickup leaves playing.
@@ -129,16 +128,16 @@ struct SectionFigures
 {
     std::string name;
     int grooveBars = 0;
-    int distinctBars = 0;    // among the groove bars, by the (lane, step) heard
-    int commonestBar = 0;    // groove bars sounding like the commonest one
-    double figureShare = 0;  // groove bars that hold the whole defining figure
+    int distinctBars = 0;   // among the groove bars, by the (lane, step) heard
+    int commonestBar = 0;   // groove bars sounding like the commonest one
+    double figureShare = 0; // groove bars that hold the whole defining figure
 };
 
 struct StyleFigures
 {
     int chorusBackbeats = 0;
-    double chorusAt127 = 0.0;          // share of chorus backbeats at velocity 127
-    double chorusMinusVerse = 0.0;     // backbeat mean, chorus minus verse
+    double chorusAt127 = 0.0;                                 // share of chorus backbeats at velocity 127
+    double chorusMinusVerse = 0.0;                            // backbeat mean, chorus minus verse
     std::vector<std::pair<std::string, double>> colourShares; // groove bars a colour plays in
     std::vector<std::pair<std::string, int>> colourNotes;     // a colour's notes outside the fills, whole song
     int notes = 0;                                            // every note the song plays

@@ -126,7 +126,11 @@ inline int pixelsApart(const juce::Image& image, juce::Rectangle<int> a, juce::R
 
 // --- probes of a painted view -------------------------------------------------
 
-enum class Kind { text, mark };
+enum class Kind
+{
+    text,
+    mark
+};
 
 // One thing a view draws: where it lies (in the view's own coordinates) and
 // where its ground shows, which is measured round it when not given.
@@ -178,8 +182,8 @@ inline void expectApart(const juce::Image& image, float zoom, const std::vector<
         if (apart >= markMinimum)
             continue;
         if (pair.shape)
-            EXPECT_TRUE(pair.shape(image, zoom)) << pair.what << ": " << hex(a.ink) << " and " << hex(b.ink)
-                                                 << " are " << juce::String(apart, 2) << ":1 apart, and no shape tells them";
+            EXPECT_TRUE(pair.shape(image, zoom)) << pair.what << ": " << hex(a.ink) << " and " << hex(b.ink) << " are "
+                                                 << juce::String(apart, 2) << ":1 apart, and no shape tells them";
         else
             ADD_FAILURE() << pair.what << ": " << hex(a.ink) << " and " << hex(b.ink) << " are only "
                           << juce::String(apart, 2) << ":1 apart";
@@ -188,14 +192,16 @@ inline void expectApart(const juce::Image& image, float zoom, const std::vector<
 
 // A shape one state has and its neighbour has not: enough pixels of the two
 // areas, position by position, at least 3:1 apart.
-inline std::function<testing::AssertionResult(const juce::Image&, float)> shapeApart(juce::Rectangle<float> a, juce::Rectangle<float> b)
+inline std::function<testing::AssertionResult(const juce::Image&, float)> shapeApart(juce::Rectangle<float> a,
+                                                                                     juce::Rectangle<float> b)
 {
     return [a, b](const juce::Image& image, float zoom) -> testing::AssertionResult {
         const int apart = pixelsApart(image, pixelsOf(a, zoom), pixelsOf(b, zoom));
         const int enough = juce::roundToInt(6.0f * zoom * zoom);
         if (apart >= enough)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "only " << apart << " pixels tell their shapes apart, " << enough << " needed";
+        return testing::AssertionFailure()
+               << "only " << apart << " pixels tell their shapes apart, " << enough << " needed";
     };
 }
 

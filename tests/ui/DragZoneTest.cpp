@@ -16,7 +16,8 @@ namespace {
 using test::pixelAt;
 using test::sameColour;
 
-class DragZoneTest : public testing::Test {
+class DragZoneTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -37,7 +38,8 @@ void pressAndMove(DragZone& zone, std::initializer_list<float> distances)
     zone.mouseUp(test::mouseEvent(zone, from, {}));
 }
 
-struct DragFixture {
+struct DragFixture
+{
     DragZone zone{"Drag the song"};
     int asked = 0;
     juce::StringArray files{"/music/a.mid", "/music/b.mid"};
@@ -151,7 +153,8 @@ TEST_F(DragZoneTest, HoverAndDragTintTheZoneAndTurnItsDashesToAccent)
     // Top edge: a dash from x 7 to 13, a gap from 13 to 17.
     const auto panel = themeColour("panel");
     const auto tint = [&](float alpha) { return panel.overlaidWith(themeColour("accent").withAlpha(alpha)); };
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool enabled, hovered, dragging;
         juce::Colour fill;
@@ -192,7 +195,8 @@ TEST_F(DragZoneTest, OnlyMidiFilesOutsideTheTemporaryFolderAreImportable)
     const auto temp = tempFolder();
     ASSERT_NE(temp, juce::File());
     const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    struct Case {
+    struct Case
+    {
         juce::File file;
         bool importable;
     };

@@ -21,7 +21,8 @@ namespace {
 
 TEST(ParseMeterText, ReadsTwoDigitGroupsAroundOneSlash)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         std::optional<std::pair<int, int>> meter;
     } cases[] = {
@@ -44,11 +45,14 @@ TEST(ParseMeterText, ReadsTwoDigitGroupsAroundOneSlash)
         EXPECT_EQ(parseMeterText(juce::String::fromUTF8(c.text)), c.meter) << "\"" << c.text << "\"";
 }
 
-class NumberFieldTest : public test::ThemedTest {};
+class NumberFieldTest : public test::ThemedTest
+{
+};
 
 TEST_F(NumberFieldTest, CommitReadsTheTypedNumberRoundedHalfToEvenAndClamped)
 {
-    const struct {
+    const struct
+    {
         int minimum, maximum;
         const char* suffix;
         int before;
@@ -56,16 +60,11 @@ TEST_F(NumberFieldTest, CommitReadsTheTypedNumberRoundedHalfToEvenAndClamped)
         int after;
         bool notified;
     } cases[] = {
-        {0, 100, " %", 50, "12,5", 12, true},
-        {0, 100, " %", 50, "13.5", 14, true},
-        {0, 100, " %", 50, "250", 100, true},
-        {0, 100, " %", 50, "", 50, false},
-        {0, 100, " %", 50, "50", 50, false},
-        {0, 100, " %", 50, "50 %", 50, false},
-        {0, 100, " %", 50, ".", 50, false},
-        {1, 256, "", 8, "0", 1, true},
-        {1, 256, "", 8, "99999999", 256, true},
-        {30, 300, " BPM", 120, "2.5", 30, true},
+        {0, 100, " %", 50, "12,5", 12, true},   {0, 100, " %", 50, "13.5", 14, true},
+        {0, 100, " %", 50, "250", 100, true},   {0, 100, " %", 50, "", 50, false},
+        {0, 100, " %", 50, "50", 50, false},    {0, 100, " %", 50, "50 %", 50, false},
+        {0, 100, " %", 50, ".", 50, false},     {1, 256, "", 8, "0", 1, true},
+        {1, 256, "", 8, "99999999", 256, true}, {30, 300, " BPM", 120, "2.5", 30, true},
     };
     for (const auto& c : cases)
     {
@@ -104,7 +103,8 @@ TEST_F(NumberFieldTest, ReturnCommitsAndEscapeRestoresWithoutNotifying)
 
 TEST_F(NumberFieldTest, TheWheelStepsByTheFieldsStepWithinTheRange)
 {
-    const struct {
+    const struct
+    {
         int minimum, maximum, step, before;
         float delta;
         int after;

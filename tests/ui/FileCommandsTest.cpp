@@ -25,11 +25,19 @@ TEST(FileCommands, RetouchedSections)
     };
     const Case cases[] = {
         {"nothing", [](Section&) {}, false},
-        {"fill edits only", [](Section& s) { s.fillEdits.push_back(FillEdit{0, StepEdit{"snare", 1, 90}}); }, false},
+        {"fill edits only",
+         [](Section& s) {
+             s.fillEdits.push_back(FillEdit{0, StepEdit{"snare", 1, 90}});
+         },
+         false},
         {"variation seed", [](Section& s) { s.variationSeed = 5; }, true},
         {"fill seed", [](Section& s) { s.fillSeed = 5; }, true},
         {"chance seed", [](Section& s) { s.chanceSeed = 5; }, true},
-        {"groove edit", [](Section& s) { s.edits.push_back(StepEdit{"kick", 0, 100}); }, true},
+        {"groove edit",
+         [](Section& s) {
+             s.edits.push_back(StepEdit{"kick", 0, 100});
+         },
+         true},
         {"frozen, even empty", [](Section& s) { s.frozen.emplace(); }, true},
     };
     for (const Case& c : cases)

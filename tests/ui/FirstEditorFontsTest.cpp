@@ -21,8 +21,8 @@ TEST(FirstEditorFonts, OpenAndPaintWithoutListingTheInstalledFonts)
     // font file only once the editor has painted, the list tells when it was
     // made: before this test (the machine's fonts), with the editor (none) or
     // only when asked for below (the one file).
-    const juce::File folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("fonts", "");
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getNonexistentChildFile("fonts", "");
     ASSERT_TRUE(folder.createDirectory());
     ASSERT_EQ(setenv("JUCE_FONT_PATH", folder.getFullPathName().toRawUTF8(), 1), 0);
 

@@ -228,9 +228,9 @@ void checkSectionsExport(const juce::File& disk, const Room& room,
     if (!written.isEmpty() && failed > 0)
     {
         ASSERT_FALSE(f.messages.empty());
-        EXPECT_EQ(f.messages.back(),
-                  (failed == 1 ? juce::String("1") : juce::String(failed)) + " of " + juce::String(count)
-                      + " section files could not be written to " + folder.getFullPathName());
+        EXPECT_EQ(f.messages.back(), (failed == 1 ? juce::String("1") : juce::String(failed)) + " of "
+                                         + juce::String(count) + " section files could not be written to "
+                                         + folder.getFullPathName());
     }
     else
         EXPECT_TRUE(f.messages.empty()) << f.messages.back();

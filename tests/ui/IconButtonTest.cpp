@@ -14,7 +14,8 @@ namespace {
 using test::pixelAt;
 using test::sameColour;
 
-class IconButtonTest : public testing::Test {
+class IconButtonTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -33,7 +34,8 @@ juce::Colour strongestPixel(const juce::Image& image)
 
 TEST_F(IconButtonTest, IconBoxIsCentredInTheButton)
 {
-    struct Case {
+    struct Case
+    {
         float w, h;
         juce::Rectangle<float> box;
     };
@@ -51,12 +53,13 @@ TEST_F(IconButtonTest, EachIconIsDrawnInsideItsBox)
 {
     // A point of each figure in its 14 x 14 box (the pixel's top-left corner),
     // where the icon covers the whole pixel.
-    struct Case {
+    struct Case
+    {
         const char* icon;
         int x, y;
     };
     const Case cases[] = {
-        {"play", 5, 6}, {"stop", 7, 7},  {"prev", 2, 7}, {"next", 11, 7},
+        {"play", 5, 6}, {"stop", 7, 7}, {"prev", 2, 7}, {"next", 11, 7},
         {"undo", 4, 5}, {"redo", 9, 5}, {"left", 5, 5}, {"right", 8, 5},
     };
     for (const auto& c : cases)
@@ -88,7 +91,8 @@ TEST_F(IconButtonTest, AnUnknownIconDrawsOnlyItsFrame)
 
 TEST_F(IconButtonTest, StatesChooseBackgroundOutlineAndIconColours)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool accent;
         bool enabled;
@@ -184,7 +188,8 @@ TEST_F(IconButtonTest, DiceColoursFollowToggleAndHover)
 {
     // In 40 x 40: pips of 5 px at (12, 12) ... (28, 28); (12, 20) is die face
     // between two pips.
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool on;
         bool hovered;

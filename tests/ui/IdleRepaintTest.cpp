@@ -117,7 +117,8 @@ TEST_F(IdleRepaintTest, EveryKindOfChangeLeavesTheScreenExact)
              grid.onEdit(grid.content.pattern.withHit("perc", 3, rv::Hit(77)));
          }},
         {"tempo", [this] { session().setTempo(97.0); }},
-        {"undo", [this] {
+        {"undo",
+         [this] {
              session().setTempo(101.0);
              session().undo(1);
          }},

@@ -25,7 +25,8 @@ void useControls(const std::string& controls)
 }
 
 // Records every callback in order: "change 54", "end", "hover 1".
-struct Recorder {
+struct Recorder
+{
     std::vector<std::string> calls;
 
     void wire(Knob& knob)
@@ -57,7 +58,8 @@ void waitForWheelChecks()
     test::pumpUntil([until] { return juce::Time::getMillisecondCounter() >= until; }, 1000);
 }
 
-class KnobTest : public testing::Test {
+class KnobTest : public testing::Test
+{
 protected:
     void SetUp() override { useControls("knob"); }
 };
@@ -77,7 +79,8 @@ TEST_F(KnobTest, SetValueClampsAndCallsBackOnlyForAChange)
 
 TEST_F(KnobTest, KnobStyleDragsAddBothDirectionsAtOneAndAHalfPixelsPerPercent)
 {
-    struct Case {
+    struct Case
+    {
         juce::Point<float> move;
         int value;
         std::vector<std::string> calls;
@@ -106,7 +109,8 @@ TEST_F(KnobTest, KnobStyleDragsAddBothDirectionsAtOneAndAHalfPixelsPerPercent)
 TEST_F(KnobTest, SliderStyleFollowsThePointerFromThePress)
 {
     useControls("slider");
-    struct Case {
+    struct Case
+    {
         float x;
         int value;
     };
@@ -178,7 +182,8 @@ TEST_F(KnobTest, HoverIsReported)
 
 TEST_F(KnobTest, WheelStepsMoveByTwoAndABurstEndsOnceItsDeadlineHasPassed)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int start;
         std::vector<float> deltas;
@@ -188,18 +193,30 @@ TEST_F(KnobTest, WheelStepsMoveByTwoAndABurstEndsOnceItsDeadlineHasPassed)
     };
     constexpr std::uint32_t wrap = 0xFFFFFFFFu;
     const Case cases[] = {
-        {"three steps 100 ms apart", 40, {1.0f, 1.0f, -1.0f}, {1000, 1100, 1200, 1320, 1420, 1520},
-         {"change 42", "change 44", "change 42", "end"}, 42},
+        {"three steps 100 ms apart",
+         40,
+         {1.0f, 1.0f, -1.0f},
+         {1000, 1100, 1200, 1320, 1420, 1520},
+         {"change 42", "change 44", "change 42", "end"},
+         42},
         // Deadlines lie across the counter's wrap: a check just before the
         // wrap must not take the wrapped deadline for one long past.
-        {"across the counter's wrap", 40, {1.0f, 1.0f, 1.0f},
+        {"across the counter's wrap",
+         40,
+         {1.0f, 1.0f, 1.0f},
          {wrap - 400, wrap - 300, wrap - 200, wrap - 80, 19, 119},
-         {"change 42", "change 44", "change 46", "end"}, 46},
+         {"change 42", "change 44", "change 46", "end"},
+         46},
         {"a step up at 100 changes nothing", 100, {1.0f}, {1000, 1320}, {"end"}, 100},
         {"no vertical movement counts as a step down", 50, {0.0f}, {1000, 1320}, {"change 48", "end"}, 48},
         // Two steps 10 ms apart: the first step's check comes after the
         // second one's deadline too, so the burst ends twice.
-        {"steps closer than 20 ms", 10, {-1.0f, -1.0f}, {1000, 1010, 1320, 1330}, {"change 8", "change 6", "end", "end"}, 6},
+        {"steps closer than 20 ms",
+         10,
+         {-1.0f, -1.0f},
+         {1000, 1010, 1320, 1330},
+         {"change 8", "change 6", "end", "end"},
+         6},
     };
     for (const auto& c : cases)
     {
@@ -256,7 +273,8 @@ TEST_F(KnobTest, KnobStylePaintsTrackValueArcShadowBodyAndMark)
     knob.setValue(50, false);
     // Centre (22, 22), arc radius 18.5, body radius 15 raised 2 px over its
     // shadow; at 50 the value arc ends at 12 o'clock, where the mark points.
-    struct Probe {
+    struct Probe
+    {
         int x, y;
         const char* colour;
     };
@@ -265,8 +283,7 @@ TEST_F(KnobTest, KnobStylePaintsTrackValueArcShadowBodyAndMark)
         {3, 22, "hit"},          // value arc at 9 o'clock, in the knob's own colour
         {22, 37, "cell_shadow"}, // below the body
         {22, 30, "knob"},        // body below its centre
-        {21, 15, "knob_mark"},
-        {22, 15, "knob_mark"},
+        {21, 15, "knob_mark"},   {22, 15, "knob_mark"},
     };
     const auto image = test::snapshot(knob);
     for (const auto& p : probes)
@@ -289,7 +306,8 @@ TEST_F(KnobTest, SliderStylePaintsTrackFilledPartAndThumb)
     knob.setValue(50, false);
     // Track 7..89 at y 9..13; filled to x 48, where the thumb sits.
     const auto image = test::snapshot(knob);
-    EXPECT_TRUE(sameColour(pixelAt(image, 20, 11), theme.colour("accent"))) << "the filled part ignores the knob's colour";
+    EXPECT_TRUE(sameColour(pixelAt(image, 20, 11), theme.colour("accent")))
+        << "the filled part ignores the knob's colour";
     EXPECT_TRUE(sameColour(pixelAt(image, 80, 11), theme.colour("border")));
     EXPECT_TRUE(sameColour(pixelAt(image, 48, 11), theme.colour("text")));
     EXPECT_TRUE(sameColour(pixelAt(image, 48, 5), theme.colour("text")));

@@ -92,13 +92,12 @@ TEST(LayerIncludes, NoFileIncludesAHeaderFromALayerAbove)
                 // Bracketed paths outside the table are JUCE's and the system's.
                 if (!included)
                 {
-                    EXPECT_EQ(match[1].str(), "<") << file << " includes " << header
-                                                   << " from a folder not in the layer table";
+                    EXPECT_EQ(match[1].str(), "<")
+                        << file << " includes " << header << " from a folder not in the layer table";
                     continue;
                 }
-                EXPECT_LE(included->level, own->level)
-                    << file << " (" << own->folder << ") includes " << header << " from the layer above, "
-                    << included->folder;
+                EXPECT_LE(included->level, own->level) << file << " (" << own->folder << ") includes " << header
+                                                       << " from the layer above, " << included->folder;
             }
         }
     }

@@ -55,7 +55,8 @@ TEST_F(LookButtons, FillOutlineAndTextFollowTheStateTable)
         {"disabled keep", false, true, false, juce::Button::buttonNormal, false, "hit_accent", "raised", "muted", 153},
         // Its faded "text" fill keeps the toggled text: "muted" there cannot be read.
         {"disabled toggled", false, false, true, juce::Button::buttonNormal, false, "text", "raised", "window", 153},
-        {"disabled primary toggled", true, false, true, juce::Button::buttonNormal, false, "text", "raised", "window", 153},
+        {"disabled primary toggled", true, false, true, juce::Button::buttonNormal, false, "text", "raised", "window",
+         153},
         {"disabled hover", false, false, false, juce::Button::buttonOver, false, "raised", "raised", "muted", 153},
     };
     for (const auto& c : cases)
@@ -90,7 +91,9 @@ TEST_F(LookButtons, TextStaysReadableOnItsFillInEveryTheme)
         const char* name;
         bool toggled;
         bool enabled;
-    } cases[] = {{"plain", false, true}, {"toggled", true, true}, {"disabled", false, false},
+    } cases[] = {{"plain", false, true},
+                 {"toggled", true, true},
+                 {"disabled", false, false},
                  {"disabled toggled", true, false}};
     for (const char* theme : {"console", "hardware", "night", "studio"})
     {
@@ -133,7 +136,10 @@ TEST_F(LookButtons, SegmentsSquareTheCornersTheyJoin)
         const char* segment;
         bool leftRounded;
         bool rightRounded;
-    } cases[] = {{"", true, true}, {"first", true, false}, {"middle", false, false}, {"last", false, true},
+    } cases[] = {{"", true, true},
+                 {"first", true, false},
+                 {"middle", false, false},
+                 {"last", false, true},
                  {"anything", false, false}};
     for (const auto& c : cases)
     {
@@ -163,8 +169,11 @@ TEST_F(LookButtons, FontsFollowTheProperties)
         const char* property;
         float height;
         bool bold;
-    } cases[] = {{nullptr, 13.0f, false}, {"primary", 13.0f, true}, {"keep", 13.0f, true},
-                 {"chip", 13.0f, true},   {"small", 12.0f, false}};
+    } cases[] = {{nullptr, 13.0f, false},
+                 {"primary", 13.0f, true},
+                 {"keep", 13.0f, true},
+                 {"chip", 13.0f, true},
+                 {"small", 12.0f, false}};
     for (const auto& c : cases)
     {
         juce::TextButton button("Play");

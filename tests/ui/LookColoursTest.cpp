@@ -57,7 +57,8 @@ TEST(LookColours, AnEmptyThemeLeavesJucesColours)
     rv::ui::setCurrentTheme(rv::ui::Theme{});
     rv::ui::Look look;
     const juce::LookAndFeel_V4 plain;
-    EXPECT_EQ(look.findColour(juce::PopupMenu::backgroundColourId), plain.findColour(juce::PopupMenu::backgroundColourId));
+    EXPECT_EQ(look.findColour(juce::PopupMenu::backgroundColourId),
+              plain.findColour(juce::PopupMenu::backgroundColourId));
 
     // A later theme change reaches an existing look when it is applied again.
     rv::test::useTheme();

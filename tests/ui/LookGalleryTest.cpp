@@ -16,11 +16,13 @@ namespace {
 using rv::ui::currentTheme;
 using rv::ui::themeColour;
 
-const char* const colourNames[] = {
-    "window", "panel", "raised", "border", "text", "muted", "accent", "on_accent", "cell_a", "cell_b", "cell_shadow",
-    "hit", "hit_accent", "ghost", "led_off", "knob", "knob_mark", "display_bg", "display_grid", "display_text",
-    "display_muted", "changed", "frozen", "selected", "fill_zone", "lock_on", "regen", "lcd_bg", "lcd_text",
-    "lcd_muted", "lcd_frame"};
+const char* const colourNames[] = {"window",        "panel",     "raised",     "border",       "text",
+                                   "muted",         "accent",    "on_accent",  "cell_a",       "cell_b",
+                                   "cell_shadow",   "hit",       "hit_accent", "ghost",        "led_off",
+                                   "knob",          "knob_mark", "display_bg", "display_grid", "display_text",
+                                   "display_muted", "changed",   "frozen",     "selected",     "fill_zone",
+                                   "lock_on",       "regen",     "lcd_bg",     "lcd_text",     "lcd_muted",
+                                   "lcd_frame"};
 
 const char* const symbols = "❄ ⇩ ▾ ▶ ★ ● ↶ ↷ ↺ ‹ › · … — “ ” « » ß œ ñ ¿";
 const char* const letters = "Größe Übung ÄÖÜ ß · Œuvre déjà Noël çà ÊÎ · ¿Año niño? ¡Sí! · Tempo 120 bpm, 4/4";
@@ -65,7 +67,8 @@ public:
         y += 40;
 
         row({toggle("Loop", false, false), toggle("Follow host", true, false), toggle("Hover", true, true)}, 24, 170);
-        row({label("Plain label"), label("Muted", {"muted"}), label("Caption", {"caption"}), label("Strong", {"strong"})},
+        row({label("Plain label"), label("Muted", {"muted"}), label("Caption", {"caption"}),
+             label("Strong", {"strong"})},
             22);
         row({label("Alert", {"alert"}), label("Accent", {"accent"}), label("Bold", {"bold"}),
              sized(label("Size 18"), 18)},

@@ -32,8 +32,8 @@ juce::Image drawItem(rv::ui::Look& look, const ItemState& s, const juce::String&
 {
     juce::Image image(juce::Image::ARGB, 220, 24, true);
     juce::Graphics g(image);
-    look.drawPopupMenuItem(g, {0, 0, 220, 24}, separator, s.active, s.highlighted, s.ticked, s.submenu, text,
-                           shortcut, nullptr, nullptr);
+    look.drawPopupMenuItem(g, {0, 0, 220, 24}, separator, s.active, s.highlighted, s.ticked, s.submenu, text, shortcut,
+                           nullptr, nullptr);
     return image;
 }
 
@@ -91,8 +91,8 @@ TEST_F(LookMenus, IconsSitBeforeTheTextFadedWhenInactive)
     {
         juce::Image image(juce::Image::ARGB, 220, 24, true);
         juce::Graphics g(image);
-        look.drawPopupMenuItem(g, {0, 0, 220, 24}, false, active, false, false, false, rv::test::blockText(), {},
-                               &icon, nullptr);
+        look.drawPopupMenuItem(g, {0, 0, 220, 24}, false, active, false, false, false, rv::test::blockText(), {}, &icon,
+                               nullptr);
         // Item r = (4, 1, 212, 22): the icon keeps its 32 x 16 (at most 18 high) from x 24.
         const auto iconPixel = pixelAt(image, 40, 12);
         EXPECT_EQ(iconPixel.getRed(), 255);
@@ -178,7 +178,8 @@ TEST_F(LookMenus, TabsShowTheFrontOneFilled)
     ASSERT_EQ(front->getWidth(), 150);
 
     const auto boldWidth = [&](const juce::String& text) {
-        return static_cast<int>(std::ceil(rv::ui::currentTheme().uiFont(15.0f, juce::Font::bold).getStringWidthFloat(text)));
+        return static_cast<int>(
+            std::ceil(rv::ui::currentTheme().uiFont(15.0f, juce::Font::bold).getStringWidthFloat(text)));
     };
     EXPECT_EQ(look.getTabButtonBestWidth(*front, 40), std::max(150, boldWidth("Song") + 48));
     other->setButtonText("A much longer tab title here");
@@ -194,7 +195,8 @@ TEST_F(LookMenus, TabsShowTheFrontOneFilled)
     // The other tab: "raised" with a "border" outline.
     const int x = other->getX();
     EXPECT_EQ(hex(pixelAt(image, x + 8, 8)), hex(themeColour("raised")));
-    EXPECT_TRUE(rv::test::sameColour(pixelAt(image, x + 2, 20), themeColour("border"))) << hex(pixelAt(image, x + 2, 20));
+    EXPECT_TRUE(rv::test::sameColour(pixelAt(image, x + 2, 20), themeColour("border")))
+        << hex(pixelAt(image, x + 2, 20));
 }
 
 TEST_F(LookMenus, ScrollBarsDrawOnlyTheThumb)
@@ -207,8 +209,8 @@ TEST_F(LookMenus, ScrollBarsDrawOnlyTheThumb)
         juce::Graphics g(image);
         look.drawScrollbar(g, bar, 0, 0, 10, 200, true, 40, 60, over, false);
         EXPECT_EQ(hex(pixelAt(image, 5, 70)), hex(themeColour(over ? "muted" : "border")));
-        EXPECT_EQ(pixelAt(image, 5, 20).getAlpha(), 0);  // no track
-        EXPECT_EQ(pixelAt(image, 1, 70).getAlpha(), 0);  // 2 px inset
+        EXPECT_EQ(pixelAt(image, 5, 20).getAlpha(), 0); // no track
+        EXPECT_EQ(pixelAt(image, 1, 70).getAlpha(), 0); // 2 px inset
         EXPECT_EQ(pixelAt(image, 5, 120).getAlpha(), 0);
     }
     juce::Image image(juce::Image::ARGB, 200, 10, true);

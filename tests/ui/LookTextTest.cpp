@@ -136,7 +136,7 @@ TEST_F(LookText, CaptionsAreCapitalsInEveryThemeTabsOnlyWhereTheThemeSaysSo)
 TEST_F(LookText, UpperCaseTakesLatinLettersByRule)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ÿ", "Ÿ"}, {"œ", "Œ"}, {"é", "É"}, {"àöø þ", "ÀÖØ Þ"}, {"÷×", "÷×"}, {"niño ¿sí?", "NIÑO ¿SÍ?"},
+        {"ÿ", "Ÿ"},       {"œ", "Œ"}, {"é", "É"}, {"àöø þ", "ÀÖØ Þ"}, {"÷×", "÷×"}, {"niño ¿sí?", "NIÑO ¿SÍ?"},
         {"Grün", "GRÜN"}, {"", ""},
     };
     for (const auto& [text, upper] : cases)
@@ -183,7 +183,8 @@ TEST_F(LookText, EditorsFillUnlessLcdAndOutlineInBorder)
         else
         {
             EXPECT_EQ(hex(pixelAt(image, 60, 3)), hex(themeColour("raised")));
-            EXPECT_TRUE(rv::test::sameColour(pixelAt(image, 0, 14), themeColour("border"))) << hex(pixelAt(image, 0, 14));
+            EXPECT_TRUE(rv::test::sameColour(pixelAt(image, 0, 14), themeColour("border")))
+                << hex(pixelAt(image, 0, 14));
         }
     }
 }

@@ -47,7 +47,7 @@ TEST_F(MainViewTest, CallsFromAThreadWithoutTheMessageLockArePosted)
     again.join();
     view.reset();
     pumpMessages();
-    (void) v;
+    (void)v;
 }
 
 TEST_F(MainViewTest, AHostStateRestoredOnItsOwnThreadRefreshesTheView)

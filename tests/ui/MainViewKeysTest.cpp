@@ -94,9 +94,9 @@ TEST_F(KeysTest, KeyTable)
         const char* what;
         int key;
         int mods;
-        std::function<void()> setUp;   // runs after the common state is made
+        std::function<void()> setUp; // runs after the common state is made
         bool returns;
-        std::function<void()> check;   // what must hold afterwards
+        std::function<void()> check; // what must hold afterwards
     };
     const auto undos = [this] { return session().undoNames().size(); };
     const auto redos = [this] { return session().redoNames().size(); };
@@ -110,18 +110,14 @@ TEST_F(KeysTest, KeyTable)
     };
 
     const std::vector<Row> rows{
-        {"space plays", juce::KeyPress::spaceKey, 0, {}, true,
-         [&] { EXPECT_EQ(session().playTarget, "song"); }},
-        {"shift+space", juce::KeyPress::spaceKey, shift, {}, false,
-         [&] { EXPECT_EQ(session().playTarget, ""); }},
-        {"ctrl+space", juce::KeyPress::spaceKey, ctrl, {}, false,
-         [&] { EXPECT_EQ(session().playTarget, ""); }},
+        {"space plays", juce::KeyPress::spaceKey, 0, {}, true, [&] { EXPECT_EQ(session().playTarget, "song"); }},
+        {"shift+space", juce::KeyPress::spaceKey, shift, {}, false, [&] { EXPECT_EQ(session().playTarget, ""); }},
+        {"ctrl+space", juce::KeyPress::spaceKey, ctrl, {}, false, [&] { EXPECT_EQ(session().playTarget, ""); }},
         {"delete, note selected", juce::KeyPress::deleteKey, 0, [&] { selectAHit(); }, true,
          [&] { EXPECT_EQ(hitCount(), hitsBefore - 1); }},
         {"backspace, note selected", juce::KeyPress::backspaceKey, 0, [&] { selectAHit(); }, true,
          [&] { EXPECT_EQ(hitCount(), hitsBefore - 1); }},
-        {"delete, nothing selected", juce::KeyPress::deleteKey, 0, {}, false,
-         [&] { EXPECT_EQ(hitCount(), hitsBefore); }},
+        {"delete, nothing selected", juce::KeyPress::deleteKey, 0, {}, false, [&] { EXPECT_EQ(hitCount(), hitsBefore); }},
         {"delete, empty cell", juce::KeyPress::deleteKey, 0, [&] { selectAnEmptyCell(); }, false,
          [&] { EXPECT_EQ(hitCount(), hitsBefore); }},
         {"delete, structure tab", juce::KeyPress::deleteKey, 0,
@@ -151,8 +147,7 @@ TEST_F(KeysTest, KeyTable)
              EXPECT_TRUE(rv::ui::noteClipboard.has_value());
              EXPECT_TRUE(status().startsWith("Note copied (")) << status();
          }},
-        {"ctrl+c, nothing selected", 'c', ctrl, {}, false,
-         [&] { EXPECT_FALSE(rv::ui::noteClipboard.has_value()); }},
+        {"ctrl+c, nothing selected", 'c', ctrl, {}, false, [&] { EXPECT_FALSE(rv::ui::noteClipboard.has_value()); }},
         {"ctrl+shift+c", 'C', ctrl | shift, [&] { selectAHit(); }, false,
          [&] { EXPECT_FALSE(rv::ui::noteClipboard.has_value()); }},
         {"ctrl+c, structure tab", 'c', ctrl,
@@ -228,7 +223,10 @@ TEST_F(KeysTest, FailingCallbacksReportInsteadOfThrowing)
     } cases[] = {
         {"F11", [this] { rv::test::pressKey(*view, juce::KeyPress::F11Key); }},
         {"Ctrl+0", [this] { rv::test::pressKey(*view, '0', juce::ModifierKeys(ctrl)); }},
-        {"About label", [this] { view->mouseDown(rv::test::mouseEvent(view->aboutLabel, {4.0f, 4.0f})); }},
+        {"About label",
+         [this] {
+             view->mouseDown(rv::test::mouseEvent(view->aboutLabel, {4.0f, 4.0f}));
+         }},
     };
     for (const auto& c : cases)
     {

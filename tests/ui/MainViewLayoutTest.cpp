@@ -218,7 +218,8 @@ TEST_F(MainViewLayout, OutputBar)
     auto& v = makeView(1500, 900);
     const auto inner = v.outBar.reduced(12, 6);
     const int caption = std::max(80, ui::textWidth(ui::upperCase(v.midiOutCaption.getText()),
-                                                   testLook().getLabelFont(v.midiOutCaption)) + 14);
+                                                   testLook().getLabelFont(v.midiOutCaption))
+                                         + 14);
     EXPECT_EQ(v.midiOutCaption.getBounds(), Rectangle<int>(inner.getX(), inner.getY(), caption, 28));
     const int mapCaption = std::max(74, uiTextWidth(v.noteMapCaption.getText(), 13.0f, juce::Font::plain) + 10);
     EXPECT_EQ(v.noteMapCaption.getBounds(), Rectangle<int>(inner.getX() + caption, inner.getY(), mapCaption, 28));
@@ -230,8 +231,8 @@ TEST_F(MainViewLayout, OutputBar)
     const int p = r * 2 / 5;
     EXPECT_EQ(v.songZone.getBounds(), Rectangle<int>(zonesX + 3, inner.getY(), p - 6, 28));
     EXPECT_EQ(v.sectionZone.getBounds(), Rectangle<int>(zonesX + p + 3, inner.getY(), r * 2 / 5 - 6, 28));
-    EXPECT_EQ(v.sectionsZone.getBounds(), Rectangle<int>(zonesX + p + r * 2 / 5 + 3, inner.getY(),
-                                                         r - p - r * 2 / 5 - 12, 28));
+    EXPECT_EQ(v.sectionsZone.getBounds(),
+              Rectangle<int>(zonesX + p + r * 2 / 5 + 3, inner.getY(), r - p - r * 2 / 5 - 12, 28));
 }
 
 TEST_F(MainViewLayout, TheNoteMapWindowCoversTheWholeViewAfterAResize)
@@ -250,9 +251,9 @@ TEST(AboutPanelLayout, CardSizeAndButtonRow)
 {
     useTheme();
     ui::AboutPanel panel;
-    for (const auto& [w, h, cw, ch] : {std::tuple{1500, 900, 620, 336}, std::tuple{840, 492, 620, 336},
-                                       std::tuple{660, 376, 620, 336}, std::tuple{659, 375, 619, 335},
-                                       std::tuple{300, 200, 260, 160}, std::tuple{20, 10, 0, 0}})
+    for (const auto& [w, h, cw, ch] :
+         {std::tuple{1500, 900, 620, 336}, std::tuple{840, 492, 620, 336}, std::tuple{660, 376, 620, 336},
+          std::tuple{659, 375, 619, 335}, std::tuple{300, 200, 260, 160}, std::tuple{20, 10, 0, 0}})
     {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         panel.setSize(w, h);

@@ -49,8 +49,8 @@ protected:
     ui::MainView& open()
     {
         auto& shown = makeView();
-        shown.askQuestion = [this](const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
-                                   std::function<void(int)> answer) {
+        shown.askQuestion = [this](const juce::String& title, const juce::String& text,
+                                   const juce::StringArray& buttons, std::function<void(int)> answer) {
             questions.push_back({title, text, buttons, std::move(answer)});
         };
         shown.askText = [this](const juce::String& title, const juce::String& prompt, const juce::String& text,
@@ -172,12 +172,9 @@ TEST_F(MainViewMenusTest, TempoRangesOfUserStyles)
         double low, high;
         const char* text;
     } cases[] = {
-        {"user_slow", 85.9, 110.0, "85–110 BPM"},
-        {"user_huge", huge, 2 * huge, ""},
-        {"user_above_int", 100.0, 3e9, ""},
-        {"user_zero", 0.0, 100.0, ""},
-        {"user_negative", -5.0, 100.0, ""},
-        {"user_lowest_int", -2147483649.0, 100.0, ""},
+        {"user_slow", 85.9, 110.0, "85–110 BPM"}, {"user_huge", huge, 2 * huge, ""},
+        {"user_above_int", 100.0, 3e9, ""},       {"user_zero", 0.0, 100.0, ""},
+        {"user_negative", -5.0, 100.0, ""},       {"user_lowest_int", -2147483649.0, 100.0, ""},
     };
     for (const auto& c : cases)
     {
@@ -224,7 +221,8 @@ TEST_F(MainViewMenusTest, SavingOverALibraryMotifAsksFirst)
         texts[0].enter("groove");
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].title, tr("Save in the library"));
-        EXPECT_EQ(questions[0].text, trArgs("The library already has a motif “{name}”. Replace it?", {{"name", "groove"}}));
+        EXPECT_EQ(questions[0].text,
+                  trArgs("The library already has a motif “{name}”. Replace it?", {{"name", "groove"}}));
         EXPECT_EQ(questions[0].buttons, (juce::StringArray{tr("Replace"), tr("Cancel")}));
         questions[0].answer(answer);
         EXPECT_EQ(file.loadFileAsString() == "kept as it was", answer == 1);
@@ -255,13 +253,14 @@ TEST_F(MainViewMenusTest, ARemovedLibraryMotifLandsInTheTrash)
 {
     const juce::File file = saved("groove");
     const auto removeItem = [this] {
-        return entryNamed(entryNamed(libraryMenu(styleItems()).subMenu, tr("Remove from the library")).subMenu, "groove");
+        return entryNamed(entryNamed(libraryMenu(styleItems()).subMenu, tr("Remove from the library")).subMenu,
+                          "groove");
     };
     choose(removeItem());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].title, tr("Remove from the library"));
-    EXPECT_EQ(questions[0].text,
-              trArgs("Remove the motif “{name}” from the library? Its file goes to the recycle bin.", {{"name", "groove"}}));
+    EXPECT_EQ(questions[0].text, trArgs("Remove the motif “{name}” from the library? Its file goes to the recycle bin.",
+                                        {{"name", "groove"}}));
     EXPECT_EQ(questions[0].buttons, (juce::StringArray{tr("Remove"), tr("Cancel")}));
     questions[0].answer(1);
     EXPECT_TRUE(file.existsAsFile()) << "Cancel keeps it";
@@ -274,7 +273,8 @@ TEST_F(MainViewMenusTest, ARemovedLibraryMotifLandsInTheTrash)
                                  .getChildFile("Trash/files")
                                  .getChildFile(file.getFileName());
     EXPECT_TRUE(trash.existsAsFile()) << trash.getFullPathName();
-    EXPECT_EQ(status(), trArgs("Motif {name} removed from the library (it is in the recycle bin)", {{"name", "groove"}}));
+    EXPECT_EQ(status(),
+              trArgs("Motif {name} removed from the library (it is in the recycle bin)", {{"name", "groove"}}));
     const auto library = libraryMenu(styleItems()).subMenu;
     EXPECT_EQ(library.front().text, tr("Empty: the motifs you save come here"));
 }

@@ -67,14 +67,16 @@ struct RollScene
             }
         rendered.sections[static_cast<std::size_t>(frozen)].frozen = true;
         // The longest fill: room for every note under test.
-        const FillSpan& fill = *std::max_element(rendered.fills.begin(), rendered.fills.end(), [](const FillSpan& a, const FillSpan& b) {
-            return a.endTick - a.startTick < b.endTick - b.startTick;
-        });
+        const FillSpan& fill = *std::max_element(rendered.fills.begin(), rendered.fills.end(),
+                                                 [](const FillSpan& a, const FillSpan& b) {
+                                                     return a.endTick - a.startTick < b.endTick - b.startTick;
+                                                 });
         const auto& spans = rendered.sections;
-        const std::pair<const char*, int> grounds[] = {{"the display", spans[static_cast<std::size_t>(plain)].startTick + 240},
-                                                       {"the selected section", spans[static_cast<std::size_t>(selected)].startTick + 240},
-                                                       {"a fill", fill.startTick + 30},
-                                                       {"a frozen section", spans[static_cast<std::size_t>(frozen)].startTick + 240}};
+        const std::pair<const char*, int> grounds[] = {
+            {"the display", spans[static_cast<std::size_t>(plain)].startTick + 240},
+            {"the selected section", spans[static_cast<std::size_t>(selected)].startTick + 240},
+            {"a fill", fill.startTick + 30},
+            {"a frozen section", spans[static_cast<std::size_t>(frozen)].startTick + 240}};
         for (const auto& [ground, start] : grounds)
         {
             int tick = start;
@@ -132,27 +134,35 @@ std::vector<Probe> rollProbes(const RollScene& s, const PianoRoll& roll)
         // The note with 1 px round it; its ground is measured round that.
         const float x = timelineX(note.tick);
         probes.push_back({(kind + " (velocity " + juce::String(note.velocity) + (note.outlined ? ", a chance note" : "")
-                           + ") on " + note.ground).toStdString(),
-                          Kind::mark, {x - 1.0f, rowTop + 1.0f, 6.0f, 12.0f}});
+                           + ") on " + note.ground)
+                              .toStdString(),
+                          Kind::mark,
+                          {x - 1.0f, rowTop + 1.0f, 6.0f, 12.0f}});
     }
     const float bottom = PianoRoll::rowsTop + s.rows(roll);
     const float cursor = timelineX(s.model.cursor);
     const float playhead = timelineX(*s.model.playhead);
     const float rulerTop = 18.0f;
-    probes.push_back({"the cursor's triangle on the ruler", Kind::mark, {cursor - 6.0f, rulerTop, 12.0f, 14.0f},
+    probes.push_back({"the cursor's triangle on the ruler",
+                      Kind::mark,
+                      {cursor - 6.0f, rulerTop, 12.0f, 14.0f},
                       juce::Rectangle<float>(cursor + 8.0f, rulerTop + 1.0f, 14.0f, 14.0f)});
     probes.push_back({"the cursor's line", Kind::mark, {cursor - 1.0f, 40.0f, 2.0f, bottom - 44.0f}, std::nullopt});
     probes.push_back({"the playhead", Kind::mark, {playhead - 1.0f, 40.0f, 2.0f, bottom - 44.0f}, std::nullopt});
     const auto& bars = s.rendered.bars;
     const float rangeStart = timelineX(s.model.range->first);
     const float rangeEnd = timelineX(s.model.range->second);
-    probes.push_back({"the play range on the ruler", Kind::mark, {rangeStart + 30.0f, rulerTop, rangeEnd - rangeStart - 60.0f, 16.0f},
+    probes.push_back({"the play range on the ruler",
+                      Kind::mark,
+                      {rangeStart + 30.0f, rulerTop, rangeEnd - rangeStart - 60.0f, 16.0f},
                       juce::Rectangle<float>(rangeEnd + 4.0f, rulerTop + 1.0f, 40.0f, 14.0f)});
     for (const std::size_t bar : {std::size_t{1}, std::size_t{3}})
     {
         const float x = std::floor(timelineX(bars[bar].tick)) + 3.0f;
-        probes.push_back({std::string("a bar number ") + (bar == 3 ? "in the play range" : "on the ruler"), Kind::text,
-                          {x, rulerTop + 2.0f, 14.0f, 12.0f}, std::nullopt});
+        probes.push_back({std::string("a bar number ") + (bar == 3 ? "in the play range" : "on the ruler"),
+                          Kind::text,
+                          {x, rulerTop + 2.0f, 14.0f, 12.0f},
+                          std::nullopt});
     }
     for (std::size_t i = 0; i < s.rendered.sections.size(); ++i)
     {
@@ -161,10 +171,13 @@ std::vector<Probe> rollProbes(const RollScene& s, const PianoRoll& roll)
         const float width = std::min(timelineX(span.endTick) - x - 6.0f, 150.0f);
         const int index = static_cast<int>(i);
         const std::string state = span.frozen ? "frozen" : s.model.varied.contains(index) ? "varied" : "plain";
-        probes.push_back({"the head of a " + state + " section (" + span.name + ")", Kind::text, {x + 4.0f, 3.0f, width, 14.0f},
+        probes.push_back({"the head of a " + state + " section (" + span.name + ")",
+                          Kind::text,
+                          {x + 4.0f, 3.0f, width, 14.0f},
                           std::nullopt});
         probes.back().ground = juce::Rectangle<float>(x + 4.0f, 3.0f, width, 14.0f);
-        probes.push_back({"the start line of " + span.name, Kind::mark, {x - 1.0f, 40.0f, 3.0f, bottom - 44.0f}, std::nullopt});
+        probes.push_back(
+            {"the start line of " + span.name, Kind::mark, {x - 1.0f, 40.0f, 3.0f, bottom - 44.0f}, std::nullopt});
         if (index == s.selected)
         {
             // The frame of the selected section's head, against the display
@@ -190,8 +203,10 @@ std::vector<StatePair> rollPairs(const RollScene& s, const PianoRoll& roll)
         return juce::Rectangle<float>();
     };
     const auto probe = [&](int velocity) { return Probe{"", Kind::mark, column(velocity)}; };
-    return {{"a loud note (velocity 100) beside a note of velocity 99", probe(99), probe(100), test::shapeApart(column(99), column(100))},
-            {"a note (velocity 50) beside a ghost note", probe(30), probe(50), test::shapeApart(column(30), column(50))}};
+    return {{"a loud note (velocity 100) beside a note of velocity 99", probe(99), probe(100),
+             test::shapeApart(column(99), column(100))},
+            {"a note (velocity 50) beside a ghost note", probe(30), probe(50),
+             test::shapeApart(column(30), column(50))}};
 }
 
 TEST(MarkContrast, PianoRollInEveryThemeAndZoom)
@@ -213,9 +228,11 @@ TEST(MarkContrast, PianoRollInEveryThemeAndZoom)
 
             std::vector<Probe> lanes;
             for (std::size_t row = 0; row < roll.lanes.size(); ++row)
-                lanes.push_back({"the name of " + roll.lanes[row], Kind::text,
-                                 {8.0f, static_cast<float>(PianoRoll::rowsTop + PianoRoll::rowHeight * static_cast<int>(row)), 110.0f,
-                                  static_cast<float>(PianoRoll::rowHeight)},
+                lanes.push_back({"the name of " + roll.lanes[row],
+                                 Kind::text,
+                                 {8.0f,
+                                  static_cast<float>(PianoRoll::rowsTop + PianoRoll::rowHeight * static_cast<int>(row)),
+                                  110.0f, static_cast<float>(PianoRoll::rowHeight)},
                                  juce::Rectangle<float>(8.0f, static_cast<float>(PianoRoll::rowsTop), 110.0f, 100.0f)});
             test::expectReadable(test::paintedAt(views.names, zoom), zoom, lanes);
         }
@@ -257,25 +274,42 @@ TEST(MarkContrast, SectionStripInEveryThemeAndZoom)
                 // The ending closes the song: it is no section of the song, and has no colour of its own.
                 if (strip::isEnding(span))
                 {
-                    probes.push_back({"the ending's crash", Kind::mark, {block.x + block.w / 2.0f - 5.0f, block.y + 9.0f, 10.0f, 10.0f}, area.withHeight(30.0f)});
+                    probes.push_back({"the ending's crash",
+                                      Kind::mark,
+                                      {block.x + block.w / 2.0f - 5.0f, block.y + 9.0f, 10.0f, 10.0f},
+                                      area.withHeight(30.0f)});
                     continue;
                 }
-                const juce::String name = juce::String(span.name) + " on " + test::hex(s.model.colours.at(static_cast<std::size_t>(block.index)));
+                const juce::String name = juce::String(span.name) + " on "
+                                          + test::hex(s.model.colours.at(static_cast<std::size_t>(block.index)));
                 const bool narrow = block.w < 170.0f;
-                const std::string state = span.frozen ? "frozen" : s.model.varied.contains(block.index) ? "varied" : "plain";
-                probes.push_back({"the name of a " + state + " block, " + name.toStdString(), Kind::text,
-                                  {block.x + 8.0f, block.y + 6.0f, narrow ? block.w - 16.0f : 60.0f, 16.0f}, area.reduced(6.0f)});
+                const std::string state = span.frozen                            ? "frozen"
+                                          : s.model.varied.contains(block.index) ? "varied"
+                                                                                 : "plain";
+                probes.push_back({"the name of a " + state + " block, " + name.toStdString(),
+                                  Kind::text,
+                                  {block.x + 8.0f, block.y + 6.0f, narrow ? block.w - 16.0f : 60.0f, 16.0f},
+                                  area.reduced(6.0f)});
                 const float ey = block.y + (narrow ? 44.0f : 32.0f);
                 if (span.frozen)
-                    probes.push_back({"a frozen block's mark, " + name.toStdString(), Kind::text, {block.x + 8.0f, ey - 6.0f, 60.0f, 14.0f}, area.reduced(6.0f)});
+                    probes.push_back({"a frozen block's mark, " + name.toStdString(),
+                                      Kind::text,
+                                      {block.x + 8.0f, ey - 6.0f, 60.0f, 14.0f},
+                                      area.reduced(6.0f)});
                 else
                 {
                     const float barWidth = narrow ? std::max(block.w - 16.0f, 10.0f) : std::max(block.w - 56.0f, 10.0f);
                     const float energy = static_cast<float>(span.energy) * barWidth;
-                    probes.push_back({"the energy bar of " + name.toStdString(), Kind::mark, {block.x + 8.0f, ey, energy, 5.0f},
-                                      juce::Rectangle<float>(block.x + 9.0f + energy, ey + 1.0f, std::max(barWidth - energy - 2.0f, 1.0f), 3.0f)});
+                    probes.push_back({"the energy bar of " + name.toStdString(),
+                                      Kind::mark,
+                                      {block.x + 8.0f, ey, energy, 5.0f},
+                                      juce::Rectangle<float>(block.x + 9.0f + energy, ey + 1.0f,
+                                                             std::max(barWidth - energy - 2.0f, 1.0f), 3.0f)});
                     if (!narrow)
-                        probes.push_back({"the energy of " + name.toStdString(), Kind::text, {block.x + 12.0f + barWidth, ey - 5.0f, 36.0f, 14.0f}, area.reduced(6.0f)});
+                        probes.push_back({"the energy of " + name.toStdString(),
+                                          Kind::text,
+                                          {block.x + 12.0f + barWidth, ey - 5.0f, 36.0f, 14.0f},
+                                          area.reduced(6.0f)});
                 }
                 const auto pills = strip.pillMap().find(block.index);
                 if (pills != strip.pillMap().end())
@@ -283,19 +317,27 @@ TEST(MarkContrast, SectionStripInEveryThemeAndZoom)
                     const char* names[] = {"length pill", "fill pill", "motif chip"};
                     for (std::size_t k = 0; k < 3; ++k)
                         if (!pills->second[k].isEmpty())
-                            probes.push_back({std::string("the ") + names[k] + " of " + name.toStdString(), Kind::text, pills->second[k].reduced(3.0f, 2.0f),
+                            probes.push_back({std::string("the ") + names[k] + " of " + name.toStdString(), Kind::text,
+                                              pills->second[k].reduced(3.0f, 2.0f),
                                               pills->second[k].reduced(3.0f, 2.0f)});
                 }
                 if (block.index == s.selected)
                 {
-                    probes.push_back({"the selected outline against its block, " + name.toStdString(), Kind::mark,
-                                      {block.x + 20.0f, block.y - 2.0f, 40.0f, 3.0f}, area.withTrimmedTop(4.0f).withHeight(4.0f).withTrimmedLeft(20.0f).withWidth(40.0f)});
-                    probes.push_back({"the selected outline against the display, " + name.toStdString(), Kind::mark,
-                                      {block.x + 20.0f, block.y - 2.0f, 40.0f, 3.0f}, juce::Rectangle<float>(block.x + 20.0f, block.y + block.h + 2.0f, 40.0f, 2.0f)});
+                    probes.push_back(
+                        {"the selected outline against its block, " + name.toStdString(),
+                         Kind::mark,
+                         {block.x + 20.0f, block.y - 2.0f, 40.0f, 3.0f},
+                         area.withTrimmedTop(4.0f).withHeight(4.0f).withTrimmedLeft(20.0f).withWidth(40.0f)});
+                    probes.push_back({"the selected outline against the display, " + name.toStdString(),
+                                      Kind::mark,
+                                      {block.x + 20.0f, block.y - 2.0f, 40.0f, 3.0f},
+                                      juce::Rectangle<float>(block.x + 20.0f, block.y + block.h + 2.0f, 40.0f, 2.0f)});
                 }
             }
             if (const auto marker = strip.blockAtTick(*s.model.playhead))
-                probes.push_back({"the marker in its block", Kind::mark, {marker->x - 2.0f, marker->y + 50.0f, 4.0f, 10.0f},
+                probes.push_back({"the marker in its block",
+                                  Kind::mark,
+                                  {marker->x - 2.0f, marker->y + 50.0f, 4.0f, 10.0f},
                                   juce::Rectangle<float>(marker->x + 4.0f, marker->y + 50.0f, 8.0f, 10.0f)});
             for (const float zoom : test::zooms())
             {

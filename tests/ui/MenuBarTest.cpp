@@ -67,7 +67,10 @@ protected:
 
     void TearDown() override { noteClipboard.reset(); }
 
-    std::vector<test::MenuEntry> viewSub(int index) { return readMenu(viewMenuFor(processor.library, hooks)).at(static_cast<std::size_t>(index)).subMenu; }
+    std::vector<test::MenuEntry> viewSub(int index)
+    {
+        return readMenu(viewMenuFor(processor.library, hooks)).at(static_cast<std::size_t>(index)).subMenu;
+    }
 };
 
 TEST_F(MenuBarTest, FileMenu)
@@ -106,10 +109,9 @@ TEST_F(MenuBarTest, NewSongTemplates)
     ASSERT_TRUE(example.has_value());
     processor.library.add("songs", "my_song", *example);
     const auto songs = readMenu(fileMenuFor(session, hooks)).front().subMenu;
-    EXPECT_EQ(menuTexts(songs),
-              (std::vector<juce::String>{tr("Empty (a single 8-bar section)"),
-                                         tr("Basic form (intro, verses, choruses, outro)"),
-                                         tr("Example form (the one Tembrio opens with)"), "my_song"}));
+    EXPECT_EQ(menuTexts(songs), (std::vector<juce::String>{tr("Empty (a single 8-bar section)"),
+                                                           tr("Basic form (intro, verses, choruses, outro)"),
+                                                           tr("Example form (the one Tembrio opens with)"), "my_song"}));
     choose(songs[0]);
     ASSERT_EQ(session.song.sections.size(), 1u);
     EXPECT_EQ(session.song.sections[0].bars, 8);
@@ -197,7 +199,9 @@ TEST_F(MenuBarTest, WindowSizes)
         std::optional<float> larger, smaller;
         int ticked; // index in the table, -1 for none
     };
-    const Case cases[] = {{1.0f, 1.1f, 0.9f, 2}, {2.0f, std::nullopt, 1.75f, 7}, {0.75f, 0.9f, std::nullopt, 0},
+    const Case cases[] = {{1.0f, 1.1f, 0.9f, 2},
+                          {2.0f, std::nullopt, 1.75f, 7},
+                          {0.75f, 0.9f, std::nullopt, 0},
                           {1.3f, 1.5f, 1.25f, -1}};
     for (const Case& c : cases)
     {
@@ -209,7 +213,8 @@ TEST_F(MenuBarTest, WindowSizes)
         EXPECT_EQ(sizes[2].text, tr("Larger"));
         EXPECT_EQ(sizes[4].text, tr("Normal size") + "\tCtrl+0");
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(sizes[static_cast<std::size_t>(6 + i)].ticked, i == c.ticked) << sizes[static_cast<std::size_t>(6 + i)].text;
+            EXPECT_EQ(sizes[static_cast<std::size_t>(6 + i)].ticked, i == c.ticked)
+                << sizes[static_cast<std::size_t>(6 + i)].text;
         scales.clear();
         choose(sizes[2]);
         choose(sizes[3]);

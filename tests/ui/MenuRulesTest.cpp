@@ -21,11 +21,8 @@ TEST(MenuRules, WindowSizeSteps)
         std::optional<float> larger, smaller;
     };
     const Case cases[] = {
-        {1.0f, 1.1f, 0.9f},
-        {2.0f, std::nullopt, 1.75f},
-        {0.75f, 0.9f, std::nullopt},
-        {1.3f, 1.5f, 1.25f},
-        {1.005f, 1.1f, 0.9f},
+        {1.0f, 1.1f, 0.9f},  {2.0f, std::nullopt, 1.75f}, {0.75f, 0.9f, std::nullopt},
+        {1.3f, 1.5f, 1.25f}, {1.005f, 1.1f, 0.9f},
     };
     for (const Case& c : cases)
     {
@@ -134,14 +131,9 @@ TEST(MenuRules, SaveDialogStartsInsideTheLastFolder)
         const char* name;
     };
     const Case cases[] = {
-        {"My song", "My song.rhyvo.json"},
-        {"", ".rhyvo.json"},
-        {"~bob", "bob.rhyvo.json"},
-        {"~~root", "root.rhyvo.json"},
-        {"../x", "..x.rhyvo.json"},
-        {"/etc/passwd", "etcpasswd.rhyvo.json"},
-        {"..", "...rhyvo.json"},
-        {"a:b*c?", "abc.rhyvo.json"},
+        {"My song", "My song.rhyvo.json"}, {"", ".rhyvo.json"},          {"~bob", "bob.rhyvo.json"},
+        {"~~root", "root.rhyvo.json"},     {"../x", "..x.rhyvo.json"},   {"/etc/passwd", "etcpasswd.rhyvo.json"},
+        {"..", "...rhyvo.json"},           {"a:b*c?", "abc.rhyvo.json"},
     };
     for (const Case& c : cases)
     {
@@ -156,8 +148,8 @@ TEST(MenuRules, SaveDialogStartsInsideTheLastFolder)
 // exists would be replaced without a word.
 TEST(MenuRules, ReplacingAFileTheDialogNeverAskedAbout)
 {
-    const juce::File folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("rv_replace", "");
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getNonexistentChildFile("rv_replace", "");
     ASSERT_TRUE(folder.createDirectory());
     const juce::File beat = folder.getChildFile("beat");
     const juce::File beatMid = folder.getChildFile("beat.mid");

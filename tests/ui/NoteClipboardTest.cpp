@@ -9,7 +9,8 @@
 namespace rv::ui {
 namespace {
 
-class NoteClipboard : public testing::Test {
+class NoteClipboard : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -138,7 +139,8 @@ TEST_F(NoteClipboard, DroppedMidiFiles)
     StepGrid grid;
     test::GridRecorder recorder(grid);
     const juce::String own = tempFolder().getChildFile("song.mid").getFullPathName();
-    struct Case {
+    struct Case
+    {
         juce::StringArray files;
         bool interested;
         const char* imported;

@@ -89,10 +89,7 @@ protected:
     }
 
     // A click as the mouse makes it: nothing happens on a disabled button.
-    static void press(juce::Button& button)
-    {
-        click(button, button.getLocalBounds().getCentre().toFloat());
-    }
+    static void press(juce::Button& button) { click(button, button.getLocalBounds().getCentre().toFloat()); }
 
     // One block of the player with the given incoming MIDI; what it wrote.
     std::vector<Message> block(juce::MidiBuffer midi = {})

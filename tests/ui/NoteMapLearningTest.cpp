@@ -136,9 +136,9 @@ TEST_F(NoteMapTest, AuditionRepeatsOnTheClock)
         std::vector<std::pair<int, int>> sent;
     };
     const std::vector<Step> steps = {
-        {0, "kick", {{3, 36}}},   {1, nullptr, {}},         {200, "snare", {{3, 38}}}, {299, nullptr, {}},
-        {300, nullptr, {}},       {499, nullptr, {}},       {500, nullptr, {{3, 38}}}, {501, nullptr, {}},
-        {799, nullptr, {}},       {800, nullptr, {{3, 38}}}, {5000, nullptr, {}},
+        {0, "kick", {{3, 36}}}, {1, nullptr, {}},          {200, "snare", {{3, 38}}}, {299, nullptr, {}},
+        {300, nullptr, {}},     {499, nullptr, {}},        {500, nullptr, {{3, 38}}}, {501, nullptr, {}},
+        {799, nullptr, {}},     {800, nullptr, {{3, 38}}}, {5000, nullptr, {}},
     };
     for (const juce::uint32 start : {1000u, std::numeric_limits<juce::uint32>::max() - 199u})
     {
@@ -206,9 +206,7 @@ TEST_F(NoteMapTest, TimerRunsOnlyWhileListeningOrRepeating)
 // Skip through a whole pass: the notes asked, in order.
 std::vector<int> askedNotes(NoteMapPanel& panel)
 {
-    const auto press = [](juce::Button& button) {
-        test::click(button, button.getLocalBounds().getCentre().toFloat());
-    };
+    const auto press = [](juce::Button& button) { test::click(button, button.getLocalBounds().getCentre().toFloat()); };
     std::vector<int> asked;
     press(panel.startButton());
     for (int guard = 0; panel.earNote() && guard < 100; ++guard)

@@ -26,10 +26,12 @@ juce::Label& textBoxOf(juce::Slider& slider)
 // a user reading a plugin's manual types the wrong note.
 TEST(NoteLabelTest, NamesOctaveAndNumber)
 {
-    const struct {
+    const struct
+    {
         int note;
         const char* text;
-    } cases[] = {{36, "C1 · 36"}, {60, "C3 · 60"}, {0, "C-2 · 0"}, {127, "G8 · 127"}, {39, "D#1 · 39"}, {23, "B-1 · 23"}};
+    } cases[] = {{36, "C1 · 36"},   {60, "C3 · 60"},  {0, "C-2 · 0"},
+                 {127, "G8 · 127"}, {39, "D#1 · 39"}, {23, "B-1 · 23"}};
     for (const auto& c : cases)
         EXPECT_EQ(noteLabel(c.note), juce::String::fromUTF8(c.text)) << c.note;
 }
@@ -39,11 +41,14 @@ TEST(NoteLabelTest, NamesOctaveAndNumber)
 // 32-bit integer (4294967396 wraps to 100).
 TEST_F(NoteMapTest, TypedTextReadsTheLastWordsDigits)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
         int note;
-    } cases[] = {{"C1 · 40", 40}, {"C3", 3}, {"x", 0}, {"200", 127}, {"4294967396", 127},
-                 {"99999999999999999999", 127}, {"  12  ", 12}, {"D#1 · 39", 39}, {"", 0}, {"-5", 5}};
+    } cases[] = {{"C1 · 40", 40}, {"C3", 3},           {"x", 0},
+                 {"200", 127},    {"4294967396", 127}, {"99999999999999999999", 127},
+                 {"  12  ", 12},  {"D#1 · 39", 39},    {"", 0},
+                 {"-5", 5}};
     open(map("gm"));
     auto& field = row("snare").note;
     for (const auto& c : cases)

@@ -89,13 +89,25 @@ TEST_F(NoteMapTest, SavesTheBlackKeyReservation)
 // Names become file names; whatever the user types gives a safe, readable id.
 TEST(NoteMapSlugTest, NamesGiveTheseIds)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* slug;
     } cases[] = {
-        {"My kit (2)", "my_kit_2"}, {"Été", "t"},           {"!!!", "map"},         {"Kit A", "kit_a"},
-        {"kit-a", "kit_a"},         {"  Kit   A  ", "kit_a"}, {"_x_", "x"},         {"", "map"},
-        {"ÄBC", "bc"},              {"Drums 808", "drums_808"}, {"İstanbul", "stanbul"}, {"\xe2\x84\xaa" "ick", "ick"},
+        {"My kit (2)", "my_kit_2"},
+        {"Été", "t"},
+        {"!!!", "map"},
+        {"Kit A", "kit_a"},
+        {"kit-a", "kit_a"},
+        {"  Kit   A  ", "kit_a"},
+        {"_x_", "x"},
+        {"", "map"},
+        {"ÄBC", "bc"},
+        {"Drums 808", "drums_808"},
+        {"İstanbul", "stanbul"},
+        {"\xe2\x84\xaa"
+         "ick",
+         "ick"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(noteMapSlug(juce::String::fromUTF8(c.name)), c.slug) << c.name;
@@ -110,7 +122,10 @@ TEST_F(NoteMapTest, SameIdUnderEveryLocale)
     {
         ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
         closed.clear();
-        for (const char* name : {"İzmir kit", "\xe2\x84\xaa" "ick", "Kit A"})
+        for (const char* name : {"İzmir kit",
+                                 "\xe2\x84\xaa"
+                                 "ick",
+                                 "Kit A"})
         {
             open(map("gm"));
             panel->writeNoteMap(1, juce::String::fromUTF8(name));
@@ -140,7 +155,8 @@ TEST_F(NoteMapTest, SameIdReplacesTheFile)
 // Cancel, or a name with nothing in it, leaves everything as it was.
 TEST_F(NoteMapTest, CancelOrBlankNameWritesNothing)
 {
-    const struct {
+    const struct
+    {
         int result;
         const char* name;
     } cases[] = {{0, "Kit"}, {1, ""}, {1, "   "}, {1, "\t\n"}, {2, "Kit"}};
@@ -167,8 +183,7 @@ TEST_F(NoteMapTest, UnwritableFolderIsReported)
     press(row("clap").learn);
 
     panel->writeNoteMap(1, "Kit");
-    EXPECT_EQ(panel->statusLine().getText(),
-              "Cannot write " + blocker.getChildFile("user_kit.json").getFullPathName());
+    EXPECT_EQ(panel->statusLine().getText(), "Cannot write " + blocker.getChildFile("user_kit.json").getFullPathName());
     EXPECT_TRUE(closed.empty());
     EXPECT_TRUE(panel->isTimerRunning());
     EXPECT_TRUE(engine.learning.load());

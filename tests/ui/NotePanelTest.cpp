@@ -12,14 +12,16 @@ namespace {
 
 using juce::ModifierKeys;
 
-class NotePanelTest : public testing::Test {
+class NotePanelTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
 
 // A grid and its panel, the owner's part played by the fixture: each edit is
 // recorded, shown again and the panel refreshed, as the session would.
-struct NotePanelFixture {
+struct NotePanelFixture
+{
     StepGrid grid;
     test::GridRecorder recorder{grid};
     NotePanel panel{grid};
@@ -81,7 +83,8 @@ TEST_F(NotePanelTest, RefreshShowsTheSelection)
     const Hit shaped(100, 0.0, 3, 0.6, 4, 2, {80, 60});
     const Pattern pattern = Pattern().withHit("snare", 2, shaped).withHit("kick", 0, Hit(90, 0.0, 1, 0.75));
     const std::vector<bool> allOff(11, false);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string mode;
         std::optional<GridCell> cell;
@@ -94,21 +97,66 @@ TEST_F(NotePanelTest, RefreshShowsTheSelection)
         int onId;
     };
     const Case cases[] = {
-        {"no selection", "section", std::nullopt, "Note: click one in the grid", allOff,
-         std::vector<bool>(8, false), "", 1, {"bar 1"}, 1},
-        {"empty cell", "section", GridCell{"kick", 4}, juce::String::fromUTF8("Note · Kick · step 5 · empty"), allOff,
-         std::vector<bool>(8, false), "", 1, {"bar 1"}, 1},
-        {"3 strokes at 60 %", "section", GridCell{"snare", 2}, juce::String::fromUTF8("Note · Snare · step 3"),
-         std::vector<bool>(11, true), {false, false, true, false, false, false, false, false}, "60 %", 4,
-         {"bar 1", "bar 2", "bar 3", "bar 4"}, 2},
-        {"75 %", "section", GridCell{"kick", 0}, juce::String::fromUTF8("Note · Kick · step 1"),
+        {"no selection",
+         "section",
+         std::nullopt,
+         "Note: click one in the grid",
+         allOff,
+         std::vector<bool>(8, false),
+         "",
+         1,
+         {"bar 1"},
+         1},
+        {"empty cell",
+         "section",
+         GridCell{"kick", 4},
+         juce::String::fromUTF8("Note · Kick · step 5 · empty"),
+         allOff,
+         std::vector<bool>(8, false),
+         "",
+         1,
+         {"bar 1"},
+         1},
+        {"3 strokes at 60 %",
+         "section",
+         GridCell{"snare", 2},
+         juce::String::fromUTF8("Note · Snare · step 3"),
+         std::vector<bool>(11, true),
+         {false, false, true, false, false, false, false, false},
+         "60 %",
+         4,
+         {"bar 1", "bar 2", "bar 3", "bar 4"},
+         2},
+        {"75 %",
+         "section",
+         GridCell{"kick", 0},
+         juce::String::fromUTF8("Note · Kick · step 1"),
          {true, true, true, true, true, true, true, true, false, true, false},
-         {true, false, false, false, false, true, false, false}, "75 %", 1, {"bar 1"}, 1},
-        {"frozen", "frozen", GridCell{"snare", 2}, juce::String::fromUTF8("Note · Snare · step 3 · frozen"), allOff,
-         {false, false, true, false, false, false, false, false}, "60 %", 4, {"bar 1", "bar 2", "bar 3", "bar 4"}, 2},
-        {"frozen empty", "frozen", GridCell{"kick", 4},
-         juce::String::fromUTF8("Note · Kick · step 5 · empty · frozen"), allOff, std::vector<bool>(8, false), "", 1,
-         {"bar 1"}, 1},
+         {true, false, false, false, false, true, false, false},
+         "75 %",
+         1,
+         {"bar 1"},
+         1},
+        {"frozen",
+         "frozen",
+         GridCell{"snare", 2},
+         juce::String::fromUTF8("Note · Snare · step 3 · frozen"),
+         allOff,
+         {false, false, true, false, false, false, false, false},
+         "60 %",
+         4,
+         {"bar 1", "bar 2", "bar 3", "bar 4"},
+         2},
+        {"frozen empty",
+         "frozen",
+         GridCell{"kick", 4},
+         juce::String::fromUTF8("Note · Kick · step 5 · empty · frozen"),
+         allOff,
+         std::vector<bool>(8, false),
+         "",
+         1,
+         {"bar 1"},
+         1},
     };
     for (const auto& c : cases)
     {
@@ -132,7 +180,8 @@ TEST_F(NotePanelTest, RefreshShowsTheSelection)
 TEST_F(NotePanelTest, ButtonsAndBoxesCommitTheExactHit)
 {
     const Hit three(100, 0.0, 3, 1.0, 1, 1, {80, 60});
-    struct Case {
+    struct Case
+    {
         const char* name;
         Hit before;
         std::function<void(NotePanel&)> act;
@@ -189,7 +238,8 @@ TEST_F(NotePanelTest, CycleEveryThenOn)
 // nothing anywhere else over the panel.
 TEST_F(NotePanelTest, ChanceWheel)
 {
-    struct Case {
+    struct Case
+    {
         double start;
         float delta;
         std::vector<double> expected;

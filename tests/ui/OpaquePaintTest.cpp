@@ -45,10 +45,13 @@ TEST_F(OpaquePaintTest, AnOpaqueViewPaintsEveryPixel)
         rv::ui::setCurrentTheme(rv::ui::loadTheme(processor.library, theme));
         auto& tab = *open().mainView->songTab;
         tab.setView("notes", false);
-        const std::vector<std::pair<const char*, juce::Component*>> views{
-            {"strip", &tab.strip},       {"roll", &tab.roll},          {"lane names", &tab.laneNames},
-            {"grid", &tab.grid},         {"step strip", &tab.stepStrip}, {"velocity lane", &tab.velocityLane},
-            {"note panel", &tab.notePanel}};
+        const std::vector<std::pair<const char*, juce::Component*>> views{{"strip", &tab.strip},
+                                                                          {"roll", &tab.roll},
+                                                                          {"lane names", &tab.laneNames},
+                                                                          {"grid", &tab.grid},
+                                                                          {"step strip", &tab.stepStrip},
+                                                                          {"velocity lane", &tab.velocityLane},
+                                                                          {"note panel", &tab.notePanel}};
         for (const auto& [name, component] : views)
         {
             SCOPED_TRACE(name);

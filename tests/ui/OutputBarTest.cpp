@@ -69,8 +69,8 @@ TEST_F(OutputBar, ZoneTextsFollowTheRenderAndTheSelection)
     EXPECT_FALSE(v.sectionZone.enabled);
     EXPECT_EQ(v.sectionZone.label, "Select a section to drag it alone");
     EXPECT_TRUE(v.sectionsZone.enabled);
-    EXPECT_EQ(v.sectionsZone.text, juce::String::fromUTF8("⇩  All sections (") + juce::String(sections)
-                                       + juce::String::fromUTF8(")  ⇩"));
+    EXPECT_EQ(v.sectionsZone.text,
+              juce::String::fromUTF8("⇩  All sections (") + juce::String(sections) + juce::String::fromUTF8(")  ⇩"));
 
     session().selectSection(1);
     const auto& span = session().rendered->sections[1];
@@ -184,7 +184,7 @@ TEST_F(OutputBar, ASecondOpenReplacesTheWindowAndItsCloseWaitsForNoDeadView)
     v.openNoteMap();
     EXPECT_NE(v.noteMapPanel.get(), nullptr);
     EXPECT_EQ(v.getIndexOfChildComponent(v.noteMapPanel.get()), v.getNumChildComponents() - 1);
-    (void) first;
+    (void)first;
 
     // A close still on its way when the view goes does nothing.
     v.noteMapPanel->onClose("my_kit");

@@ -24,7 +24,8 @@ using rv::test::sameColour;
 using rv::ui::themeColour;
 using songviews::SongSession;
 
-#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
+#define EXPECT_COLOUR(actual, expected)                                                                                \
+    EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
 
 juce::Colour withAlpha(const char* name, int alpha)
 {
@@ -241,7 +242,8 @@ TEST(RollPaint, BandsGridRulerCursorAndPlayhead)
     // Bar lines and row lines in a plain stretch (section 2's second bar).
     const int bar = spans[2].firstBar + 1;
     EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick), rowY), themeColour("display_grid"));
-    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick) + 30.0f, 36 + 13 * clean), themeColour("display_grid"));
+    EXPECT_COLOUR(px(xOf(bars[static_cast<std::size_t>(bar)].tick) + 30.0f, 36 + 13 * clean),
+                  themeColour("display_grid"));
 
     // The ruler, the range on it, the cursor's triangle and the playhead.
     const juce::Colour ruler = bg.overlaidWith(withAlpha("display_grid", 90));
@@ -283,8 +285,9 @@ bool inkIs(const juce::Image& image, juce::Rectangle<int> area, juce::Colour bac
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const juce::Colour pixel = image.getPixelAt(x, y);
-            const float distance = std::abs(pixel.getRed() - background.getRed()) + std::abs(pixel.getGreen() - background.getGreen())
-                                 + std::abs(pixel.getBlue() - background.getBlue());
+            const float distance = std::abs(pixel.getRed() - background.getRed())
+                                   + std::abs(pixel.getGreen() - background.getGreen())
+                                   + std::abs(pixel.getBlue() - background.getBlue());
             if (distance > best)
             {
                 best = distance;
@@ -292,7 +295,7 @@ bool inkIs(const juce::Image& image, juce::Rectangle<int> area, juce::Colour bac
             }
         }
     const float full = std::abs(ink.getRed() - background.getRed()) + std::abs(ink.getGreen() - background.getGreen())
-                     + std::abs(ink.getBlue() - background.getBlue());
+                       + std::abs(ink.getBlue() - background.getBlue());
     const float share = best / full;
     return share > 0.4f && sameColour(strongest, background.interpolatedWith(ink, share), 12);
 }

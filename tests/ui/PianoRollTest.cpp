@@ -30,7 +30,9 @@ struct Roll
         view.onSelect = [this](int i) { log.push_back("select " + juce::String(i)); };
         view.onRulerClick = [this](int tick) { log.push_back("ruler " + juce::String(tick)); };
         view.onRulerRightClick = [this](int tick) { log.push_back("ruler end " + juce::String(tick)); };
-        view.onMenu = [this](int i, juce::Point<int> at) { log.push_back("menu " + juce::String(i) + " at " + at.toString()); };
+        view.onMenu = [this](int i, juce::Point<int> at) {
+            log.push_back("menu " + juce::String(i) + " at " + at.toString());
+        };
         view.onFreezeWithMidi = [this](int i, const juce::File& file) {
             log.push_back("freeze " + juce::String(i) + " " + file.getFileName());
         };
@@ -62,8 +64,9 @@ TEST(PianoRoll, SizesItselfToTheSongAndItsLanes)
     // Notes of lanes outside the 13 keys, as an imported document may hold,
     // add rows after "perc" in byte order; the position stays.
     r.view.setTopLeftPosition(30, 40);
-    r.song.session->song.sections[1].frozen =
-        std::vector<rv::FrozenEvent>{{0, "kick", 100}, {480, "cowbell", 90}, {960, "agogo", 80}};
+    r.song.session->song.sections[1].frozen = std::vector<rv::FrozenEvent>{{0, "kick", 100},
+                                                                           {480, "cowbell", 90},
+                                                                           {960, "agogo", 80}};
     r.song.session->publishSong();
     r.view.setSong(r.song.view());
     std::vector<std::string> expected = rv::laneKeys;
@@ -155,7 +158,8 @@ TEST(PianoRoll, WithoutASongClicksOnlyDeselect)
     EXPECT_EQ(r.click(100.0f, 26.0f), Log{}) << "the ruler";
     EXPECT_EQ(r.click(100.0f, 100.0f), Log{"select -1"});
     EXPECT_EQ(r.click(100.0f, 100.0f, true), Log{"select -1"});
-    const juce::String midi = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("a.mid").getFullPathName();
+    const juce::String
+        midi = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("a.mid").getFullPathName();
     r.log.clear();
     r.view.filesDropped({midi}, 100, 100);
     EXPECT_TRUE(r.log.empty());

@@ -47,17 +47,29 @@ TEST(SectionColours, FollowTheRolesThroughThePalette)
         {"13 wraps to entry 1", 6, {{"verse", 13}}, {1}},
         {"the first with a colour fixes its role", 5, {{"chorus", std::nullopt}, {"chorus 2", 7}}, {2, 2}},
         {"the first colour of a role wins", 5, {{"chorus", 1}, {"chorus 2", 3}}, {1, 1}},
-        {"roles cycle in order of appearance", 3, {{"intro", std::nullopt}, {"verse", std::nullopt},
-                                                   {"chorus", std::nullopt}, {"bridge", std::nullopt},
-                                                   {"verse 2", std::nullopt}},
+        {"roles cycle in order of appearance",
+         3,
+         {{"intro", std::nullopt},
+          {"verse", std::nullopt},
+          {"chorus", std::nullopt},
+          {"bridge", std::nullopt},
+          {"verse 2", std::nullopt}},
          {0, 1, 2, 0, 1}},
-        {"a fixed role still uses its turn", 6, {{"intro", std::nullopt}, {"verse", 4}, {"chorus", std::nullopt},
-                                                 {"verse 2", std::nullopt}, {"bridge", std::nullopt}},
+        {"a fixed role still uses its turn",
+         6,
+         {{"intro", std::nullopt},
+          {"verse", 4},
+          {"chorus", std::nullopt},
+          {"verse 2", std::nullopt},
+          {"bridge", std::nullopt}},
          {0, 4, 2, 4, 3}},
-        {"numbering of any kind shares one role", 6, {{"verse", std::nullopt}, {"verse 2", std::nullopt},
-                                                      {"verse_3", std::nullopt}, {"verse-4", std::nullopt}},
+        {"numbering of any kind shares one role",
+         6,
+         {{"verse", std::nullopt}, {"verse 2", std::nullopt}, {"verse_3", std::nullopt}, {"verse-4", std::nullopt}},
          {0, 0, 0, 0}},
-        {"the extreme indexes stay inside", 7, {{"a", INT32_MIN}, {"b", INT32_MAX}},
+        {"the extreme indexes stay inside",
+         7,
+         {{"a", INT32_MIN}, {"b", INT32_MAX}},
          {static_cast<int>(((INT32_MIN % 7) + 7) % 7), INT32_MAX % 7}},
     };
     for (const Case& c : cases)
@@ -78,8 +90,8 @@ TEST(SectionColours, FollowTheRolesThroughThePalette)
         for (std::size_t i = 0; i < colours.size(); ++i)
         {
             const int entry = c.entries[i];
-            const juce::Colour expected =
-                entry < 0 ? theme.colour("raised") : theme.sectionColours[static_cast<std::size_t>(entry)];
+            const juce::Colour expected = entry < 0 ? theme.colour("raised")
+                                                    : theme.sectionColours[static_cast<std::size_t>(entry)];
             EXPECT_EQ(colours[i], expected) << "section " << i;
         }
     }

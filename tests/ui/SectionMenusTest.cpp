@@ -63,10 +63,7 @@ protected:
 
     Section& section(int index) { return session.song.sections.at(static_cast<std::size_t>(index)); }
 
-    const test::MenuEntry& colourMenuEntry(const std::vector<test::MenuEntry>& items)
-    {
-        return items.at(6);
-    }
+    const test::MenuEntry& colourMenuEntry(const std::vector<test::MenuEntry>& items) { return items.at(6); }
 };
 
 TEST_F(SectionMenusTest, ItemsOfALiveSection)
@@ -74,18 +71,16 @@ TEST_F(SectionMenusTest, ItemsOfALiveSection)
     const auto items = sectionItems();
     const juce::String name = juce::String::fromUTF8(section(1).name.c_str());
     EXPECT_EQ(menuTexts(items),
-              (std::vector<juce::String>{tr("Freeze the section as it plays now"),
-                                 tr("Freeze it with a MIDI file (notes edited in the DAW)…"),
-                                 tr("Unfreeze the section (generated again)"), juce::String::fromUTF8("—"),
-                                 trArgs("Another draw of {name} (the notes with a chance, this section only)",
-                                        {{"name", name}}),
-                                 juce::String::fromUTF8("—"),
-                                 trArgs("Colour of the “{role}” sections",
-                                        {{"role", juce::String::fromUTF8(section(1).baseName().c_str())}}),
-                                 juce::String::fromUTF8("—"),
-                                 tr("Clear my edits of this section (groove and fill)"),
-                                 tr("Follow the song seeds again (forget “Another variation”, “Another fill” and "
-                                    "“Another draw”)")}));
+              (std::vector<juce::String>{
+                  tr("Freeze the section as it plays now"), tr("Freeze it with a MIDI file (notes edited in the DAW)…"),
+                  tr("Unfreeze the section (generated again)"), juce::String::fromUTF8("—"),
+                  trArgs("Another draw of {name} (the notes with a chance, this section only)", {{"name", name}}),
+                  juce::String::fromUTF8("—"),
+                  trArgs("Colour of the “{role}” sections",
+                         {{"role", juce::String::fromUTF8(section(1).baseName().c_str())}}),
+                  juce::String::fromUTF8("—"), tr("Clear my edits of this section (groove and fill)"),
+                  tr("Follow the song seeds again (forget “Another variation”, “Another fill” and "
+                     "“Another draw”)")}));
     std::vector<bool> enabled;
     for (const auto& item : items)
         if (!item.separator)
@@ -139,11 +134,7 @@ TEST_F(SectionMenusTest, ColourTick)
         int ticked; // -1: Automatic
     };
     const Case cases[] = {
-        {std::nullopt, 4, -1},
-        {5, 4, 1},
-        {0, 4, 0},
-        {-1, 6, 5},
-        {std::numeric_limits<std::int32_t>::min(), 6, 4},
+        {std::nullopt, 4, -1}, {5, 4, 1}, {0, 4, 0}, {-1, 6, 5}, {std::numeric_limits<std::int32_t>::min(), 6, 4},
     };
     for (const Case& c : cases)
     {
@@ -219,7 +210,7 @@ TEST_F(SectionMenusTest, LengthPopup)
     auto items = barsItems(0);
     EXPECT_EQ(menuTexts(items),
               (std::vector<juce::String>{barsText(1), barsText(2), barsText(4), barsText(8), barsText(16),
-                                 juce::String::fromUTF8("—"), tr("Other length…")}));
+                                         juce::String::fromUTF8("—"), tr("Other length…")}));
     EXPECT_TRUE(items[3].ticked);
     choose(items[1]);
     EXPECT_EQ(section(0).bars, 2);
@@ -244,8 +235,8 @@ TEST_F(SectionMenusTest, TypedLength)
         const char* text;
         int bars;
     };
-    const Case cases[] = {{"12", 12}, {"12 bars", 12}, {" 7", 7}, {"0", 4},
-                          {"1000", 4}, {"abc", 4}, {"99999999999", 4}, {"4294967308", 4}};
+    const Case cases[] = {{"12", 12},  {"12 bars", 12}, {" 7", 7},          {"0", 4},
+                          {"1000", 4}, {"abc", 4},      {"99999999999", 4}, {"4294967308", 4}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);

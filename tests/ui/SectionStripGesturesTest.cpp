@@ -123,9 +123,9 @@ TEST(StripGestures, AFrozenSectionOnlySelects)
     for (const auto& area : live)
     {
         const juce::Point<float> same = area.getCentre() - juce::Point<float>(liveBlock.x + liveBlock.w, 0.0f)
-                                      + juce::Point<float>(frozen.x + frozen.w, 0.0f);
+                                        + juce::Point<float>(frozen.x + frozen.w, 0.0f);
         const juce::Point<float> left = area.getCentre() - juce::Point<float>(liveBlock.x, 0.0f)
-                                      + juce::Point<float>(frozen.x, 0.0f);
+                                        + juce::Point<float>(frozen.x, 0.0f);
         EXPECT_EQ(s.click(same), (GestureLog{"select 2"}));
         EXPECT_EQ(s.click(left), (GestureLog{"select 2"}));
     }
@@ -172,17 +172,18 @@ TEST(StripGestures, TooltipLinesComeInOrder)
     const auto& spans = s.song.spans();
     const juce::StringArray first = juce::StringArray::fromLines(s.view.tooltipAt(s.centreOf(0)));
     const juce::String dot = juce::String::fromUTF8(" · ");
-    EXPECT_EQ(first, juce::StringArray(std::initializer_list<juce::String>{
-        juce::String::fromUTF8(spans[0].name.c_str()) + dot + "bar 1" + dot + "4 bars of 4/4" + dot
-            + "energy 30 %" + dot + "fill small",
-        "Built on motif A",
-        juce::String::fromUTF8("✦: a variation of its own (New take, Another variation)"),
-        juce::String::fromUTF8("●: edited by hand (Clear my edits in its menu)"),
-        "Right click: freeze, colour and the other section actions"}));
+    EXPECT_EQ(first,
+              juce::StringArray(std::initializer_list<juce::String>{
+                  juce::String::fromUTF8(spans[0].name.c_str()) + dot + "bar 1" + dot + "4 bars of 4/4" + dot
+                      + "energy 30 %" + dot + "fill small",
+                  "Built on motif A", juce::String::fromUTF8("✦: a variation of its own (New take, Another variation)"),
+                  juce::String::fromUTF8("●: edited by hand (Clear my edits in its menu)"),
+                  "Right click: freeze, colour and the other section actions"}));
 
     const juce::StringArray frozen = juce::StringArray::fromLines(s.view.tooltipAt(s.centreOf(2)));
-    EXPECT_EQ(frozen[0], juce::String::fromUTF8(spans[2].name.c_str()) + dot + "bar " + juce::String(spans[2].firstBar + 1)
-                             + dot + "8 bars of 4/4" + dot + "frozen: its notes are played as they are");
+    EXPECT_EQ(frozen[0], juce::String::fromUTF8(spans[2].name.c_str()) + dot + "bar "
+                             + juce::String(spans[2].firstBar + 1) + dot + "8 bars of 4/4" + dot
+                             + "frozen: its notes are played as they are");
     EXPECT_EQ(frozen[1], "Built on motif A");
 
     const juce::StringArray bridge = juce::StringArray::fromLines(s.view.tooltipAt(s.centreOf(4)));
@@ -206,7 +207,8 @@ TEST(StripGestures, WithoutASongNothingButSelectMinusOne)
     EXPECT_EQ(s.click({50.0f, 30.0f}), (GestureLog{"select -1"}));
     EXPECT_EQ(s.click({50.0f, 30.0f}, true), (GestureLog{"select -1"}));
     EXPECT_EQ(s.view.tooltipAt({50.0f, 30.0f}), "");
-    const juce::String midi = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("a.mid").getFullPathName();
+    const juce::String
+        midi = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("a.mid").getFullPathName();
     s.log.clear();
     s.view.filesDropped({midi}, 50, 30);
     EXPECT_TRUE(s.log.empty());

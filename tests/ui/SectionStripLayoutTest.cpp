@@ -179,7 +179,8 @@ TEST(StripGeometry, ANarrowStripNeverGetsNegativeWidths)
 {
     const std::vector<rv::Section> longSong = songviews::longSongSections();
     const std::vector<rv::Section> lopsided = lopsidedSections();
-    for (const std::vector<rv::Section>* sections : {static_cast<const std::vector<rv::Section>*>(nullptr), &longSong, &lopsided})
+    for (const std::vector<rv::Section>* sections :
+         {static_cast<const std::vector<rv::Section>*>(nullptr), &longSong, &lopsided})
         for (const int rows : {2, 3})
         {
             LaidOutStrip s(sections);

@@ -77,11 +77,13 @@ struct PaintedStrip
 // darker under a light text, lighter under a dark one.
 juce::Colour shaded(juce::Colour base, float alpha)
 {
-    const juce::Colour shade = themeColour("text").getPerceivedBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white;
+    const juce::Colour shade = themeColour("text").getPerceivedBrightness() > 0.5f ? juce::Colours::black
+                                                                                   : juce::Colours::white;
     return base.overlaidWith(shade.withAlpha(alpha));
 }
 
-#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
+#define EXPECT_COLOUR(actual, expected)                                                                                \
+    EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
 
 TEST(StripPaint, BlocksTakeTheirSectionColours)
 {
@@ -90,7 +92,8 @@ TEST(StripPaint, BlocksTakeTheirSectionColours)
     for (const rv::ui::BlockRect& b : p.view.blockRects())
     {
         SCOPED_TRACE(spans[static_cast<std::size_t>(b.index)].name);
-        const juce::Colour expected = spans[static_cast<std::size_t>(b.index)].name == "ending" ? themeColour("raised") : p.colourOf(b.index);
+        const juce::Colour expected = spans[static_cast<std::size_t>(b.index)].name == "ending" ? themeColour("raised")
+                                                                                                : p.colourOf(b.index);
         EXPECT_COLOUR(p.at(std::ceil(b.x) + 2.0f, b.y + 40.0f), expected);
     }
     EXPECT_COLOUR(p.at(1599.0f, 79.0f), themeColour("display_bg"));
@@ -138,7 +141,9 @@ TEST(StripPaint, PillsAreShadedByKind)
 {
     PaintedStrip p;
     const auto& pills = p.view.pillMap();
-    const auto left = [&](const juce::Rectangle<float>& pill) { return p.at(std::ceil(pill.getX()) + 1.0f, pill.getCentreY()); };
+    const auto left = [&](const juce::Rectangle<float>& pill) {
+        return p.at(std::ceil(pill.getX()) + 1.0f, pill.getCentreY());
+    };
     EXPECT_COLOUR(left(pills.at(1)[0]), shaded(p.colourOf(1), 0.24f)) << "length";
     EXPECT_COLOUR(left(pills.at(1)[1]), shaded(p.colourOf(1), 0.35f)) << "a fill";
     EXPECT_COLOUR(left(pills.at(3)[1]), shaded(p.colourOf(3), 0.18f)) << "no fill";

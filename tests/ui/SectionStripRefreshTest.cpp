@@ -13,10 +13,7 @@ namespace {
 // Counts the repaints asked of the component it is set on, and paints nothing.
 struct RepaintCounter : juce::CachedComponentImage
 {
-    explicit RepaintCounter(int& counter)
-        : count(counter)
-    {
-    }
+    explicit RepaintCounter(int& counter) : count(counter) {}
     void paint(juce::Graphics&) override {}
     bool invalidateAll() override { return ++count > 0; }
     bool invalidate(const juce::Rectangle<int>&) override { return ++count > 0; }
@@ -124,7 +121,12 @@ TEST(StripRefresh, ARenderInPlaceRepaintsWhatTheBlocksShow)
         {"first bar", [](rv::SectionSpan& span) { ++span.firstBar; }, true},
         {"bars", [](rv::SectionSpan& span) { ++span.bars; }, true},
         {"energy", [](rv::SectionSpan& span) { span.energy += 0.25; }, true},
-        {"meter", [](rv::SectionSpan& span) { span.numerator = 7; span.denominator = 8; }, true},
+        {"meter",
+         [](rv::SectionSpan& span) {
+             span.numerator = 7;
+             span.denominator = 8;
+         },
+         true},
         {"fill", [](rv::SectionSpan& span) { span.fill = "drop"; }, true},
         {"frozen", [](rv::SectionSpan& span) { span.frozen = !span.frozen; }, true},
         {"motif", [](rv::SectionSpan& span) { span.motif = 2; }, true},

@@ -17,12 +17,8 @@ TEST(ShortText, CutsOnlyTextsLongerThanTheLimit)
         int limit;
         juce::String shown;
     } cases[] = {
-        {"", 3, ""},
-        {"abc", 3, "abc"},
-        {"abcd", 3, "ab" + ellipsis},
-        {"abcd", 1, ellipsis},
-        {"abcd", 0, ellipsis},
-        {"ab", -5, ellipsis},
+        {"", 3, ""},           {"abc", 3, "abc"},     {"abcd", 3, "ab" + ellipsis},
+        {"abcd", 1, ellipsis}, {"abcd", 0, ellipsis}, {"ab", -5, ellipsis},
         {"a", 0, "a"},
     };
     for (const auto& c : cases)

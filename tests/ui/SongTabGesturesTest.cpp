@@ -52,7 +52,9 @@ TEST_F(SongTabGestures, GridEditsOnMotifGrooveAndFill)
     EXPECT_EQ(lastUndoName(), "Motif edit");
     EXPECT_EQ(grid.content.pattern.hit("perc", 3).has_value(), !hadHit) << "the tab refreshed the grid";
 
-    const int section = findSection([](const rv::SectionSpan& span, const rv::Section&) { return !span.fillPatterns.empty(); });
+    const int section = findSection([](const rv::SectionSpan& span, const rv::Section&) {
+        return !span.fillPatterns.empty();
+    });
     ASSERT_GE(section, 0);
     session().selectSection(section);
     ASSERT_EQ(grid.content.mode, "section");

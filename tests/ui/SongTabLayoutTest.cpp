@@ -15,7 +15,8 @@ namespace {
 int measured(const juce::String& text, bool bold)
 {
     const auto& theme = rv::ui::currentTheme();
-    const juce::Font font = rv::ui::makeFont(theme.uiFamily, "Segoe UI", 13.0f, bold ? juce::Font::bold : juce::Font::plain);
+    const juce::Font font = rv::ui::makeFont(theme.uiFamily, "Segoe UI", 13.0f,
+                                             bold ? juce::Font::bold : juce::Font::plain);
     return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
 }
 
@@ -31,7 +32,8 @@ TEST_F(SongTabLayout, ViewSettingReadAndWrittenOnlyBySwitching)
         const char* stored; // null: no setting
         const char* view;
     };
-    for (const Case c : {Case{nullptr, "sections"}, Case{"notes", "notes"}, Case{"Notes", "sections"}, Case{"piano", "sections"}})
+    for (const Case c :
+         {Case{nullptr, "sections"}, Case{"notes", "notes"}, Case{"Notes", "sections"}, Case{"piano", "sections"}})
     {
         SCOPED_TRACE(c.stored == nullptr ? "none" : c.stored);
         settings->clear();
@@ -141,7 +143,9 @@ TEST_F(SongTabLayout, SongPanelRowsFromTheRight)
 TEST_F(SongTabLayout, GridToolbarWidths)
 {
     session().addMotif(false);
-    const int section = findSection([](const rv::SectionSpan& span, const rv::Section&) { return span.fillPatterns.size() == 2; });
+    const int section = findSection([](const rv::SectionSpan& span, const rv::Section&) {
+        return span.fillPatterns.size() == 2;
+    });
     ASSERT_GE(section, 0) << "the example song has a section with two fill bars";
     session().selectSection(section);
 
@@ -190,7 +194,8 @@ TEST_F(SongTabLayout, RightColumnWidth)
         int tabWidth;
         int column;
     };
-    for (const Case c : {Case{defaultWidth, 300}, Case{1500, 370}, Case{2000, 440}, Case{1000, 300}, Case{250, 230}, Case{312, 292}})
+    for (const Case c :
+         {Case{defaultWidth, 300}, Case{1500, 370}, Case{2000, 440}, Case{1000, 300}, Case{250, 230}, Case{312, 292}})
     {
         SCOPED_TRACE(c.tabWidth);
         tab->setSize(c.tabWidth, defaultHeight);
@@ -249,7 +254,9 @@ TEST_F(SongTabLayout, GridViewportAndStepStrip)
         const int r = std::max(0, tab->gridArea.getHeight() - 16 - 30 - 8);
         const int top = tab->gridArea.getY() + 8 + 30 + 8;
         ASSERT_TRUE(tab->stepStrip.isVisible()) << "the test theme has step groups";
-        const int scrollBar = tab->grid.getWidth() > tab->gridViewport.getWidth() ? tab->gridViewport.getScrollBarThickness() : 0;
+        const int scrollBar = tab->grid.getWidth() > tab->gridViewport.getWidth()
+                                  ? tab->gridViewport.getScrollBarThickness()
+                                  : 0;
         const int viewport = std::min(r, std::min(tab->grid.getHeight() + 2 + scrollBar, r - 22));
         EXPECT_EQ(tab->gridViewport.getY(), top);
         EXPECT_EQ(tab->gridViewport.getHeight(), viewport);
@@ -266,7 +273,8 @@ TEST_F(SongTabLayout, GridViewportAndStepStrip)
 // Every child stays inside the tab at any size, even one too small for it.
 TEST_F(SongTabLayout, NothingNegativeAtTinySizes)
 {
-    for (const auto& size : {juce::Point<int>(0, 0), juce::Point<int>(40, 30), juce::Point<int>(300, 120), juce::Point<int>(1116, 200)})
+    for (const auto& size :
+         {juce::Point<int>(0, 0), juce::Point<int>(40, 30), juce::Point<int>(300, 120), juce::Point<int>(1116, 200)})
         for (const char* view : {"sections", "notes"})
         {
             SCOPED_TRACE(juce::String(size.x) + "x" + juce::String(size.y) + " " + view);

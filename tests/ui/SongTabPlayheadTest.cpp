@@ -42,8 +42,8 @@ TEST_F(SongTabPlayhead, PlayheadInTheViewModel)
         const char* target;
         bool shown;
     };
-    for (const Case c : {Case{0, "song", false}, Case{1, "song", true}, Case{1, "motif", false}, Case{1, "section", false},
-                         Case{2, "motif", true}, Case{2, "", true}})
+    for (const Case c : {Case{0, "song", false}, Case{1, "song", true}, Case{1, "motif", false},
+                         Case{1, "section", false}, Case{2, "motif", true}, Case{2, "", true}})
     {
         SCOPED_TRACE(juce::String(c.state) + " " + c.target);
         session().playTarget = c.target;
@@ -214,7 +214,8 @@ TEST_F(SongTabPlayhead, FrozenBarFollowsThePlayhead)
     tab->syncFromSession();
     ASSERT_EQ(session().shownFrozenBar(), 2);
     EXPECT_EQ(tab->lastFrozenBar, 2);
-    EXPECT_TRUE(tab->gridCaption.getText().contains("bar 3 of " + juce::String(span.bars))) << tab->gridCaption.getText();
+    EXPECT_TRUE(tab->gridCaption.getText().contains("bar 3 of " + juce::String(span.bars)))
+        << tab->gridCaption.getText();
 }
 
 } // namespace

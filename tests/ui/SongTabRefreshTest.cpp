@@ -17,7 +17,8 @@ using SongTabRefresh = SongTabTest;
 TEST_F(SongTabRefresh, SongLineLengthTempoAndMapping)
 {
     const int bars = static_cast<int>(session().rendered->bars.size());
-    EXPECT_EQ(tab->songLine.getText(), "Song " + utf8("·") + " " + juce::String(bars) + " bars " + utf8("·") + " 118 BPM");
+    EXPECT_EQ(tab->songLine.getText(),
+              "Song " + utf8("·") + " " + juce::String(bars) + " bars " + utf8("·") + " 118 BPM");
 
     auto sections = session().song.sections;
     sections[0].bpm = 120.0;
@@ -49,8 +50,9 @@ TEST_F(SongTabRefresh, NoSelectionDisablesTheSectionButtons)
         session().selectedSection = selected;
         tab->refresh();
         EXPECT_EQ(tab->sectionInfo.text, "Click a section to edit it; the grid then shows its groove.");
-        for (juce::Button* button : {static_cast<juce::Button*>(&tab->freezeButton), static_cast<juce::Button*>(&tab->variationButton),
-                                     static_cast<juce::Button*>(&tab->fillButton), static_cast<juce::Button*>(&tab->moreButton)})
+        for (juce::Button* button :
+             {static_cast<juce::Button*>(&tab->freezeButton), static_cast<juce::Button*>(&tab->variationButton),
+              static_cast<juce::Button*>(&tab->fillButton), static_cast<juce::Button*>(&tab->moreButton)})
             EXPECT_FALSE(button->isEnabled()) << button->getButtonText();
         EXPECT_EQ(tab->variationButton.getButtonText(), "Another variation");
         EXPECT_EQ(tab->fillButton.getButtonText(), "Another fill");
@@ -71,8 +73,8 @@ TEST_F(SongTabRefresh, SectionInformation)
     const juce::String name = juce::String(s.name);
     const juce::String text = tab->sectionInfo.text;
     EXPECT_TRUE(text.startsWith("**" + name + "** " + utf8("·") + " " + juce::String(s.bars) + " bars " + utf8("·")
-                                + " energy " + juce::String(juce::roundToInt(s.energy * 100)) + " % " + utf8("·") + " fill "
-                                + juce::String(s.fill)))
+                                + " energy " + juce::String(juce::roundToInt(s.energy * 100)) + " % " + utf8("·")
+                                + " fill " + juce::String(s.fill)))
         << text;
     EXPECT_EQ(text.contains(utf8(" · crash on the downbeat")), span.crash);
     EXPECT_FALSE(text.contains(utf8(" · fill edited")));
@@ -96,7 +98,8 @@ TEST_F(SongTabRefresh, SectionInformation)
         << frozen;
     for (const char* note : {" · crash on the downbeat", " · fill edited", " · its own fill (Another fill)", "energy"})
         EXPECT_FALSE(frozen.contains(utf8(note))) << note;
-    EXPECT_EQ(frozen.contains("\nVariation: "), !session().rendered->sections[static_cast<std::size_t>(index)].characters.empty());
+    EXPECT_EQ(frozen.contains("\nVariation: "),
+              !session().rendered->sections[static_cast<std::size_t>(index)].characters.empty());
     EXPECT_EQ(tab->freezeButton.getButtonText(), utf8("❄ Unfreeze"));
     EXPECT_TRUE(tab->freezeButton.getToggleState());
     EXPECT_TRUE(tab->freezeButton.isEnabled());
@@ -156,8 +159,12 @@ TEST_F(SongTabRefresh, TargetsCaptionAndHelp)
     EXPECT_TRUE(tab->clearMotifButton.isVisible());
     EXPECT_FALSE(tab->clearEditsButton.isVisible());
 
-    const int one = findSection([](const rv::SectionSpan& span, const rv::Section&) { return span.fillPatterns.size() == 1; });
-    const int two = findSection([](const rv::SectionSpan& span, const rv::Section&) { return span.fillPatterns.size() == 2; });
+    const int one = findSection([](const rv::SectionSpan& span, const rv::Section&) {
+        return span.fillPatterns.size() == 1;
+    });
+    const int two = findSection([](const rv::SectionSpan& span, const rv::Section&) {
+        return span.fillPatterns.size() == 2;
+    });
     ASSERT_GE(one, 0);
     ASSERT_GE(two, 0);
 
@@ -195,7 +202,8 @@ TEST_F(SongTabRefresh, TargetsCaptionAndHelp)
     EXPECT_FALSE(tab->fillTargets[0].getToggleState());
     EXPECT_TRUE(tab->fillTargets[1].getToggleState());
     const juce::String kind = rv::fillShortName(live->fill);
-    EXPECT_TRUE(tab->gridCaption.getText().contains(utf8(" · fill “") + kind + utf8("”: your edits only change this fill")))
+    EXPECT_TRUE(tab->gridCaption.getText().contains(utf8(" · fill “") + kind
+                                                    + utf8("”: your edits only change this fill")))
         << tab->gridCaption.getText();
     EXPECT_TRUE(tab->gridCaption.getText().endsWith(utf8(" · bar 2 of 2"))) << tab->gridCaption.getText();
     EXPECT_EQ(tab->clearEditsButton.getTooltip(), "The fill goes back to the generated one");
@@ -226,8 +234,8 @@ TEST_F(SongTabRefresh, FrozenSectionBars)
     EXPECT_TRUE(tab->nextBar.isVisible());
     EXPECT_FALSE(tab->previousBar.isEnabled());
     EXPECT_TRUE(tab->nextBar.isEnabled());
-    EXPECT_EQ(tab->gridCaption.getText(),
-              utf8("❄ intro · bar 1 of ") + juce::String(bars) + utf8(" · frozen: its notes as they play, not editable"));
+    EXPECT_EQ(tab->gridCaption.getText(), utf8("❄ intro · bar 1 of ") + juce::String(bars)
+                                              + utf8(" · frozen: its notes as they play, not editable"));
     EXPECT_TRUE(tab->helpText.text.startsWith("A frozen section plays its notes as they are"));
     EXPECT_FALSE(tab->newMotifButton.isVisible());
     EXPECT_FALSE(tab->clearEditsButton.isVisible());

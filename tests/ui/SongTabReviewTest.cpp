@@ -55,9 +55,10 @@ TEST_F(SongTabReview, EveryThemeBothViewsBothSizes)
                 const auto image = picture(*tab);
                 const std::string what = name + " " + label + " " + view;
                 auto& song = std::string_view(view) == "sections" ? tab->stripViewport : tab->rollViewport;
-                EXPECT_TRUE(rv::test::showsContent(image, tab->getLocalArea(&song, song.getLocalBounds()), what + " song"));
-                EXPECT_TRUE(rv::test::showsContent(image, tab->getLocalArea(&tab->gridViewport, tab->gridViewport.getLocalBounds()),
-                                                   what + " grid"));
+                EXPECT_TRUE(rv::test::showsContent(image, tab->getLocalArea(&song, song.getLocalBounds()),
+                                                   what + " song"));
+                EXPECT_TRUE(rv::test::showsContent(
+                    image, tab->getLocalArea(&tab->gridViewport, tab->gridViewport.getLocalBounds()), what + " grid"));
                 EXPECT_TRUE(rv::test::groundFromTheme(image, what));
                 rv::test::writeReviewPng(image, "song-tab-" + name + "-" + label + "-" + view);
             }
@@ -116,7 +117,8 @@ TEST_F(SongTabReview, PanelsTargetsAndDimmedLetters)
     EXPECT_EQ(rv::test::pixelAt(image, 600, tab->songArea.getBottom() + 3).getAlpha(), 0) << "between the panels";
 
     const auto target = tab->fillTargets[0].getBounds();
-    EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, target.getX() + 3, target.getY() + 4), rv::ui::themeColour("text")))
+    EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, target.getX() + 3, target.getY() + 4),
+                                     rv::ui::themeColour("text")))
         << rv::test::hex(rv::test::pixelAt(image, target.getX() + 3, target.getY() + 4));
     const auto groove = tab->grooveTarget.getBounds();
     EXPECT_TRUE(rv::test::sameColour(rv::test::pixelAt(image, groove.getRight() - 3, groove.getY() + 4),

@@ -68,7 +68,8 @@ TEST(SongView, ADefaultModelDrawsBothEmptyStates)
     const juce::Image stripImage = rv::test::snapshot(strip);
     for (int y = 0; y < 80; y += 7)
         for (int x = 0; x < 400; x += 7)
-            ASSERT_TRUE(sameColour(pixelAt(stripImage, x, y), bg)) << x << ", " << y << ": " << hex(pixelAt(stripImage, x, y));
+            ASSERT_TRUE(sameColour(pixelAt(stripImage, x, y), bg))
+                << x << ", " << y << ": " << hex(pixelAt(stripImage, x, y));
 
     rv::ui::PianoRoll roll;
     roll.setSize(400, 215);

@@ -13,7 +13,8 @@
 
 namespace rv::test {
 
-struct GridRecorder {
+struct GridRecorder
+{
     std::vector<Pattern> edits;
     std::vector<std::string> locks;
     std::vector<std::string> dice;

@@ -14,7 +14,8 @@ namespace {
 
 using Kind = StepGrid::Spot::Kind;
 
-class StepGridGeometry : public testing::Test {
+class StepGridGeometry : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -23,7 +24,8 @@ protected:
 // as one step where the meter gives less, and the size that follows.
 TEST_F(StepGridGeometry, ColumnsGroupsAndSizeFollowTheMeter)
 {
-    struct Case {
+    struct Case
+    {
         TimeSignature meter;
         int steps;
         int perBeat;
@@ -56,7 +58,8 @@ TEST_F(StepGridGeometry, ColumnsGroupsAndSizeFollowTheMeter)
 // nor wider than 64, rows between 20 and 44 px.
 TEST_F(StepGridGeometry, FitsTheAvailableAreaWithinLimits)
 {
-    struct Case {
+    struct Case
+    {
         int width;
         int height;
         int stepWidth;
@@ -88,7 +91,8 @@ TEST_F(StepGridGeometry, FitsTheAvailableAreaWithinLimits)
 // "motif" mode, the label column, a cell's click area and the gaps.
 TEST_F(StepGridGeometry, PartAtEveryEdge)
 {
-    struct Case {
+    struct Case
+    {
         const char* mode;
         float x;
         float y;
@@ -184,15 +188,19 @@ TEST_F(StepGridGeometry, CellTooltips)
     content.extraHits.insert_or_assign({"crash", 8}, Hit(120));
     grid.setContent(content, {}, {});
 
-    const juce::String extraLine = "\n" + tr("First bar of the section only: the crash that opens it (Structure › Crash: "
-                                             "auto, always or never). A click here adds a note to every bar instead.");
-    struct Case {
+    const juce::String extraLine = "\n"
+                                   + tr("First bar of the section only: the crash that opens it (Structure › Crash: "
+                                        "auto, always or never). A click here adds a note to every bar instead.");
+    struct Case
+    {
         const char* lane;
         std::optional<int> step;
         juce::String text;
     };
     const Case cases[] = {
-        {"snare", 4, juce::String::fromUTF8("Snare · step 5 · velocity 100 · 3 strokes (100, 92, 92) · chance 60 % · bar 2 of every 4")},
+        {"snare", 4,
+         juce::String::fromUTF8(
+             "Snare · step 5 · velocity 100 · 3 strokes (100, 92, 92) · chance 60 % · bar 2 of every 4")},
         {"kick", 0, juce::String::fromUTF8("Kick · step 1 · velocity 90")},
         {"crash", 0, juce::String::fromUTF8("Crash · step 1 · velocity 110") + extraLine},
         {"crash", 8, juce::String::fromUTF8("Crash · step 9 · velocity 70")},

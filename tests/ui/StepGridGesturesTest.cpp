@@ -13,7 +13,8 @@ using test::cellCentre;
 using test::mods;
 using juce::ModifierKeys;
 
-class StepGridGestures : public testing::Test {
+class StepGridGestures : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -41,7 +42,8 @@ void press(StepGrid& grid, const std::string& lane, int step, int flags)
 // thresholds, and what each press puts on an empty cell.
 TEST_F(StepGridGestures, EveryPressOnAHitAndOnAnEmptyCell)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int flags;
         std::optional<Hit> before;
@@ -100,7 +102,8 @@ TEST_F(StepGridGestures, EveryPressOnAHitAndOnAnEmptyCell)
 // Guards the cycles run press after press, each edit shown again by the owner.
 TEST_F(StepGridGestures, CyclesReturnToTheirStart)
 {
-    struct Case {
+    struct Case
+    {
         int flags;
         Hit start;
         std::vector<Hit> steps;
@@ -162,8 +165,10 @@ void dragCell(StepGrid& grid, GridCell from, std::vector<GridCell> through)
 TEST_F(StepGridGestures, DraggingAHitMovesIt)
 {
     const Hit moving(101, 0.0, 2, 0.5);
-    const Pattern pattern = Pattern().withHit("snare", 4, moving).withHit("snare", 12, Hit(60)).withHit("kick", 0, Hit(110));
-    struct Case {
+    const Pattern
+        pattern = Pattern().withHit("snare", 4, moving).withHit("snare", 12, Hit(60)).withHit("kick", 0, Hit(110));
+    struct Case
+    {
         const char* name;
         std::vector<GridCell> through;
         std::optional<Pattern> edit;
@@ -171,12 +176,17 @@ TEST_F(StepGridGestures, DraggingAHitMovesIt)
         int laneChanges;
     };
     const Case cases[] = {
-        {"empty cell", {{"snare", 6}, {"snare", 8}},
-         pattern.withHit("snare", 4, std::nullopt).withHit("snare", 8, moving), {"snare", 8}, 0},
-        {"occupied cell", {{"snare", 12}},
-         pattern.withHit("snare", 4, std::nullopt).withHit("snare", 12, moving), {"snare", 12}, 0},
-        {"other row", {{"clap", 4}},
-         pattern.withHit("snare", 4, std::nullopt).withHit("clap", 4, moving), {"clap", 4}, 1},
+        {"empty cell",
+         {{"snare", 6}, {"snare", 8}},
+         pattern.withHit("snare", 4, std::nullopt).withHit("snare", 8, moving),
+         {"snare", 8},
+         0},
+        {"occupied cell",
+         {{"snare", 12}},
+         pattern.withHit("snare", 4, std::nullopt).withHit("snare", 12, moving),
+         {"snare", 12},
+         0},
+        {"other row", {{"clap", 4}}, pattern.withHit("snare", 4, std::nullopt).withHit("clap", 4, moving), {"clap", 4}, 1},
         {"back to the source", {{"snare", 6}, {"snare", 4}}, std::nullopt, {"snare", 4}, 0},
     };
     for (const auto& c : cases)
@@ -229,18 +239,20 @@ TEST_F(StepGridGestures, TheMoveIsShownLiveAndCommittedOnlyAtTheRelease)
 // parent (the viewport scrolls) where there is no hit.
 TEST_F(StepGridGestures, TheWheelTurnsVelocitiesOrScrolls)
 {
-    struct Parent : juce::Component {
+    struct Parent : juce::Component
+    {
         int wheels = 0;
         void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
     };
-    struct Case {
+    struct Case
+    {
         const char* lane;
         int step;
         float delta;
         std::optional<int> velocity; // the new velocity, or passed on
     };
     const Case cases[] = {
-        {"snare", 4, 1.0f, 127}, {"snare", 4, -1.0f, 121}, {"kick", 2, -1.0f, 1},
+        {"snare", 4, 1.0f, 127}, {"snare", 4, -1.0f, 121},        {"kick", 2, -1.0f, 1},
         {"kick", 2, 1.0f, 7},    {"kick", 3, 1.0f, std::nullopt},
     };
     for (const auto& c : cases)

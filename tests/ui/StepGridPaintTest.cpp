@@ -15,7 +15,8 @@ using test::hex;
 using test::pixelAt;
 using test::sameColour;
 
-class StepGridPaint : public testing::Test {
+class StepGridPaint : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -44,7 +45,8 @@ juce::Rectangle<int> box(const StepGrid& grid, const std::string& lane, int step
             grid.rowHeight - 5};
 }
 
-#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
+#define EXPECT_COLOUR(actual, expected)                                                                                \
+    EXPECT_TRUE(sameColour((actual), (expected))) << hex(actual) << " != " << hex(expected)
 
 // Guards the filled style: cells by beat group, bars by velocity (or by
 // group colour when the theme has step groups), the ghost outline.
@@ -111,7 +113,8 @@ TEST_F(StepGridPaint, LedCells)
     EXPECT_COLOUR(px(3, 6.2f), colour("hit_accent")) << "the accent's ring";
     EXPECT_COLOUR(px(3, 5.0f), over("cell_a", "hit_accent", 70)) << "the glow inside it";
     const auto b = box(grid, "kick", 0).toFloat();
-    EXPECT_COLOUR(pixelAt(image, juce::roundToInt(b.getCentreX() * zoom), juce::roundToInt((b.getBottom() + 1.0f) * zoom)),
+    EXPECT_COLOUR(pixelAt(image, juce::roundToInt(b.getCentreX() * zoom),
+                          juce::roundToInt((b.getBottom() + 1.0f) * zoom)),
                   colour("cell_shadow"));
 }
 
@@ -168,7 +171,10 @@ TEST_F(StepGridPaint, FillZoneFrozenTintAndPlayingStep)
     image = test::snapshot(grid);
     EXPECT_COLOUR(pixelAt(image, grid.stepX(0) + 5, 21), over("panel", "frozen", 45));
     EXPECT_COLOUR(pixelAt(image, grid.stepX(5) + 5, 18), colour("accent"));
-    EXPECT_COLOUR(pixelAt(image, grid.stepX(5) + 5, 21), colour("panel").overlaidWith(currentTheme().colourWithAlpha("frozen", 45)).overlaidWith(currentTheme().colourWithAlpha("accent", 45)));
+    EXPECT_COLOUR(pixelAt(image, grid.stepX(5) + 5, 21),
+                  colour("panel")
+                      .overlaidWith(currentTheme().colourWithAlpha("frozen", 45))
+                      .overlaidWith(currentTheme().colourWithAlpha("accent", 45)));
     EXPECT_COLOUR(pixelAt(image, 100, 20), colour("panel")) << "the label column stays plain";
 
     grid.setPlayingStep(16);
@@ -183,8 +189,10 @@ TEST_F(StepGridPaint, MarksOnCells)
     StepGrid grid;
     GridContent content;
     content.mode = "section";
-    content.pattern = Pattern().withHit("snare", 4, Hit(30)).withHit("crash", 0, Hit(100, 0.0, 1, 0.5)).withHit(
-        "kick", 0, Hit(20, 0.0, 3));
+    content.pattern = Pattern()
+                          .withHit("snare", 4, Hit(30))
+                          .withHit("crash", 0, Hit(100, 0.0, 1, 0.5))
+                          .withHit("kick", 0, Hit(20, 0.0, 3));
     content.editedCells = {{"snare", 4}};
     content.extraHits.insert_or_assign({"crash", 2}, Hit(110));
     content.extraHits.insert_or_assign({"crash", 0}, Hit(110)); // under a hit: not shown

@@ -14,7 +14,8 @@ namespace rv::ui {
 namespace {
 
 // Pictures stacked top to bottom, each under its caption.
-struct Sheet {
+struct Sheet
+{
     juce::Image image;
     juce::Graphics g;
     int y = 8;
@@ -32,15 +33,13 @@ struct Sheet {
         y += 20;
     }
 
-    void place(const juce::Image& picture, int x = 8)
-    {
-        g.drawImageAt(picture, x, y);
-    }
+    void place(const juce::Image& picture, int x = 8) { g.drawImageAt(picture, x, y); }
 
     void next(int height) { y += height + 12; }
 };
 
-class StepViewsReview : public testing::Test {
+class StepViewsReview : public testing::Test
+{
 protected:
     test::SessionFixture session;
     Library themes;
@@ -103,7 +102,8 @@ TEST_F(StepViewsReview, EveryThemeWithTheExampleSong)
         Sheet sheet(1000, 4 * 400);
         const std::pair<const char*, GridContent> grids[] = {
             {"motif: padlocks shut on two rows, live dice on five", motif},
-            {"section groove: first-bar crash, hand edits, conditions, strokes, selection, playing step", worked(groove)},
+            {"section groove: first-bar crash, hand edits, conditions, strokes, selection, playing step",
+             worked(groove)},
             {"fill bar", fill},
             {"frozen bar", frozen},
         };
@@ -148,7 +148,8 @@ TEST_F(StepViewsReview, EveryThemeWithTheExampleSong)
 
         NotePanel panel(grid);
         panel.setSize(330, 160);
-        struct State {
+        struct State
+        {
             const char* caption;
             std::optional<GridCell> cell;
             Hit hit;
@@ -170,7 +171,8 @@ TEST_F(StepViewsReview, EveryThemeWithTheExampleSong)
             grid.selection = state.cell;
             panel.refresh();
             if (column % 2 == 0)
-                views.caption(juce::String(state.caption) + (column + 1 < 4 ? juce::String(" | ") + states[column + 1].caption : ""));
+                views.caption(juce::String(state.caption)
+                              + (column + 1 < 4 ? juce::String(" | ") + states[column + 1].caption : ""));
             views.place(test::snapshot(panel), 8 + (column % 2) * 350);
             if (column % 2 == 1)
                 views.next(panel.getHeight());

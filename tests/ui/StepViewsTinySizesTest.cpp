@@ -14,7 +14,8 @@ namespace {
 
 using juce::ModifierKeys;
 
-class StepViewsTinySizes : public testing::Test {
+class StepViewsTinySizes : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };

@@ -28,33 +28,57 @@ juce::StringArray itemTexts(const juce::ComboBox& box)
 TEST_F(StructureRowTest, EachColumnCommitsOneEditAndShowsWhatWasStored)
 {
     using Row = StructureTab::Row;
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void(Row&)> edit;
         std::function<void(const Section&)> check;
         const char* shown; // the edited widget's text after the refresh
         std::function<juce::String(Row&)> widget;
     } cases[] = {
-        {"name", [](Row& r) { r.name.setText("  hook ", false); r.name.onReturnKey(); },
+        {"name",
+         [](Row& r) {
+             r.name.setText("  hook ", false);
+             r.name.onReturnKey();
+         },
          [](const Section& s) { EXPECT_EQ(s.name, "hook"); }, "hook", [](Row& r) { return r.name.getText(); }},
-        {"bars", [](Row& r) { r.bars.setText("12", false); r.bars.commitText(); },
+        {"bars",
+         [](Row& r) {
+             r.bars.setText("12", false);
+             r.bars.commitText();
+         },
          [](const Section& s) { EXPECT_EQ(s.bars, 12); }, "12", [](Row& r) { return r.bars.getText(); }},
-        {"energy", [](Row& r) { r.energy.setText("12,5", false); r.energy.commitText(); },
+        {"energy",
+         [](Row& r) {
+             r.energy.setText("12,5", false);
+             r.energy.commitText();
+         },
          [](const Section& s) { EXPECT_DOUBLE_EQ(s.energy, 0.12); }, "12 %", [](Row& r) { return r.energy.getText(); }},
         {"fill", [](Row& r) { r.fill.setSelectedId(6, juce::sendNotificationSync); },
          [](const Section& s) { EXPECT_EQ(s.fill, "stop"); }, nullptr, nullptr},
         {"crash", [](Row& r) { r.crash.setSelectedId(3, juce::sendNotificationSync); },
          [](const Section& s) { EXPECT_EQ(s.crash, "off"); }, nullptr, nullptr},
-        {"meter", [](Row& r) { r.meter.setText(" 7 / 8 ", false); r.meter.onCommit(); },
-         [](const Section& s) { EXPECT_EQ(s.meter, (MeterPair{7, 8})); }, "7/8", [](Row& r) { return r.meter.getText(); }},
-        {"tempo", [](Row& r) { r.tempo.setText("97,5", false); r.tempo.onReturnKey(); },
+        {"meter",
+         [](Row& r) {
+             r.meter.setText(" 7 / 8 ", false);
+             r.meter.onCommit();
+         },
+         [](const Section& s) {
+             EXPECT_EQ(s.meter, (MeterPair{7, 8}));
+         },
+         "7/8", [](Row& r) { return r.meter.getText(); }},
+        {"tempo",
+         [](Row& r) {
+             r.tempo.setText("97,5", false);
+             r.tempo.onReturnKey();
+         },
          [](const Section& s) { EXPECT_EQ(s.bpm, 97.5); }, "97.5", [](Row& r) { return r.tempo.getText(); }},
         {"fill every", [](Row& r) { r.fillEvery.setSelectedId(4, juce::sendNotificationSync); },
          [](const Section& s) { EXPECT_EQ(s.fillEvery, 4); }, nullptr, nullptr},
         {"crash every", [](Row& r) { r.crashEvery.setSelectedId(8, juce::sendNotificationSync); },
          [](const Section& s) { EXPECT_EQ(s.crashEvery, 8); }, nullptr, nullptr},
-        {"bar button", [](Row& r) { r.barButtons[4]->triggerClick(); },
-         [](const Section& s) { EXPECT_EQ(s.bars, 16); }, "16", [](Row& r) { return r.bars.getText(); }},
+        {"bar button", [](Row& r) { r.barButtons[4]->triggerClick(); }, [](const Section& s) { EXPECT_EQ(s.bars, 16); },
+         "16", [](Row& r) { return r.bars.getText(); }},
     };
     for (const auto& c : cases)
     {
@@ -143,7 +167,8 @@ TEST_F(StructureRowTest, AnImpossibleMeterIsRefusedByTheSessionAndTheStoredOneSh
 
 TEST_F(StructureRowTest, SectionFromRowReadsTheWidgetsOverTheStoredSection)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         const char* name;
         const char* meter;
@@ -157,7 +182,9 @@ TEST_F(StructureRowTest, SectionFromRowReadsTheWidgetsOverTheStoredSection)
              EXPECT_FALSE(s.bpm.has_value());
          }},
         {"unreadable meter keeps the stored one", "chorus1", "5/4/4", "",
-         [](const Section& s) { EXPECT_EQ(s.meter, (MeterPair{5, 4})); }},
+         [](const Section& s) {
+             EXPECT_EQ(s.meter, (MeterPair{5, 4}));
+         }},
         {"tempo 400", "chorus1", "", "400", [](const Section& s) { EXPECT_EQ(s.bpm, 300.0); }},
         {"tempo 12 is raised", "chorus1", "", "12", [](const Section& s) { EXPECT_EQ(s.bpm, 30.0); }},
         {"tempo 0 keeps it", "chorus1", "", "0", [](const Section& s) { EXPECT_EQ(s.bpm, 140.0); }},
@@ -183,7 +210,8 @@ TEST_F(StructureRowTest, SectionFromRowReadsTheWidgetsOverTheStoredSection)
 
 TEST_F(StructureRowTest, EveryBarsChoicesAddAValueFromAFileInItsPlace)
 {
-    const struct {
+    const struct
+    {
         int every;
         const char* items;
         const char* shown;
@@ -244,7 +272,8 @@ TEST_F(StructureRowTest, AFrozenRowDisablesItsBoxesAndUnfreezingRestoresTheHelp)
     f->select(1);
     f->session.freezeSection();
     ASSERT_TRUE(f->section(1).frozen.has_value());
-    const auto frozenText = tr("Frozen section: its notes are played as they are (❄ Unfreeze in the Song tab, or its right-click menu)");
+    const auto frozenText = tr(
+        "Frozen section: its notes are played as they are (❄ Unfreeze in the Song tab, or its right-click menu)");
     auto& row = f->row(1);
     for (auto* box : {&row.fill, &row.crash, &row.motif, &row.fillEvery, &row.crashEvery})
         EXPECT_FALSE(box->isEnabled());

@@ -16,8 +16,8 @@ namespace {
 // The example song worked as a user leaves it.
 void workTheSong(Session& session)
 {
-    session.song.sections[4].bpm = 96.5;      // the bridge: 7/8 of its own, and its own tempo
-    session.song.sections[0].fillEvery = 16;  // a value only a file brings
+    session.song.sections[4].bpm = 96.5;     // the bridge: 7/8 of its own, and its own tempo
+    session.song.sections[0].fillEvery = 16; // a value only a file brings
     session.song.sections[3].crashEvery = 4;
     session.selectSection(1);
     session.freezeSection();

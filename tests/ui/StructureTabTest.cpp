@@ -18,7 +18,8 @@
 namespace rv::ui {
 namespace {
 
-class StructureTabTest : public test::StructureTabTestBase {
+class StructureTabTest : public test::StructureTabTestBase
+{
 protected:
     // Every row shows its section, and only the selected one is toggled.
     void expectRowsMatchTheSong()
@@ -29,7 +30,8 @@ protected:
         for (std::size_t i = 0; i < sections.size(); ++i)
         {
             EXPECT_EQ(f->row(static_cast<int>(i)).name.getText(), juce::String(sections[i].name)) << i;
-            EXPECT_EQ(f->row(static_cast<int>(i)).number.getToggleState(), f->session.selectedSection == static_cast<int>(i))
+            EXPECT_EQ(f->row(static_cast<int>(i)).number.getToggleState(),
+                      f->session.selectedSection == static_cast<int>(i))
                 << i;
         }
     }
@@ -45,22 +47,35 @@ std::vector<std::string> names(const Song& song)
 
 TEST_F(StructureTabTest, TheButtonsCallTheSessionWithTheSelectedSection)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int selected;
         juce::TextButton StructureTab::*button;
         std::vector<std::string> after;
         int selectedAfter;
     } cases[] = {
-        {"add", 2, &StructureTab::addButton,
-         {"intro", "verse1", "chorus1", "verse2", "bridge", "chorus2", "outro", "section8"}, 7},
-        {"duplicate", 2, &StructureTab::duplicateButton,
-         {"intro", "verse1", "chorus1", "chorus1", "verse2", "bridge", "chorus2", "outro"}, 3},
+        {"add",
+         2,
+         &StructureTab::addButton,
+         {"intro", "verse1", "chorus1", "verse2", "bridge", "chorus2", "outro", "section8"},
+         7},
+        {"duplicate",
+         2,
+         &StructureTab::duplicateButton,
+         {"intro", "verse1", "chorus1", "chorus1", "verse2", "bridge", "chorus2", "outro"},
+         3},
         {"delete", 2, &StructureTab::deleteButton, {"intro", "verse1", "verse2", "bridge", "chorus2", "outro"}, 2},
-        {"move up", 2, &StructureTab::moveUpButton,
-         {"intro", "chorus1", "verse1", "verse2", "bridge", "chorus2", "outro"}, 1},
-        {"move down", 2, &StructureTab::moveDownButton,
-         {"intro", "verse1", "verse2", "chorus1", "bridge", "chorus2", "outro"}, 3},
+        {"move up",
+         2,
+         &StructureTab::moveUpButton,
+         {"intro", "chorus1", "verse1", "verse2", "bridge", "chorus2", "outro"},
+         1},
+        {"move down",
+         2,
+         &StructureTab::moveDownButton,
+         {"intro", "verse1", "verse2", "chorus1", "bridge", "chorus2", "outro"},
+         3},
     };
     for (const auto& c : cases)
     {
@@ -88,7 +103,8 @@ TEST_F(StructureTabTest, TheButtonsCallTheSessionWithTheSelectedSection)
 
 TEST_F(StructureTabTest, TheButtonsIgnoreWhatTheSessionCannotDo)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int selected; // -1: none
         bool oneSection;
@@ -121,7 +137,8 @@ TEST_F(StructureTabTest, TheButtonsIgnoreWhatTheSessionCannotDo)
 
 TEST_F(StructureTabTest, TheSongTempoShowsHalvesToEvenAndKeepsItsFractionOnAChangeOfName)
 {
-    const struct {
+    const struct
+    {
         double bpm;
         int shown;
     } cases[] = {{96.5, 96}, {97.5, 98}, {97.4, 97}, {118.0, 118}};
@@ -168,8 +185,8 @@ TEST_F(StructureTabTest, TheSongTimeSignatureIsReadOrRefusedWithTheSessionsMessa
         f->tab->songMeter.onCommit();
         EXPECT_EQ(f->session.song, song);
         EXPECT_EQ(f->session.undoSteps.size(), steps);
-        EXPECT_EQ(f->messages, std::vector<juce::String>{
-                                   "invalid time signature \"0/0\" (expected for example 4/4 or 7/8)"});
+        EXPECT_EQ(f->messages,
+                  std::vector<juce::String>{"invalid time signature \"0/0\" (expected for example 4/4 or 7/8)"});
         EXPECT_EQ(f->tab->songMeter.getText(), "7/8");
     }
 }
@@ -198,8 +215,8 @@ TEST_F(StructureTabTest, TheSongRowHeaderButtonsAndRowsSitOnTheirColumns)
     EXPECT_EQ(tab.songMeter.getBounds(), juce::Rectangle<int>(tempoX + 56 + 100 + 16 + 110, 9, 70, 28));
 
     EXPECT_EQ(tab.headerBand(), juce::Rectangle<int>(6, 46, 1288, 26));
-    const char* headers[] = {"NAME", "BARS", "ENERGY", "FILL", "CRASH", "TIME SIG.", "TEMPO", "MOTIF", "FILL EVERY",
-                             "CRASH EVERY"};
+    const char* headers[] = {"NAME",      "BARS",  "ENERGY", "FILL",       "CRASH",
+                             "TIME SIG.", "TEMPO", "MOTIF",  "FILL EVERY", "CRASH EVERY"};
     const int widths[] = {120, 180, 76, 160, 90, 76, 76, 60, 110, 110};
     const auto cells = tab.headerCells();
     ASSERT_EQ(cells.size(), 10u);

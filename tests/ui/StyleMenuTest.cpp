@@ -74,10 +74,9 @@ TEST_F(StyleMenuTest, NoFavouritesYet)
     EXPECT_EQ(fav.text, starMark + tr("Favorites"));
     EXPECT_FALSE(fav.ticked);
     EXPECT_EQ(menuTexts(fav.subMenu),
-              (std::vector<juce::String>{tr("No favorite yet: the star beside the style adds the current style"),
-                                         juce::String::fromUTF8("—"),
-                                         trArgs("Add {style} to the favorites",
-                                                {{"style", labelOf(session.styleName)}})}));
+              (std::vector<juce::String>{
+                  tr("No favorite yet: the star beside the style adds the current style"), juce::String::fromUTF8("—"),
+                  trArgs("Add {style} to the favorites", {{"style", labelOf(session.styleName)}})}));
     EXPECT_FALSE(fav.subMenu[0].enabled);
 
     choose(fav.subMenu[2]);
@@ -100,9 +99,9 @@ TEST_F(StyleMenuTest, CurrentStyleAFavourite)
     ASSERT_EQ(session.favoriteStyles.size(), 2u);
     const std::string first = session.favoriteStyles[0];
     const std::string second = session.favoriteStyles[1];
-    EXPECT_EQ(menuTexts(fav.subMenu), (std::vector<juce::String>{labelOf(first), labelOf(second),
-                                                                  juce::String::fromUTF8("—"),
-                                                                  tr("Remove from the favorites")}));
+    EXPECT_EQ(menuTexts(fav.subMenu),
+              (std::vector<juce::String>{labelOf(first), labelOf(second), juce::String::fromUTF8("—"),
+                                         tr("Remove from the favorites")}));
     EXPECT_EQ(fav.subMenu[0].ticked, first == current);
     EXPECT_EQ(fav.subMenu[1].ticked, second == current);
     EXPECT_EQ(fav.subMenu[0].shortcut, styleTempoRangeText(session, first));
@@ -158,8 +157,7 @@ TEST_F(StyleMenuTest, EmptyLibrary)
     EXPECT_FALSE(lib.ticked);
     EXPECT_EQ(menuTexts(lib.subMenu),
               (std::vector<juce::String>{tr("Empty: the motifs you save come here"), juce::String::fromUTF8("—"),
-                                         tr("Save the current motif in the library…"),
-                                         tr("Show the library folder")}));
+                                         tr("Save the current motif in the library…"), tr("Show the library folder")}));
     EXPECT_FALSE(lib.subMenu[0].enabled);
     EXPECT_TRUE(lib.subMenu[2].enabled);
     choose(lib.subMenu[2]);

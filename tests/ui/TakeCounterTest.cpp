@@ -15,12 +15,14 @@ namespace {
 using test::pixelAt;
 using test::sameColour;
 
-class TakeCounterTest : public testing::Test {
+class TakeCounterTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
 
-struct TakeRecorder {
+struct TakeRecorder
+{
     std::vector<std::string> calls;
 
     void wire(TakeCounter& counter)
@@ -32,7 +34,8 @@ struct TakeRecorder {
 
 TEST_F(TakeCounterTest, ReadoutAndArrowsFollowTheTakes)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int> current;
         int count;
         const char* readout;
@@ -60,13 +63,14 @@ TEST_F(TakeCounterTest, ReadoutAndArrowsFollowTheTakes)
 
 TEST_F(TakeCounterTest, ZonesSplitTheWidthWithTheLeftArrowWinningWhenNarrow)
 {
-    struct Case {
+    struct Case
+    {
         int x, width;
         int zone;
     };
     const Case cases[] = {
         {0, 100, -1}, {17, 100, -1}, {18, 100, 0}, {81, 100, 0}, {82, 100, 1}, {99, 100, 1},
-        {15, 30, -1}, {17, 30, -1}, {18, 30, 1}, {17, 36, -1}, {18, 36, 1}, {18, 37, 0},
+        {15, 30, -1}, {17, 30, -1},  {18, 30, 1},  {17, 36, -1}, {18, 36, 1},  {18, 37, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TakeCounter::zoneAt(c.x, c.width), c.zone) << c.x << " in " << c.width;
@@ -140,7 +144,8 @@ TEST_F(TakeCounterTest, ArrowsAreFadedWhenUnavailableAndBrightWhenHovered)
     // 100 x 24: the left arrow's upper stroke crosses (9.5, 8.5), the right
     // arrow's (90.5, 8.5).
     const auto faded = themeColour("lcd_muted").withAlpha(static_cast<juce::uint8>(102));
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<int> current;
         int count;

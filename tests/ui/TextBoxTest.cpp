@@ -16,7 +16,8 @@ namespace {
 using test::pixelAt;
 using test::sameColour;
 
-class TextBoxTest : public testing::Test {
+class TextBoxTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
@@ -29,7 +30,9 @@ std::vector<std::string> runs(const juce::AttributedString& text)
     {
         const auto& run = text.getAttribute(i);
         const auto piece = text.getText().substring(run.range.getStart(), run.range.getEnd());
-        std::string colour = run.colour == themeColour("text") ? "text" : run.colour == themeColour("muted") ? "muted" : "other";
+        std::string colour = run.colour == themeColour("text")    ? "text"
+                             : run.colour == themeColour("muted") ? "muted"
+                                                                  : "other";
         result.push_back(std::string(run.font.isBold() ? "b:" : "r:") + piece.toStdString() + ":" + colour);
     }
     return result;
@@ -42,7 +45,8 @@ const char* const longText =
 
 TEST_F(TextBoxTest, PairsOfStarsMarkBoldRuns)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::vector<std::string> runs;
     };

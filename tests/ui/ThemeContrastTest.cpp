@@ -126,9 +126,9 @@ TEST(ThemeContrast, SelectedOutlineStandsOutInEveryBuiltinTheme)
         neighbours.push_back(theme.colour("display_bg"));
         const auto outline = theme.colour("selected");
         for (const auto& neighbour : neighbours)
-            EXPECT_GE(contrast(outline, neighbour), outlineMinimum) << id << ": " << hex(outline) << " by " << hex(neighbour);
+            EXPECT_GE(contrast(outline, neighbour), outlineMinimum)
+                << id << ": " << hex(outline) << " by " << hex(neighbour);
     }
 }
 
 } // namespace
-

@@ -41,9 +41,9 @@ TEST(ThemeColourText, ParsesAsTheStoredThemesWriteIt)
         const char* text;
         juce::uint32 argb;
     } cases[] = {
-        {"#80FF0000", 0x80ff0000u},  {"#ff0000", 0xffff0000u},   {" #00FF00 ", 0xff00ff00u},
-        {"##123456", 0xff123456u},   {"#aBcDeF", 0xffabcdefu},   {"#1122334455", 0x22334455u},
-        {"#12 34 56", 0x00123456u},  {"#12g456", 0x0ff12456u},    {"", 0x00000000u},
+        {"#80FF0000", 0x80ff0000u}, {"#ff0000", 0xffff0000u}, {" #00FF00 ", 0xff00ff00u},
+        {"##123456", 0xff123456u},  {"#aBcDeF", 0xffabcdefu}, {"#1122334455", 0x22334455u},
+        {"#12 34 56", 0x00123456u}, {"#12g456", 0x0ff12456u}, {"", 0x00000000u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rv::ui::parseHexColour(c.text).getARGB(), c.argb) << '"' << c.text << '"';
@@ -167,16 +167,14 @@ TEST(ThemeDocument, MissingPartsFailWithTheirOwnMessages)
     library.add("themes", "broken", "{ nope");
 
     rv::test::expectThrow<std::runtime_error>([&] { rv::ui::loadTheme(library, "missing"); }, "unknown theme missing");
-    rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "nocolours"); },
-                                         "missing JSON key 'colors'");
+    rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "nocolours"); }, "missing JSON key 'colors'");
     rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "noname"); }, "missing JSON key 'name'");
     // The first missing colour in the checking order, named by the theme's own name.
     rv::test::expectThrow<std::runtime_error>([&] { rv::ui::loadTheme(library, "noregen"); },
                                               "theme Regenless: missing colour lock_on");
     rv::test::expectThrow<std::runtime_error>([&] { rv::ui::loadTheme(library, "nowindow"); },
                                               "theme w: missing colour window");
-    rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "badlist"); },
-                                         "JSON value is not a string");
+    rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "badlist"); }, "JSON value is not a string");
     rv::test::expectThrow<rv::JsonError>([&] { rv::ui::loadTheme(library, "badfonts"); },
                                          "JSON value is not an object");
     EXPECT_THROW(rv::ui::loadTheme(library, "broken"), rv::JsonError);
@@ -194,7 +192,8 @@ TEST(ThemeDocument, OptionalMembersTakeTheirDefaults)
 {
     rv::Library library;
     library.add("themes", "bare", themeDocument("bare"));
-    library.add("themes", "numeric", themeDocument("numeric", {}, R"(, "fonts": {"uppercase_labels": 2}, "default": true, "extra": [1])"));
+    library.add("themes", "numeric",
+                themeDocument("numeric", {}, R"(, "fonts": {"uppercase_labels": 2}, "default": true, "extra": [1])"));
     library.add("themes", "zero", themeDocument("zero", {}, R"(, "fonts": {"uppercase_labels": 0})"));
 
     const Theme bare = rv::ui::loadTheme(library, "bare");

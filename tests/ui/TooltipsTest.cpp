@@ -35,7 +35,10 @@ struct TipsOver : juce::Component
         tips.mouseMove(rv::test::mouseEvent(child, at));
     }
 
-    bool tipShows() { return rv::test::pumpUntil([this] { return tips.isVisible(); }, 2000); }
+    bool tipShows()
+    {
+        return rv::test::pumpUntil([this] { return tips.isVisible(); }, 2000);
+    }
 };
 
 TEST(Tooltips, ATipShowsOnceTheMouseRestedAndThenNothingRuns)

@@ -33,8 +33,7 @@ struct ListedSite
 };
 
 const std::vector<ListedSite> listedSites{
-    {"text/DisplayNames.cpp", "found -> second",
-     "the name tables' texts, taken from rv::displayNameTexts"},
+    {"text/DisplayNames.cpp", "found -> second", "the name tables' texts, taken from rv::displayNameTexts"},
     {"text/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
      "tr(const char*) hands its caller's key on"},
     {"text/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
@@ -58,8 +57,7 @@ const rv::Library& builtinLibrary()
 
 const std::vector<CallSite>& callSites()
 {
-    static const auto calls =
-        translationKeys::scanSources(RV_SOURCE_DIR, {"text", "player", "session", "ui", "plugin"});
+    static const auto calls = translationKeys::scanSources(RV_SOURCE_DIR, {"text", "player", "session", "ui", "plugin"});
     return calls;
 }
 
@@ -118,8 +116,8 @@ std::string edgeRun(const std::string& input, bool atEnd)
     std::string text = input;
     for (auto at = text.find("..."); at != std::string::npos; at = text.find("...", at))
         text.replace(at, 3, "\xe2\x80\xa6");
-    static const std::vector<std::string> pieces{" ", "\n", "\t", nbsp, "\xc2\xb7", "\xe2\x80\x94", "\xe2\x80\x93",
-                                                 ":", ";", ",", "\xe2\x80\xa6"};
+    static const std::vector<std::string> pieces{
+        " ", "\n", "\t", nbsp, "\xc2\xb7", "\xe2\x80\x94", "\xe2\x80\x93", ":", ";", ",", "\xe2\x80\xa6"};
     std::vector<std::string> run;
     std::string rest = text;
     for (bool more = true; more && !rest.empty();)
@@ -127,7 +125,8 @@ std::string edgeRun(const std::string& input, bool atEnd)
         more = false;
         for (const auto& piece : pieces)
         {
-            const bool match = atEnd ? rest.size() >= piece.size() && rest.compare(rest.size() - piece.size(), piece.size(), piece) == 0
+            const bool match = atEnd ? rest.size() >= piece.size()
+                                           && rest.compare(rest.size() - piece.size(), piece.size(), piece) == 0
                                      : rest.compare(0, piece.size(), piece) == 0;
             if (!match)
                 continue;
@@ -162,14 +161,17 @@ bool isComposedUtf8(const std::string& text)
 void checkTypography(const std::string& code, const std::string& key, const std::string& value,
                      std::vector<std::string>& faults)
 {
-    const auto fault = [&](const std::string& what) { faults.push_back(code + ": " + what + " in \"" + key + "\": " + value); };
+    const auto fault = [&](const std::string& what) {
+        faults.push_back(code + ": " + what + " in \"" + key + "\": " + value);
+    };
     const std::string low9 = "\xe2\x80\x9e", left = "\xe2\x80\x9c", right = "\xe2\x80\x9d";
     const std::string guillemetOpen = "\xc2\xab", guillemetClose = "\xc2\xbb";
     if (value.find('"') != std::string::npos)
         fault("straight quotation mark");
     if (code == "de")
     {
-        if (countOf(value, right) > 0 || countOf(value, guillemetOpen) > 0 || countOf(value, low9) != countOf(value, left))
+        if (countOf(value, right) > 0 || countOf(value, guillemetOpen) > 0
+            || countOf(value, low9) != countOf(value, left))
             fault("quotation marks other than \xe2\x80\x9e\xe2\x80\xa6\xe2\x80\x9c");
     }
     else if (code == "fr")
@@ -203,8 +205,8 @@ void checkTypography(const std::string& code, const std::string& key, const std:
 }
 
 // What is wrong with a translation document against the keys, one line each.
-std::vector<std::string> documentFaults(const std::string& text, const std::string& code,
-                                        const std::string& language, const std::set<std::string>& keys)
+std::vector<std::string> documentFaults(const std::string& text, const std::string& code, const std::string& language,
+                                        const std::set<std::string>& keys)
 {
     std::vector<std::string> faults;
     rv::Json document;
@@ -239,7 +241,9 @@ std::vector<std::string> documentFaults(const std::string& text, const std::stri
             continue;
         }
         const std::string& value = found->second.asString();
-        const auto fault = [&](const std::string& what) { faults.push_back(code + ": " + what + " in \"" + key + "\": " + value); };
+        const auto fault = [&](const std::string& what) {
+            faults.push_back(code + ": " + what + " in \"" + key + "\": " + value);
+        };
         if (!isComposedUtf8(value))
             fault("not precomposed UTF-8");
         if (placeholders(key) != placeholders(value))
@@ -262,7 +266,10 @@ struct Language
     std::string name;
 };
 
-const std::vector<Language> languages{{"de", "Deutsch"}, {"fr", "Fran\xc3\xa7" "ais"}, {"es", "Espa\xc3\xb1ol"}};
+const std::vector<Language> languages{{"de", "Deutsch"},
+                                      {"fr", "Fran\xc3\xa7"
+                                             "ais"},
+                                      {"es", "Espa\xc3\xb1ol"}};
 
 std::string builtinDocument(const std::string& code)
 {
@@ -291,7 +298,10 @@ TEST(TranslationKeys, ReadsTheFirstArgumentByCppRules)
         {R"c(auto a = tr("Plain");)c", {"Plain"}, 0},
         {R"c(x = rv::trArgs("Two " "pieces {n}", {{"n", n}});)c", {"Two pieces {n}"}, 0},
         {R"c(f(tr("Tab\there \"q\" \\ \x41\101\u00e9 \xc2\xb7" "x"));)c", {"Tab\there \"q\" \\ AA\xc3\xa9 \xc2\xb7x"}, 0},
-        {R"c(f(tr("\xc3\xb1" "and"));)c", {"\xc3\xb1" "and"}, 0},
+        {R"c(f(tr("\xc3\xb1" "and"));)c",
+         {"\xc3\xb1"
+          "and"},
+         0},
         {"f(tr(R\"(Raw \\n \"text\")\"));", {"Raw \\n \"text\""}, 0},
         {R"c(f(tr(u8"Prefixed")); g(tr(("Parens")));)c", {"Prefixed", "Parens"}, 0},
         {R"c(f(trArgs(back ? "Undone: {a}" : "Redone: {a}", {{"a", x}}));)c", {"Undone: {a}", "Redone: {a}"}, 0},
@@ -302,7 +312,9 @@ TEST(TranslationKeys, ReadsTheFirstArgumentByCppRules)
         {R"c(// tr("In a comment")
             /* tr("In a block") */ juce::String tr(const char* key); obj.tr("Member"); juce::tr("Other");
             #define X tr("Macro")
-            return tr("Returned");)c", {"Returned"}, 0},
+            return tr("Returned");)c",
+         {"Returned"},
+         0},
         {R"c(int n = 1'000; char c = '"'; f(tr("After quote")); s = "tr(\"in a text\")";)c", {"After quote"}, 0},
     };
     for (const auto& c : cases)
@@ -338,8 +350,8 @@ TEST(TranslationKeys, EveryCallResolvesOrIsListedWithItsReason)
         used.emplace(call.file, call.argument);
     }
     for (const auto& site : listedSites)
-        EXPECT_EQ(used.count({site.file, site.argument}), 1u) << "listed call not found: " << site.file << " tr("
-                                                             << site.argument << ")";
+        EXPECT_EQ(used.count({site.file, site.argument}), 1u)
+            << "listed call not found: " << site.file << " tr(" << site.argument << ")";
 }
 
 TEST(TranslationDocuments, EachCoversEveryKeyOfTheCode)
@@ -487,7 +499,8 @@ TEST(TranslationKeys, EveryCountHasItsSingular)
     {
         if (alwaysPlural.count(text.plural) == 0 && !pastABound(text.plural))
         {
-            EXPECT_EQ(codeKeys().count(text.singular), 1u) << "no singular for \"" << text.plural << "\": \"" << text.singular << "\"";
+            EXPECT_EQ(codeKeys().count(text.singular), 1u)
+                << "no singular for \"" << text.plural << "\": \"" << text.singular << "\"";
         }
     }
     for (const auto& [key, why] : alwaysPlural)
@@ -516,8 +529,9 @@ TEST(TranslationDocuments, EachWritesACountsSingularApart)
 // window's menu and its entry as the window shows them in that language.
 TEST(TranslationDocuments, TheNoAudioMessageNamesTheMenuAsTheWindowShowsIt)
 {
-    const std::string message = "No audio device is running, so Tembrio cannot play: choose one in the window's Options, "
-                                "Audio/MIDI Settings";
+    const std::string
+        message = "No audio device is running, so Tembrio cannot play: choose one in the window's Options, "
+                  "Audio/MIDI Settings";
     ASSERT_EQ(codeKeys().count(message), 1u);
     for (const auto& language : languages)
     {
@@ -532,8 +546,11 @@ TEST(TranslationDocuments, TheNoAudioMessageNamesTheMenuAsTheWindowShowsIt)
 
 TEST(TranslationDocuments, TheLanguagesAreListedByTheirOwnNames)
 {
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"en", "English"}, {"de", "Deutsch"}, {"es", "Espa\xc3\xb1ol"}, {"fr", "Fran\xc3\xa7" "ais"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"en", "English"},
+                                                                    {"de", "Deutsch"},
+                                                                    {"es", "Espa\xc3\xb1ol"},
+                                                                    {"fr", "Fran\xc3\xa7"
+                                                                           "ais"}};
     EXPECT_EQ(rv::listLanguages(builtinLibrary()), expected);
 }
 
@@ -552,7 +569,8 @@ TEST(TranslationDocuments, FillsKeepTheirShortFormInEveryLanguage)
             const auto shortName = rv::fillShortName(type);
             EXPECT_FALSE(shortName.isEmpty()) << language.code << " " << type;
             EXPECT_LT(shortName.length(), full.length()) << language.code << " " << type;
-            EXPECT_TRUE(full.startsWith(shortName + juce::String::fromUTF8(" \xc2\xb7 "))) << language.code << " " << type;
+            EXPECT_TRUE(full.startsWith(shortName + juce::String::fromUTF8(" \xc2\xb7 ")))
+                << language.code << " " << type;
         }
     }
     rv::setLanguage(builtinLibrary(), "en");

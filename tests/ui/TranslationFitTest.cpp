@@ -90,8 +90,8 @@ void measureButtons(juce::Component& component, std::vector<Measured>& out)
             out.push_back({text, ui::currentTheme().uiFont(15.0f, juce::Font::bold).getStringWidthFloat(text),
                            tab->getWidth() - 4});
         }
-        else if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr
-                                                                          && button->getButtonText().isNotEmpty())
+        else if (auto* button = dynamic_cast<juce::TextButton*>(child);
+                 button != nullptr && button->getButtonText().isNotEmpty())
         {
             const auto text = ui::upperIfTheme(button->getButtonText());
             const auto font = button->getLookAndFeel().getTextButtonFont(*button, button->getHeight());
@@ -212,8 +212,8 @@ TEST_F(TranslationFit, EveryButtonTabColumnHeadAndMenuTitleFitsInEachLanguageAnd
                 {
                     EXPECT_LE(m.textWidth, static_cast<float>(m.areaWidth))
                         << code << " in the " << theme << " theme at " << width << " x " << height << ": \""
-                        << keys.of(m.text) << "\" shown as \""
-                        << m.text.toStdString() << "\" is " << m.textWidth << " wide in " << m.areaWidth;
+                        << keys.of(m.text) << "\" shown as \"" << m.text.toStdString() << "\" is " << m.textWidth
+                        << " wide in " << m.areaWidth;
                 }
             }
         }

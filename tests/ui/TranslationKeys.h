@@ -19,7 +19,13 @@ namespace translationKeys {
 
 struct Token
 {
-    enum class Kind { identifier, literal, punctuation, other };
+    enum class Kind
+    {
+        identifier,
+        literal,
+        punctuation,
+        other
+    };
     Kind kind = Kind::other;
     std::string text; // a literal's decoded bytes; the spelling otherwise
     int line = 0;
@@ -229,9 +235,10 @@ inline std::vector<Token> tokenize(const std::string& source)
         if (c >= '0' && c <= '9')
         {
             std::size_t k = i;
-            while (k < n && (isIdentifierChar(source[k]) || source[k] == '.' || source[k] == '\''
-                             || ((source[k] == '+' || source[k] == '-')
-                                 && (source[k - 1] == 'e' || source[k - 1] == 'E' || source[k - 1] == 'p'))))
+            while (k < n
+                   && (isIdentifierChar(source[k]) || source[k] == '.' || source[k] == '\''
+                       || ((source[k] == '+' || source[k] == '-')
+                           && (source[k - 1] == 'e' || source[k - 1] == 'E' || source[k - 1] == 'p'))))
                 ++k;
             tokens.push_back({Token::Kind::other, source.substr(i, k - i), line});
             i = k;

@@ -19,12 +19,14 @@ using test::sameColour;
 
 constexpr int barAreaTop = 42; // the lane's "window" area, above velocity 127's top at 44
 
-class VelocityLaneTest : public testing::Test {
+class VelocityLaneTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };
 
-struct LaneFixture {
+struct LaneFixture
+{
     StepGrid grid;
     test::GridRecorder recorder{grid};
     VelocityLane lane{grid};
@@ -40,7 +42,8 @@ struct LaneFixture {
 // Guards the scale: at least 60 px, velocity 127 from y 44 up, 1 at and below the baseline.
 TEST_F(VelocityLaneTest, PressHeightGivesVelocity)
 {
-    struct Case {
+    struct Case
+    {
         float y;
         int velocity;
     };
@@ -61,12 +64,13 @@ TEST_F(VelocityLaneTest, StepsAcrossTheWidth)
 {
     LaneFixture f{Pattern()};
     EXPECT_FLOAT_EQ(f.lane.stepWidth(), 24.25f);
-    struct Case {
+    struct Case
+    {
         float x;
         std::optional<int> step;
     };
-    const Case cases[] = {{5.0f, std::nullopt}, {6.0f, 0},  {30.2f, 0},           {30.25f, 1},
-                          {369.7f, 14},         {393.9f, 15}, {394.0f, std::nullopt}};
+    const Case cases[] = {{5.0f, std::nullopt},  {6.0f, 0}, {30.2f, 0}, {30.25f, 1}, {369.7f, 14}, {393.9f, 15},
+                          {394.0f, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(f.lane.stepAtX(c.x), c.step) << c.x;
     EXPECT_EQ(f.lane.strokeAtX(6.0f + 24.25f * 2 + 1.0f, 2, 3), 0);
@@ -79,7 +83,8 @@ TEST_F(VelocityLaneTest, StepsAcrossTheWidth)
 TEST_F(VelocityLaneTest, WithStrokeVelocity)
 {
     const Hit three(100, 0.0, 3);
-    struct Case {
+    struct Case
+    {
         Hit hit;
         int stroke;
         int velocity;
@@ -109,9 +114,11 @@ TEST_F(VelocityLaneTest, WithStrokeVelocity)
 // the grid, and the grid restored at the release.
 TEST_F(VelocityLaneTest, ADragAcrossThreeHitsIsOneEdit)
 {
-    const Pattern pattern =
-        Pattern().withHit("snare", 1, Hit(40)).withHit("snare", 2, Hit(50)).withHit("snare", 4, Hit(60)).withHit(
-            "kick", 2, Hit(90));
+    const Pattern pattern = Pattern()
+                                .withHit("snare", 1, Hit(40))
+                                .withHit("snare", 2, Hit(50))
+                                .withHit("snare", 4, Hit(60))
+                                .withHit("kick", 2, Hit(90));
     LaneFixture f(pattern);
     const float sw = f.lane.stepWidth();
     auto at = [&](int step) { return 6.0f + sw * static_cast<float>(step) + sw / 2.0f; };
@@ -119,7 +126,8 @@ TEST_F(VelocityLaneTest, ADragAcrossThreeHitsIsOneEdit)
     f.lane.mouseDown(test::mouseEvent(f.lane, {at(1), 44.0f}, held));
     for (const int step : {2, 3, 4})
         f.lane.mouseDrag(test::mouseEvent(f.lane, {at(step), 44.0f}, held, 1, true));
-    const Pattern drawn = pattern.withHit("snare", 1, Hit(127)).withHit("snare", 2, Hit(127)).withHit("snare", 4, Hit(127));
+    const Pattern
+        drawn = pattern.withHit("snare", 1, Hit(127)).withHit("snare", 2, Hit(127)).withHit("snare", 4, Hit(127));
     EXPECT_EQ(f.grid.content.pattern, drawn) << "the grid shows the drag";
     EXPECT_TRUE(f.recorder.edits.empty());
     f.lane.mouseUp(test::mouseEvent(f.lane, {at(4), 44.0f}, {}, 1, true));
@@ -189,8 +197,10 @@ TEST_F(VelocityLaneTest, TooNarrowForAnyStep)
 // at 0.7 alpha over the bar area), by beat group with them.
 TEST_F(VelocityLaneTest, BarColours)
 {
-    const Pattern pattern = Pattern().withHit("snare", 0, Hit(30)).withHit("snare", 1, Hit(80)).withHit(
-        "snare", 4, Hit(127, 0.0, 2, 1.0, 1, 1, {100}));
+    const Pattern pattern = Pattern()
+                                .withHit("snare", 0, Hit(30))
+                                .withHit("snare", 1, Hit(80))
+                                .withHit("snare", 4, Hit(127, 0.0, 2, 1.0, 1, 1, {100}));
     Theme plain = test::testTheme();
     plain.stepGroups.clear();
     test::useTheme(plain);
@@ -213,7 +223,8 @@ TEST_F(VelocityLaneTest, BarColours)
     const auto groupedImage = test::snapshot(f.lane);
     EXPECT_TRUE(sameColour(pixelAt(groupedImage, x(0.5f), 160), grouped.stepGroups[0]));
     EXPECT_TRUE(sameColour(pixelAt(groupedImage, x(4.25f), 160), grouped.stepGroups[1]));
-    const juce::Colour groupFaded = grouped.colour("window").overlaidWith(grouped.stepGroups[1].withAlpha(static_cast<juce::uint8>(179)));
+    const juce::Colour groupFaded = grouped.colour("window").overlaidWith(
+        grouped.stepGroups[1].withAlpha(static_cast<juce::uint8>(179)));
     EXPECT_TRUE(sameColour(pixelAt(groupedImage, x(4.75f), 160), groupFaded));
 }
 

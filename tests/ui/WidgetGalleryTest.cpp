@@ -24,7 +24,8 @@ constexpr int height = 410;
 constexpr int gap = 10;
 
 // Draws components into the picture row by row, left to right.
-struct GallerySheet {
+struct GallerySheet
+{
     juce::Image image{juce::Image::ARGB, width, height, true};
     juce::Graphics g{image};
     int x = gap;
@@ -124,7 +125,8 @@ void lcdReadouts(GallerySheet& sheet)
             dice.setState(juce::Button::buttonOver);
         sheet.place(dice);
     }
-    struct Takes {
+    struct Takes
+    {
         std::optional<int> current;
         int count;
         float hoverX;

@@ -27,7 +27,7 @@ TEST(WindowPlacement, TheZoomAskedOrTheLargestStepThatFits)
         {1.0f, {1500, 900}, 1.0f, 1500, 900},
         {1.25f, {1500, 900}, 1.25f, 1500, 900}, // 1875 x 1155 with the title bar
         {1.25f, {1400, 820}, 1.25f, 1400, 820},
-        {1.5f, {1500, 900}, 1.25f, 1500, 900},  // 1400 x 1.5 = 2100 > 1920
+        {1.5f, {1500, 900}, 1.25f, 1500, 900}, // 1400 x 1.5 = 2100 > 1920
         {2.0f, {1400, 820}, 1.25f, 1400, 820},
         {1.1f, {1800, 1100}, 1.1f, 1745, 1027}, // shrunk to what the screen holds
     };
@@ -54,10 +54,10 @@ TEST(WindowPlacement, TheWindowMovesOntoTheScreen)
         juce::Point<int> expected;
     };
     const Case cases[] = {
-        {{100, 100, 1500, 930}, {100, 100}},    // fits where it is
-        {{300, 100, 1875, 1155}, {45, 45}},     // grew past the right and bottom edges
-        {{-50, 0, 800, 600}, {0, 40}},          // above and left of the user area
-        {{500, 500, 2400, 1300}, {0, 40}},      // larger than the screen: its corner in view
+        {{100, 100, 1500, 930}, {100, 100}}, // fits where it is
+        {{300, 100, 1875, 1155}, {45, 45}},  // grew past the right and bottom edges
+        {{-50, 0, 800, 600}, {0, 40}},       // above and left of the user area
+        {{500, 500, 2400, 1300}, {0, 40}},   // larger than the screen: its corner in view
     };
     for (const auto& c : cases)
     {

@@ -46,10 +46,8 @@ juce::String patternEnding(const juce::String& patterns)
 }
 
 FileDialog::FileDialog(Options dialogOptions, std::function<void(const juce::File&)> chosen)
-    : options(std::move(dialogOptions)),
-      filter(options.patterns, "*", options.title),
-      browser(browserFlags(options.save), options.start, &filter, nullptr),
-      onChosen(std::move(chosen))
+    : options(std::move(dialogOptions)), filter(options.patterns, "*", options.title),
+      browser(browserFlags(options.save), options.start, &filter, nullptr), onChosen(std::move(chosen))
 {
     setName(options.title);
     browser.addListener(this);

@@ -27,7 +27,9 @@ void MainView::buildKnobs()
     complexityKnob.onMessage = statusSink();
     complexityKnob.onChange = [this](int v) { guarded([this, v] { session->setComplexity(v); }); };
     complexityKnob.onGestureEnd = [this] { endComplexityGesture(); };
-    complexityKnob.onHover = [this](bool entered) { guarded([this, entered] { updateHelp(entered ? "complexity" : ""); }); };
+    complexityKnob.onHover = [this](bool entered) {
+        guarded([this, entered] { updateHelp(entered ? "complexity" : ""); });
+    };
     for (auto* child : std::initializer_list<juce::Component*>{&controlsCaption, &complexityCaption, &complexityHint,
                                                                &complexityValue, &complexityKnob})
         addAndMakeVisible(child);
@@ -40,7 +42,9 @@ void MainView::buildKnobs()
         cell->knob->setTooltip(controlHelpText(key));
         cell->knob->onMessage = statusSink();
         cell->knob->onChange = [this, key = std::string(key)](int v) { changeControl(key, v); };
-        cell->knob->onGestureEnd = [this, key = std::string(key)] { guarded([this, key] { session->commitControl(key); }); };
+        cell->knob->onGestureEnd = [this, key = std::string(key)] {
+            guarded([this, key] { session->commitControl(key); });
+        };
         cell->knob->onHover = [this, key = std::string(key)](bool entered) {
             guarded([this, &key, entered] { updateHelp(entered ? key : std::string()); });
         };
@@ -96,9 +100,10 @@ void MainView::updateHelp(const std::string& key)
         const auto general = tr("Hover a control to see what it does. The controls act on the song at once, and on the "
                                 "motifs when you let go: your edits and the padlocked rows stay (Swing, Intensity and "
                                 "Variation act on the song only).");
-        const auto energy = toBoxMarkup(tr("<b>Energy</b> — the gauge of each section in the song: how busy and loud it "
-                                           "plays (50 % = the motif as written). It is set per section, in the "
-                                           "Structure tab."));
+        const auto energy = toBoxMarkup(
+            tr("<b>Energy</b> — the gauge of each section in the song: how busy and loud it "
+               "plays (50 % = the motif as written). It is set per section, in the "
+               "Structure tab."));
         text = general + "\n\n" + energy;
         // Measured as it would show: with both paragraphs in the box, at the
         // size the box would fit them to.

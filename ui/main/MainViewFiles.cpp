@@ -49,9 +49,8 @@ void saveDocument(MainView& view, const juce::String& title, const juce::String&
 {
     view.chooseFile(title, "*" + ending, true, saveStartFile(view.lastFolder, songTitle, ending),
                     [owner = &view, title, ending, save = std::move(save)](const juce::File& chosen) {
-                        writeAfterAsking(*owner, title, chosen, withExtension(chosen, ending), [owner, chosen, save] {
-                            reportFailure(*owner, tr("Error"), save(chosen));
-                        });
+                        writeAfterAsking(*owner, title, chosen, withExtension(chosen, ending),
+                                         [owner, chosen, save] { reportFailure(*owner, tr("Error"), save(chosen)); });
                     });
 }
 
@@ -105,8 +104,7 @@ void MainView::saveProject(const juce::String& title)
 
 void MainView::loadMotif()
 {
-    openDocument(*this, tr("Load motif"), "*.json",
-                 [this](const juce::File& file) { return session->loadMotif(file); });
+    openDocument(*this, tr("Load motif"), "*.json", [this](const juce::File& file) { return session->loadMotif(file); });
 }
 
 void MainView::saveMotif(const juce::String& title)

@@ -150,8 +150,8 @@ void MainView::buildHeader()
         const char* range;
     } ranges[] = {
         {&songRangeButton, tr("Song"), tr("The whole song, from the playhead"), "first", "song"},
-        {&sectionRangeButton, tr("Section"), tr("The section being played (else the one under the playhead)"),
-         "middle", "section"},
+        {&sectionRangeButton, tr("Section"), tr("The section being played (else the one under the playhead)"), "middle",
+         "section"},
         {&fillRangeButton, tr("Fill"),
          tr("Only the fill of the selected section, looped: one bar before it, the fill, and the landing on the "
             "next section. “Another fill” is heard without stopping."),
@@ -183,9 +183,9 @@ void MainView::buildHeader()
                  "plays."));
     withHostButton.onClick = [this] { guarded([this] { toggleHostFollow(); }); };
 
-    for (juce::Component* c : std::initializer_list<juce::Component*>{
-             &prevButton, &playButton, &stopButton, &nextButton, &songRangeButton, &sectionRangeButton,
-             &fillRangeButton, &loopButton, &withHostButton})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&prevButton, &playButton, &stopButton, &nextButton, &songRangeButton,
+                                                 &sectionRangeButton, &fillRangeButton, &loopButton, &withHostButton})
         addAndMakeVisible(*c);
 }
 

@@ -73,8 +73,7 @@ juce::PopupMenu MainView::takesPopup()
 
 void MainView::historyMenu()
 {
-    historyPopup().showMenuAsync(
-        juce::PopupMenu::Options().withTargetComponent(&historyButton).withMaximumNumColumns(1));
+    historyPopup().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&historyButton).withMaximumNumColumns(1));
 }
 
 void MainView::takesMenu()

@@ -57,31 +57,23 @@ bool useKey(MainView& view, const juce::KeyPress& key)
     const bool shift = mods.isShiftDown();
     switch (upperKey(key))
     {
-        case 'Z':
-            if (shift)
-                session.redo(1);
-            else
-                session.undo(1);
-            return true;
-        case 'Y':
+    case 'Z':
+        if (shift)
             session.redo(1);
-            return true;
-        case 'B':
-            session.keepTake(false);
-            return true;
-        case 'C':
-            return !shift && songTabCurrent(view) && view.copyNote();
-        case 'X':
-            return !shift && songTabCurrent(view) && view.songTab->grid.cutHit();
-        case 'V':
-            return !shift && songTabCurrent(view) && view.pasteNote();
-        case '0':
-            if (!view.onScale)
-                return false;
-            view.onScale(1.0f);
-            return true;
-        default:
+        else
+            session.undo(1);
+        return true;
+    case 'Y': session.redo(1); return true;
+    case 'B': session.keepTake(false); return true;
+    case 'C': return !shift && songTabCurrent(view) && view.copyNote();
+    case 'X': return !shift && songTabCurrent(view) && view.songTab->grid.cutHit();
+    case 'V': return !shift && songTabCurrent(view) && view.pasteNote();
+    case '0':
+        if (!view.onScale)
             return false;
+        view.onScale(1.0f);
+        return true;
+    default: return false;
     }
 }
 

@@ -224,8 +224,8 @@ void MainView::layoutOutBar()
     midiOutCaption.setBounds(inner.removeFromLeft(std::min(captionWidth, inner.getWidth())));
     const int mapCaptionWidth = std::max(74, textWidth(noteMapCaption.getText(), currentTheme().uiFont(13.0f)) + 10);
     noteMapCaption.setBounds(inner.removeFromLeft(mapCaptionWidth));
-    noteMapBox.setBounds(inner.removeFromLeft(std::min(inner.getWidth(), 200)).withTrimmedTop(3).withHeight(
-        std::max(0, ih - 6)));
+    noteMapBox.setBounds(
+        inner.removeFromLeft(std::min(inner.getWidth(), 200)).withTrimmedTop(3).withHeight(std::max(0, ih - 6)));
     inner.removeFromLeft(6);
     learnButton.setBounds(
         inner.removeFromLeft(std::min(inner.getWidth(), 90)).withTrimmedTop(3).withHeight(std::max(0, ih - 6)));

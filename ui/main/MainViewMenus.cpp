@@ -194,7 +194,8 @@ void MainView::saveToLibrary()
     if (!session->motif.has_value() || !askText)
         return;
     askText(tr("Save in the library"), tr("The motif is saved with its style and controls. Its name:"),
-            session->suggestLibraryName(), tr("Save"), answerTo<const juce::String&>(*this, [](MainView& view, const juce::String& text) {
+            session->suggestLibraryName(), tr("Save"),
+            answerTo<const juce::String&>(*this, [](MainView& view, const juce::String& text) {
                 const juce::String name = text.trim();
                 if (!view.session->libraryFile(name).exists() || !view.askQuestion)
                 {
@@ -203,8 +204,7 @@ void MainView::saveToLibrary()
                 }
                 view.askQuestion(tr("Save in the library"),
                                  trArgs("The library already has a motif “{name}”. Replace it?", {{"name", name}}),
-                                 {tr("Replace"), tr("Cancel")},
-                                 answerTo<int>(view, [name](MainView& again, int answer) {
+                                 {tr("Replace"), tr("Cancel")}, answerTo<int>(view, [name](MainView& again, int answer) {
                                      if (answer == 0)
                                          saveInLibrary(again, name);
                                  }));
@@ -216,7 +216,8 @@ void MainView::confirmRemoveFromLibrary(const juce::File& file, const juce::Stri
     if (!askQuestion)
         return;
     askQuestion(tr("Remove from the library"),
-                trArgs("Remove the motif “{name}” from the library? Its file goes to the recycle bin.", {{"name", name}}),
+                trArgs("Remove the motif “{name}” from the library? Its file goes to the recycle bin.",
+                       {{"name", name}}),
                 {tr("Remove"), tr("Cancel")}, answerTo<int>(*this, [file](MainView& view, int answer) {
                     if (answer == 0)
                         view.session->removeLibraryMotif(file);
@@ -269,8 +270,8 @@ void MainView::lengthDialog(int section)
     if (!session->validSectionIndex(section) || !askText)
         return;
     const Section& s = session->song.sections[static_cast<std::size_t>(section)];
-    askText(tr("Length"), trArgs("Bars of {name}", {{"name", quotedName(s.name)}}),
-            juce::String(s.bars), "OK", answerTo<const juce::String&>(*this, [section](MainView& view, const juce::String& text) {
+    askText(tr("Length"), trArgs("Bars of {name}", {{"name", quotedName(s.name)}}), juce::String(s.bars), "OK",
+            answerTo<const juce::String&>(*this, [section](MainView& view, const juce::String& text) {
                 applyTypedBars(*view.session, section, text);
             }));
 }

@@ -18,8 +18,9 @@ void MainView::buildOutBar()
     midiOutCaption.getProperties().set("caption", true);
     noteMapCaption.setText(tr("Note map"), juce::dontSendNotification);
     noteMapCaption.getProperties().set("muted", true);
-    const auto mapTip = tr("Which MIDI note each drum row is sent on: pick the map that matches your drum plugin. It is "
-                           "used for the MIDI files, the live preview and the MIDI import; it does not change the rhythm.");
+    const auto mapTip = tr(
+        "Which MIDI note each drum row is sent on: pick the map that matches your drum plugin. It is "
+        "used for the MIDI files, the live preview and the MIDI import; it does not change the rhythm.");
     noteMapBox.setTooltip(mapTip);
     noteMapCaption.setTooltip(mapTip);
     noteMapBox.onChange = [this] { guarded([this] { chooseNoteMap(); }); };
@@ -126,8 +127,7 @@ void MainView::closeNoteMap(const std::string& id)
         plugin.rescanLibrary();
         session->setNoteMap(id);
         if (session->noteMapName == id)
-            showStatus(trArgs("Note map saved: {name}",
-                              {{"name", quotedName(noteMapLabel(plugin.library, id))}}));
+            showStatus(trArgs("Note map saved: {name}", {{"name", quotedName(noteMapLabel(plugin.library, id))}}));
     }
     refreshState();
 }
@@ -166,8 +166,7 @@ void MainView::refreshOutBar()
     {
         const auto& span = rendered->sections[static_cast<std::size_t>(*selected)];
         sectionZone.setText(trArgs("⇩  Section {name} — place it at bar {bar}  ⇩",
-                                   {{"name", quotedName(span.name)},
-                                    {"bar", juce::String(span.firstBar + 1)}}),
+                                   {{"name", quotedName(span.name)}, {"bar", juce::String(span.firstBar + 1)}}),
                             true);
     }
     else
@@ -175,9 +174,9 @@ void MainView::refreshOutBar()
         sectionZone.setText({}, false);
     }
     if (rendered)
-        sectionsZone.setText(
-            trArgs("⇩  All sections ({count})  ⇩", {{"count", juce::String(static_cast<int>(rendered->sections.size()))}}),
-            true);
+        sectionsZone.setText(trArgs("⇩  All sections ({count})  ⇩",
+                                    {{"count", juce::String(static_cast<int>(rendered->sections.size()))}}),
+                             true);
     else
         sectionsZone.setText({}, false);
 }

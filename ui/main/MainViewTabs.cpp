@@ -14,11 +14,13 @@ void MainView::buildTabs()
     tabs.setTabBarDepth(36);
     tabs.setOutline(0);
     tabs.addTab(tr("Song"), juce::Colours::transparentBlack, songTab.get(), false);
-    tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
-        tr("The song, its sections and the step grid"));
+    tabs.getTabbedButtonBar()
+        .getTabButton(tabs.getNumTabs() - 1)
+        ->setTooltip(tr("The song, its sections and the step grid"));
     tabs.addTab(tr("Structure"), juce::Colours::transparentBlack, structureTab.get(), false);
-    tabs.getTabbedButtonBar().getTabButton(tabs.getNumTabs() - 1)->setTooltip(
-        tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
+    tabs.getTabbedButtonBar()
+        .getTabButton(tabs.getNumTabs() - 1)
+        ->setTooltip(tr("The sections as a table: add, duplicate, move, rename; length, energy, fill, crash, tempo"));
     addAndMakeVisible(tabs);
     songTab->addComponentListener(this);
     structureTab->addComponentListener(this);

@@ -100,8 +100,7 @@ void MainView::refreshHeader()
     fillRangeButton.setToggleState(session->range == "fill", juce::dontSendNotification);
     loopButton.setToggleState(session->loop, juce::dontSendNotification);
     // Never lit in the standalone program: it has no host to follow.
-    withHostButton.setToggleState(session->engine.followHost.load() && !standaloneProgram(),
-                                  juce::dontSendNotification);
+    withHostButton.setToggleState(session->engine.followHost.load() && !standaloneProgram(), juce::dontSendNotification);
 
     updateTransport();
 }

@@ -157,8 +157,7 @@ juce::PopupMenu editMenuFor(Session& session, StepGrid* songGrid, const MenuBarH
     menu.addSeparator();
     menu.addItem(withShortcut(tr("Cut the note"), ctrlKey("X")), selectedHit && !frozen, false,
                  wrap([songGrid] { songGrid->cutHit(); }));
-    menu.addItem(withShortcut(tr("Copy the note"), ctrlKey("C")), selectedHit, false,
-                 wrap([copy = hooks.copyNote] {
+    menu.addItem(withShortcut(tr("Copy the note"), ctrlKey("C")), selectedHit, false, wrap([copy = hooks.copyNote] {
                      if (copy)
                          copy();
                  }));

@@ -36,8 +36,7 @@ juce::PopupMenu colourMenu(Session& session, int index, const Section& section, 
     const std::vector<juce::Colour>& palette = currentTheme().sectionColours;
     juce::PopupMenu menu;
     menu.addItem(tr("Automatic (the theme's colours in turn, in the order the roles come)"), true,
-                 !section.color.has_value(),
-                 wrap([&session, index] { session.setRoleColour(index, std::nullopt); }));
+                 !section.color.has_value(), wrap([&session, index] { session.setRoleColour(index, std::nullopt); }));
     for (std::size_t i = 0; i < palette.size(); ++i)
     {
         juce::PopupMenu::Item item;
@@ -64,7 +63,8 @@ juce::PopupMenu sectionPopupFor(Session& session, const ActionWrap& wrap, std::f
     const bool frozen = s.frozen.has_value();
     const auto name = quotedName(s.name);
 
-    menu.addItem(tr("Freeze the section as it plays now"), !frozen, false, wrap([&session] { session.freezeSection(); }));
+    menu.addItem(tr("Freeze the section as it plays now"), !frozen, false,
+                 wrap([&session] { session.freezeSection(); }));
     menu.addItem(tr("Freeze it with a MIDI file (notes edited in the DAW)…"), true, false,
                  wrap([freezeWithMidiFile, index] { freezeWithMidiFile(index); }));
     menu.addItem(tr("Unfreeze the section (generated again)"), frozen, false,
@@ -104,8 +104,9 @@ juce::PopupMenu fillPopupFor(Session& session, int section, const ActionWrap& wr
         return menu;
     const std::string& fill = session.song.sections[static_cast<std::size_t>(section)].fill;
     for (const std::string& kind : fillTypes)
-        menu.addItem(fillDisplayName(kind), true, kind == fill,
-                     wrap([&session, section, kind] { editCopy(session, section, [&kind](Section& s) { s.fill = kind; }); }));
+        menu.addItem(fillDisplayName(kind), true, kind == fill, wrap([&session, section, kind] {
+                         editCopy(session, section, [&kind](Section& s) { s.fill = kind; });
+                     }));
     return menu;
 }
 

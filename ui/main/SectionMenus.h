@@ -18,8 +18,7 @@ using ActionWrap = std::function<std::function<void()>(std::function<void()>)>;
 // colour of its role, clearing hand edits, following the song seeds. Empty
 // when no section of the song is selected. freezeWithMidiFile gets the
 // section's index and asks for the file.
-juce::PopupMenu sectionPopupFor(Session& session, const ActionWrap& wrap,
-                                std::function<void(int)> freezeWithMidiFile);
+juce::PopupMenu sectionPopupFor(Session& session, const ActionWrap& wrap, std::function<void(int)> freezeWithMidiFile);
 
 // The length popup of a section: 1, 2, 4, 8 and 16 bars, then "Other
 // length…", which calls otherLength with the index. Empty for an index out of

@@ -51,9 +51,9 @@ void addButtons(juce::AlertWindow& box, const juce::StringArray& buttons)
     for (int i = 0; i < buttons.size(); ++i)
     {
         const bool last = i == buttons.size() - 1;
-        const juce::KeyPress key = last ? juce::KeyPress(juce::KeyPress::escapeKey)
-                                 : i == 0 ? juce::KeyPress(juce::KeyPress::returnKey)
-                                          : juce::KeyPress();
+        const juce::KeyPress key = last     ? juce::KeyPress(juce::KeyPress::escapeKey)
+                                   : i == 0 ? juce::KeyPress(juce::KeyPress::returnKey)
+                                            : juce::KeyPress();
         box.addButton(buttons[i], last ? 0 : i + 1, key);
     }
 }

@@ -12,7 +12,8 @@ namespace rv::ui {
 // After 4 px of movement with the button held it asks its owner for the files
 // (the owner writes them into the temporary folder) and offers them for
 // copying, never for moving.
-class DragZone : public juce::Component, public juce::SettableTooltipClient {
+class DragZone : public juce::Component, public juce::SettableTooltipClient
+{
 public:
     explicit DragZone(juce::String label);
 

@@ -24,8 +24,7 @@ public:
             library = nullptr;
             return;
         }
-        if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0, &face)
-            != 0)
+        if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0, &face) != 0)
         {
             face = nullptr;
             return;

@@ -51,8 +51,9 @@ struct MissingGlyph
         if (!notdef.outline.isEmpty())
             return glyph.outline == notdef.outline;
         // An empty .notdef: only a blank that is not white space is taken as missing.
-        return glyph.outline.isEmpty() && !juce::CharacterFunctions::isWhitespace(static_cast<juce::juce_wchar>(character))
-               && character != 0xa0 && glyph.advance == notdef.advance;
+        return glyph.outline.isEmpty()
+               && !juce::CharacterFunctions::isWhitespace(static_cast<juce::juce_wchar>(character)) && character != 0xa0
+               && glyph.advance == notdef.advance;
     }
 };
 
@@ -222,8 +223,8 @@ juce::Typeface::Ptr createFallbackFace(const FaceKey& key)
 {
     juce::Typeface::Ptr primary = embeddedFace(key.family, key.bold);
     if (primary == nullptr) // an installed family
-        primary = juce::Typeface::createSystemTypefaceFor(
-            juce::Font(key.family, 10.0f, key.bold ? juce::Font::bold : juce::Font::plain));
+        primary = juce::Typeface::createSystemTypefaceFor(juce::Font(key.family, 10.0f,
+                                                                     key.bold ? juce::Font::bold : juce::Font::plain));
     std::vector<juce::Typeface::Ptr> fallbacks;
     const juce::String sans = sansFallbackFamily;
     const juce::String mono = monoFallbackFamily;

@@ -17,7 +17,8 @@ std::optional<HostWindow> findHostWindow(void* nativeWindow)
     RECT host{}, editor{};
     if (root == nullptr || root == native || !GetWindowRect(root, &host) || !GetWindowRect(native, &editor))
         return std::nullopt;
-    return HostWindow{root, {host.left, host.top, host.right - host.left, host.bottom - host.top},
+    return HostWindow{root,
+                      {host.left, host.top, host.right - host.left, host.bottom - host.top},
                       {editor.left, editor.top, editor.right - editor.left, editor.bottom - editor.top}};
 }
 
@@ -35,9 +36,7 @@ std::optional<HostWindow> findHostWindow(void*)
     return std::nullopt;
 }
 
-void moveHostWindow(void*, int, int)
-{
-}
+void moveHostWindow(void*, int, int) {}
 
 #endif
 

@@ -48,7 +48,8 @@ void drawHookedArrow(juce::Graphics& g, bool mirror)
 
 void drawChevron(juce::Graphics& g, std::initializer_list<juce::Point<float>> points)
 {
-    g.strokePath(openPath(points), juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(openPath(points),
+                 juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 // Draws the named icon in a 14 x 14 box whose top-left corner is the origin.

@@ -7,7 +7,8 @@ namespace rv::ui {
 // A button whose face is a small vector icon: "play", "stop", "prev", "next",
 // "undo", "redo", "left" or "right"; any other name shows the frame alone.
 // Clicks, enabling and tooltips are juce::Button's, wired by the owner.
-class IconButton : public juce::Button {
+class IconButton : public juce::Button
+{
 public:
     explicit IconButton(const char* iconName);
 
@@ -23,7 +24,8 @@ protected:
 };
 
 // The favourite star beside the style box: filled when the toggle state is on.
-class StarButton : public juce::Button {
+class StarButton : public juce::Button
+{
 public:
     StarButton();
 
@@ -36,11 +38,13 @@ protected:
 
 // The dice beside the song seed: a die showing five, filled when the toggle
 // state is on.
-class DiceButton : public juce::Button {
+class DiceButton : public juce::Button
+{
 public:
     DiceButton();
 
-    struct Face {
+    struct Face
+    {
         juce::Rectangle<float> die;
         float pipDiameter;
         float pipOffset; // from the die's centre, along both axes

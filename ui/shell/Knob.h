@@ -15,7 +15,8 @@ namespace rv::ui {
 // read at every press, drag and paint, so a theme change shows without
 // rebuilding the control. It reports gestures only; the owner sets the value
 // again after each change.
-class Knob : public juce::Component, public juce::SettableTooltipClient {
+class Knob : public juce::Component, public juce::SettableTooltipClient
+{
 public:
     Knob(int size, const char* colourName);
 

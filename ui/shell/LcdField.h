@@ -15,7 +15,8 @@ namespace rv::ui {
 // to the owner instead of scrolling. The caret exists only while the field has
 // the focus and can be edited: an unfocused caret is never shown, but its
 // blink timer would wake the message thread while the editor stands idle.
-class LcdField : public juce::TextEditor {
+class LcdField : public juce::TextEditor
+{
 public:
     LcdField();
 

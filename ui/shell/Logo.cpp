@@ -45,8 +45,8 @@ void Logo::paint(juce::Graphics& g)
     {
         g.setColour(colours[static_cast<size_t>(i)].withAlpha(i == 0 ? 1.0f : 0.55f));
         g.fillRoundedRectangle(static_cast<float>(i % 2) * pitchShare * b,
-                               h / 2.0f - b / 2.0f + static_cast<float>(i / 2) * pitchShare * b,
-                               squareShare * b, squareShare * b, 0.08f * b);
+                               h / 2.0f - b / 2.0f + static_cast<float>(i / 2) * pitchShare * b, squareShare * b,
+                               squareShare * b, 0.08f * b);
     }
 
     const juce::Rectangle<float> textArea(textOffsetShare * b, 0.0f, std::max(0.0f, w - textOffsetShare * b), h);

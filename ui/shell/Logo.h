@@ -7,7 +7,8 @@ namespace rv::ui {
 // The product's mark (a 2 x 2 grid of rounded squares in the theme's step
 // colours) and its name, which shrinks to fit and is left out when it would
 // be smaller than 10 px.
-class Logo : public juce::Component {
+class Logo : public juce::Component
+{
 public:
     void paint(juce::Graphics& g) override;
 

@@ -103,7 +103,8 @@ juce::Typeface::Ptr Look::getTypefaceForFont(const juce::Font& font)
 juce::Font Look::getTextButtonFont(juce::TextButton& button, int)
 {
     const bool bold = styleFlag(button, "primary") || styleFlag(button, "keep") || styleFlag(button, "chip");
-    return currentTheme().uiFont(styleFlag(button, "small") ? 12.0f : 13.0f, bold ? juce::Font::bold : juce::Font::plain);
+    return currentTheme().uiFont(styleFlag(button, "small") ? 12.0f : 13.0f,
+                                 bold ? juce::Font::bold : juce::Font::plain);
 }
 
 void Look::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
@@ -212,7 +213,8 @@ void Look::drawLabel(juce::Graphics& g, juce::Label& label)
 {
     // JUCE gives a label kept for screen readers only (an alert window's
     // message) a transparent text colour: it must stay unseen.
-    if (label.isColourSpecified(juce::Label::textColourId) && label.findColour(juce::Label::textColourId).isTransparent())
+    if (label.isColourSpecified(juce::Label::textColourId)
+        && label.findColour(juce::Label::textColourId).isTransparent())
         return;
     // A combo box's label shows the colour the box gave it (see positionComboBoxText).
     auto colour = themeColour("text");

@@ -90,15 +90,16 @@ void Look::layoutFileBrowserComponent(juce::FileBrowserComponent& browser, juce:
     // whole label ends, in every language.
     int labelWidth = 0;
     for (auto* child : browser.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*>(child); label != nullptr && label->getAttachedComponent() == filenameBox)
+        if (auto* label = dynamic_cast<juce::Label*>(child);
+            label != nullptr && label->getAttachedComponent() == filenameBox)
             labelWidth = static_cast<int>(std::ceil(getLabelFont(*label).getStringWidthFloat(label->getText())))
                          + label->getBorderSize().getLeftAndRight();
     bottom.removeFromLeft(std::min(labelWidth + 2, bottom.getWidth() / 2));
     filenameBox->setBounds(bottom);
 }
 
-void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file, const juce::String& filename,
-                              juce::Image*, const juce::String& fileSizeDescription,
+void Look::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file,
+                              const juce::String& filename, juce::Image*, const juce::String& fileSizeDescription,
                               const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
                               int itemIndex, juce::DirectoryContentsDisplayComponent& list)
 {

@@ -74,9 +74,8 @@ void Look::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area
     {
         const auto iconBounds = icon->getDrawableBounds();
         const float iconHeight = std::min(static_cast<float>(r.getHeight() - 4), iconBounds.getHeight());
-        float cellWidth = iconBounds.getHeight() > 0.0f
-                              ? iconHeight * iconBounds.getWidth() / iconBounds.getHeight()
-                              : iconHeight;
+        float cellWidth = iconBounds.getHeight() > 0.0f ? iconHeight * iconBounds.getWidth() / iconBounds.getHeight()
+                                                        : iconHeight;
         cellWidth = std::min(cellWidth, static_cast<float>(textWidth));
         const juce::Rectangle<float> cell(static_cast<float>(textX), rf.getY(), cellWidth, rf.getHeight());
         icon->drawWithin(g, cell.withSizeKeepingCentre(cellWidth, iconHeight), juce::RectanglePlacement::centred,
@@ -129,8 +128,9 @@ void Look::getIdealPopupMenuItemSize(const juce::String& text, bool separator, i
 void Look::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
                                       const juce::String& sectionName)
 {
-    LookAndFeel_V4::drawPopupMenuSectionHeader(
-        g, area, fitToPlace(sectionName, static_cast<float>(area.getWidth()) / 0.7f, getPopupMenuFont().getHeight()));
+    LookAndFeel_V4::drawPopupMenuSectionHeader(g, area,
+                                               fitToPlace(sectionName, static_cast<float>(area.getWidth()) / 0.7f,
+                                                          getPopupMenuFont().getHeight()));
 }
 
 void Look::drawMenuBarBackground(juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
@@ -191,7 +191,8 @@ void Look::drawTooltip(juce::Graphics& g, const juce::String& text, int width, i
 
 int Look::getTabButtonBestWidth(juce::TabBarButton& tab, int)
 {
-    const auto width = currentTheme().uiFont(15.0f, juce::Font::bold).getStringWidthFloat(upperIfTheme(tab.getButtonText()));
+    const auto
+        width = currentTheme().uiFont(15.0f, juce::Font::bold).getStringWidthFloat(upperIfTheme(tab.getButtonText()));
     return std::max(150, static_cast<int>(std::ceil(width)) + 48);
 }
 

@@ -11,7 +11,8 @@ namespace rv::ui {
 // A combo box whose menu its owner builds afresh each time it opens. Items
 // carry their own actions; the box never selects by ID and shows what the
 // owner sets at the next refresh.
-class MenuBox : public juce::ComboBox {
+class MenuBox : public juce::ComboBox
+{
 public:
     MenuBox();
 

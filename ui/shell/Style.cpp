@@ -52,7 +52,7 @@ juce::juce_wchar libraryUpperCase(juce::juce_wchar c)
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     const auto wide = static_cast<wint_t>(c);
     return static_cast<juce::juce_wchar>(utf8 != static_cast<locale_t>(nullptr) ? towupper_l(wide, utf8)
-                                                                                 : std::towupper(wide));
+                                                                                : std::towupper(wide));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ void drawArrow(juce::Graphics& g, juce::Rectangle<float> zone, bool left, bool a
     const auto& theme = currentTheme();
     auto colour = theme.colour(available && hovered ? "lcd_text" : "lcd_muted");
     if (!available)
-        colour = colour.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(colour.getAlpha() * fadedArrowAlpha))));
+        colour = colour.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(colour.getAlpha()
+                                                                                          * fadedArrowAlpha))));
     g.setColour(colour);
     g.strokePath(arrow, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

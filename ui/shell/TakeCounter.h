@@ -14,7 +14,8 @@ namespace rv::ui {
 // (it equals none) or "—" (no takes), with a previous and a next arrow at its
 // ends. A press on an arrow steps even when the arrow is drawn faded: the
 // owner checks the bounds. A press in the middle opens the takes list.
-class TakeCounter : public juce::Component, public juce::SettableTooltipClient {
+class TakeCounter : public juce::Component, public juce::SettableTooltipClient
+{
 public:
     TakeCounter();
 

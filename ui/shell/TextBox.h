@@ -9,14 +9,15 @@ namespace rv::ui {
 // minimum font size the box shrinks its font in half-pixel steps until the
 // text fits its height. A document's text of any length is cut, before
 // layout, to what the box can show.
-class TextBox : public juce::Component {
+class TextBox : public juce::Component
+{
 public:
     TextBox();
 
     juce::String text;
     bool framed = false;
     float fontSize = 12.5f;
-    float minFontSize = 0.0f; // 0: never shrink
+    float minFontSize = 0.0f;         // 0: never shrink
     const char* colourName = "muted"; // a string literal, kept as given
 
     void setText(const juce::String& newText);

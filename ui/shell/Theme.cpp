@@ -48,11 +48,13 @@ juce::Font Theme::monoFont(float height) const
 
 const std::vector<std::string>& requiredColourNames()
 {
-    static const std::vector<std::string> names{
-        "window", "panel", "raised", "border", "text", "muted", "accent", "on_accent", "cell_a",
-        "cell_b", "cell_shadow", "hit", "hit_accent", "ghost", "led_off", "knob", "knob_mark", "display_bg",
-        "display_grid", "display_text", "display_muted", "changed", "frozen", "selected", "fill_zone", "lock_on",
-        "regen"};
+    static const std::vector<std::string> names{"window",        "panel",      "raised",       "border",
+                                                "text",          "muted",      "accent",       "on_accent",
+                                                "cell_a",        "cell_b",     "cell_shadow",  "hit",
+                                                "hit_accent",    "ghost",      "led_off",      "knob",
+                                                "knob_mark",     "display_bg", "display_grid", "display_text",
+                                                "display_muted", "changed",    "frozen",       "selected",
+                                                "fill_zone",     "lock_on",    "regen"};
     return names;
 }
 
@@ -102,10 +104,10 @@ Theme loadTheme(const Library& library, const std::string& id)
     // display in these, which a light theme gives where its panel colours
     // cannot be read there.
     static const std::pair<const char*, const char*> copiedColours[] = {
-        {"lcd_bg", "display_bg"},         {"lcd_text", "display_text"},   {"lcd_muted", "display_muted"},
-        {"lcd_frame", "window"},          {"display_changed", "changed"}, {"display_accent", "accent"},
-        {"display_hit", "hit"},           {"display_hit_accent", "hit_accent"}, {"display_ghost", "ghost"},
-        {"display_frozen", "frozen"},     {"display_selected", "selected"}, {"display_section", "raised"}};
+        {"lcd_bg", "display_bg"},     {"lcd_text", "display_text"},         {"lcd_muted", "display_muted"},
+        {"lcd_frame", "window"},      {"display_changed", "changed"},       {"display_accent", "accent"},
+        {"display_hit", "hit"},       {"display_hit_accent", "hit_accent"}, {"display_ghost", "ghost"},
+        {"display_frozen", "frozen"}, {"display_selected", "selected"},     {"display_section", "raised"}};
     for (const auto& [copy, source] : copiedColours)
         if (theme.colours.count(copy) == 0)
             theme.colours[copy] = theme.colours.at(source);

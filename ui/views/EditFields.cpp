@@ -116,13 +116,12 @@ void TextField::paintOverChildren(juce::Graphics& g)
         return;
     g.setColour(themeColour(markColour));
     g.setFont(currentTheme().uiFont(13.0f, juce::Font::plain));
-    g.drawText(markGlyph, getLocalBounds().removeFromRight(markWidth + 2).withTrimmedRight(4), juce::Justification::centred,
-               false);
+    g.drawText(markGlyph, getLocalBounds().removeFromRight(markWidth + 2).withTrimmedRight(4),
+               juce::Justification::centred, false);
 }
 
 NumberField::NumberField(int minimumValue, int maximumValue, int stepSize, juce::String suffixText)
-    : minimum(minimumValue), maximum(maximumValue), step(stepSize),
-      suffix(std::move(suffixText))
+    : minimum(minimumValue), maximum(maximumValue), step(stepSize), suffix(std::move(suffixText))
 {
     setInputRestrictions(typedLength, numberCharacters);
     setSelectAllWhenFocused(true);

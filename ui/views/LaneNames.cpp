@@ -7,8 +7,7 @@
 
 namespace rv::ui {
 
-LaneNames::LaneNames(const PianoRoll& pianoRoll)
-    : roll(pianoRoll)
+LaneNames::LaneNames(const PianoRoll& pianoRoll) : roll(pianoRoll)
 {
     fillsWith(*this, "display_bg");
 }

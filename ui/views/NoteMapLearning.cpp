@@ -34,8 +34,7 @@ void NoteMapPanel::setLearning(const std::string& lane)
     {
     }
     pollWhileNeeded();
-    setStatus(learning ? trArgs("Press the pad that plays: {lane}", {{"lane", laneDisplayName(lane)}})
-                       : juce::String());
+    setStatus(learning ? trArgs("Press the pad that plays: {lane}", {{"lane", laneDisplayName(lane)}}) : juce::String());
 }
 
 void NoteMapPanel::timerCallback()

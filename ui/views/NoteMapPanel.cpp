@@ -154,9 +154,7 @@ void NoteMapPanel::addRow(const std::string& lane, int note)
     row->play.setButtonText(juce::String::fromUTF8("▶"));
     row->play.setTooltip(tr("Plays this note on Tembrio's MIDI output"));
     auto* played = &slider;
-    row->play.onClick = [this, played] {
-        guarded([this, played] { playNote(static_cast<int>(played->getValue())); });
-    };
+    row->play.onClick = [this, played] { guarded([this, played] { playNote(static_cast<int>(played->getValue())); }); };
 
     addAndMakeVisible(row->name);
     addAndMakeVisible(slider);

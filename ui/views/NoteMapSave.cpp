@@ -58,8 +58,7 @@ void NoteMapPanel::writeNoteMap(int result, const juce::String& name)
     Json document = Json::object();
     document.set("name", id);
     document.set("label", label.toStdString());
-    document.set("description",
-                 "Made in the Note map window on " + clock.now().formatted("%Y-%m-%d").toStdString());
+    document.set("description", "Made in the Note map window on " + clock.now().formatted("%Y-%m-%d").toStdString());
     document.set("channel", channel);
     document.set("verified", true);
     document.set("notes", std::move(notes));

@@ -77,9 +77,9 @@ NotePanel::NotePanel(StepGrid& grid_) : grid(grid_)
     everyBox.setTooltip(tr(cycleTip));
     levelsLabel.setTooltip(bars.getTooltip());
 
-    for (juce::Component* child : std::initializer_list<juce::Component*>{
-             &title, &strokesLabel, &levelsLabel, &bars, &resetLevels, &chanceLabel, &cycleLabel, &ofEvery,
-             &chanceValue, &onBox, &everyBox})
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*>{&title, &strokesLabel, &levelsLabel, &bars, &resetLevels, &chanceLabel,
+                                                 &cycleLabel, &ofEvery, &chanceValue, &onBox, &everyBox})
         addAndMakeVisible(child);
     for (auto& button : strokeButtons)
         addAndMakeVisible(button);

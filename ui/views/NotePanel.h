@@ -14,7 +14,8 @@ namespace rv::ui {
 // its chance and its cycle. It keeps no copy of the hit: every action reads
 // the grid's shown pattern again, and every change is committed by the grid,
 // which refuses it in "frozen" mode.
-class NotePanel : public juce::Component {
+class NotePanel : public juce::Component
+{
 public:
     explicit NotePanel(StepGrid& grid);
 

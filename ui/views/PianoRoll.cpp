@@ -59,7 +59,8 @@ juce::Colour noteColour(const Theme& theme, int velocity, bool outlined)
     if (velocity <= 49)
         return theme.colourWithAlpha("display_ghost", outlined ? 255 : 150);
     if (velocity <= 99)
-        return theme.colourWithAlpha("display_hit", outlined ? 255 : static_cast<juce::uint8>(110 + velocity * 145 / 127));
+        return theme.colourWithAlpha("display_hit",
+                                     outlined ? 255 : static_cast<juce::uint8>(110 + velocity * 145 / 127));
     return theme.colour("display_hit_accent");
 }
 
@@ -73,17 +74,18 @@ float hairline(juce::Graphics& g)
 template <typename List>
 auto visibleRange(const List& events, float firstTick, float lastTick)
 {
-    const auto begin = std::lower_bound(events.begin(), events.end(), firstTick,
-                                        [](const Event& event, float tick) { return static_cast<float>(event.tick) < tick; });
-    const auto end = std::upper_bound(begin, events.end(), lastTick,
-                                      [](float tick, const Event& event) { return tick < static_cast<float>(event.tick); });
+    const auto begin = std::lower_bound(events.begin(), events.end(), firstTick, [](const Event& event, float tick) {
+        return static_cast<float>(event.tick) < tick;
+    });
+    const auto end = std::upper_bound(begin, events.end(), lastTick, [](float tick, const Event& event) {
+        return tick < static_cast<float>(event.tick);
+    });
     return std::pair(begin, end);
 }
 
 } // namespace
 
-PianoRoll::PianoRoll()
-    : lanes(laneKeys)
+PianoRoll::PianoRoll() : lanes(laneKeys)
 {
     fillsWith(*this, "display_bg");
 }
@@ -273,13 +275,16 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         const float left = xOf(span.startTick);
         const float right = xOf(span.endTick);
         const int labelLeft = wholePixel(left) + 4;
-        if (std::max(right, static_cast<float>(labelLeft + headLabelWidth)) < clip.getX() || left - 1.0f > clip.getRight())
+        if (std::max(right, static_cast<float>(labelLeft + headLabelWidth)) < clip.getX()
+            || left - 1.0f > clip.getRight())
             continue;
         const int index = static_cast<int>(i);
         // A theme without section colours gives its sections the display's own band.
-        const juce::Colour colour = !theme.sectionColours.empty() && i < model.colours.size() ? model.colours[i]
-                                                                                              : theme.colour("display_section");
-        const juce::Rectangle<float> head(left, static_cast<float>(headTop), right - left, static_cast<float>(headHeight));
+        const juce::Colour colour = !theme.sectionColours.empty() && i < model.colours.size()
+                                        ? model.colours[i]
+                                        : theme.colour("display_section");
+        const juce::Rectangle<float> head(left, static_cast<float>(headTop), right - left,
+                                          static_cast<float>(headHeight));
         g.setColour(colour.withAlpha(static_cast<juce::uint8>(150)));
         g.fillRect(head);
         if (model.selected == index)
@@ -294,15 +299,15 @@ void PianoRoll::paintSectionHeads(juce::Graphics& g, juce::Rectangle<int> clip, 
         juce::String label = model.edited.contains(index) ? juce::String::fromUTF8("●  ") : juce::String();
         if (model.varied.contains(index))
             label << variedMark() << "  ";
-        label << quotedName(span.name) << "  "
-              << trArgs("b{bar}", {{"bar", juce::String(span.firstBar + 1)}}) << "  " << meterText(span);
+        label << quotedName(span.name) << "  " << trArgs("b{bar}", {{"bar", juce::String(span.firstBar + 1)}}) << "  "
+              << meterText(span);
         if (span.frozen)
             label << tr("  ❄ frozen");
         else
             label << "  " << percentText(span.energy) << " %";
         g.setColour(theme.colour(model.varied.contains(index) ? "display_changed" : "display_text"));
-        g.drawText(fitToPlace(label, static_cast<float>(headLabelWidth), 12.0f), labelLeft, headTop, headLabelWidth, headHeight,
-                   juce::Justification::centredLeft, true);
+        g.drawText(fitToPlace(label, static_cast<float>(headLabelWidth), 12.0f), labelLeft, headTop, headLabelWidth,
+                   headHeight, juce::Justification::centredLeft, true);
     }
 }
 
@@ -362,8 +367,9 @@ void PianoRoll::paintNotes(juce::Graphics& g, juce::Rectangle<int> clip) const
         const auto row = rowOf.find(event.lane);
         if (row == rowOf.end())
             return;
-        const juce::Rectangle<float> note =
-            noteArea(xOf(event.tick), static_cast<float>(rowsTop + rowHeight * row->second), event.velocity);
+        const juce::Rectangle<float> note = noteArea(xOf(event.tick),
+                                                     static_cast<float>(rowsTop + rowHeight * row->second),
+                                                     event.velocity);
         g.setColour(noteColour(theme, event.velocity, outlined));
         if (outlined)
             g.drawRect(note, line);

@@ -30,8 +30,8 @@ public:
     std::function<void(int, juce::Point<int>)> onMenu;
     std::function<void(int, const juce::File&)> onFreezeWithMidi;
     std::function<void(const juce::String&)> onMessage; // errors of the entry points
-    std::vector<std::string> lanes;   // the lane of each row, top to bottom
-    std::set<std::string> hitLanes;   // lanes with at least one note
+    std::vector<std::string> lanes;                     // the lane of each row, top to bottom
+    std::set<std::string> hitLanes;                     // lanes with at least one note
 
     PianoRoll();
 

@@ -55,7 +55,8 @@ void SectionStrip::setSong(const SongView& song)
     // An unchanged model costs nothing. The pills stay those of the last
     // paint, the ones on the screen, until the next paint replaces them, so a
     // click between a refresh and that paint still opens its popup.
-    showSongView(model, song, [this] { repaint(); }, [this] { repaint(markerArea()); });
+    showSongView(
+        model, song, [this] { repaint(); }, [this] { repaint(markerArea()); });
 }
 
 void SectionStrip::showPlayhead(std::optional<int> tick)
@@ -119,7 +120,8 @@ std::optional<juce::Point<float>> SectionStrip::blockAtTick(int tick) const
         const SectionSpan& span = sections()[static_cast<std::size_t>(block.index)];
         if (span.startTick <= tick && tick < span.endTick)
         {
-            const float share = static_cast<float>(tick - span.startTick) / static_cast<float>(span.endTick - span.startTick);
+            const float share = static_cast<float>(tick - span.startTick)
+                                / static_cast<float>(span.endTick - span.startTick);
             return juce::Point<float>(share * block.w + block.x, block.y - 2.0f);
         }
     }
@@ -222,11 +224,10 @@ juce::String SectionStrip::tooltipAt(juce::Point<float> point) const
 
 juce::String SectionStrip::blockTooltip(const SectionSpan& span, int index) const
 {
-    juce::String tip = trArgs("{name} · bar {bar} · {length} of {meter}",
-                              {{"name", quotedName(span.name)},
-                               {"bar", juce::String(span.firstBar + 1)},
-                               {"length", barsText(span.bars)},
-                               {"meter", meterText(span)}});
+    juce::String tip = trArgs("{name} · bar {bar} · {length} of {meter}", {{"name", quotedName(span.name)},
+                                                                           {"bar", juce::String(span.firstBar + 1)},
+                                                                           {"length", barsText(span.bars)},
+                                                                           {"meter", meterText(span)}});
     tip << juce::String::fromUTF8(" · ");
     if (span.frozen)
         tip << tr("frozen: its notes are played as they are");
@@ -305,9 +306,9 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     if (live)
         length << juce::String::fromUTF8(" ▾");
     const float lengthWidth = std::min(std::ceil(mono.getStringWidthFloat(length)) + 10.0f, v + 4.0f);
-    const juce::Rectangle<float> lengthPill = narrow
-        ? juce::Rectangle<float>(x + 6.0f, y + 23.0f, lengthWidth, 17.0f)
-        : juce::Rectangle<float>(x + block.w - 4.0f - lengthWidth, y + 3.0f, lengthWidth, 20.0f);
+    const juce::Rectangle<float> lengthPill = narrow ? juce::Rectangle<float>(x + 6.0f, y + 23.0f, lengthWidth, 17.0f)
+                                                     : juce::Rectangle<float>(x + block.w - 4.0f - lengthWidth,
+                                                                              y + 3.0f, lengthWidth, 20.0f);
 
     juce::String name = model.edited.contains(block.index) ? juce::String::fromUTF8("● ") : juce::String();
     if (model.varied.contains(block.index))
@@ -348,7 +349,8 @@ void SectionStrip::paintBlock(juce::Graphics& g, const BlockRect& block)
     g.fillRoundedRectangle(x + 8.0f, ey, energy * barWidth, barHeight, 2.0f);
     g.setColour(theme.colour("text"));
     if (!narrow)
-        g.drawText(percentText(span.energy) + " %", juce::Rectangle<float>(x + 8.0f + barWidth + 4.0f, ey - 5.0f, 40.0f, 14.0f),
+        g.drawText(percentText(span.energy) + " %",
+                   juce::Rectangle<float>(x + 8.0f + barWidth + 4.0f, ey - 5.0f, 40.0f, 14.0f),
                    juce::Justification::centredLeft, true);
 
     const bool noFill = span.fill == "none";

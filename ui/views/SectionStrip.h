@@ -23,11 +23,11 @@ class SectionStrip : public juce::Component, public juce::TooltipClient, public 
 public:
     using SectionMenu = std::function<void(int, juce::Point<int>)>;
 
-    std::function<void(int)> onSelect;  // a click, with the block's index or -1
-    SectionMenu onBarsMenu;             // the length pill
-    SectionMenu onFillMenu;             // the fill pill
-    SectionMenu onMotifMenu;            // the motif chip
-    SectionMenu onMenu;                 // a right click on a block
+    std::function<void(int)> onSelect; // a click, with the block's index or -1
+    SectionMenu onBarsMenu;            // the length pill
+    SectionMenu onFillMenu;            // the fill pill
+    SectionMenu onMotifMenu;           // the motif chip
+    SectionMenu onMenu;                // a right click on a block
     std::function<void(int, const juce::File&)> onFreezeWithMidi;
     std::function<void(const juce::String&)> onMessage; // errors of the entry points
     int rows = 1;

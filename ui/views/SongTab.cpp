@@ -14,12 +14,9 @@ void setLabelStyle(juce::Label& label, const char* style)
 
 } // namespace
 
-SongTab::SongTab(Session& session_, juce::PropertiesFile& settings_)
-    : session(session_), settings(settings_)
+SongTab::SongTab(Session& session_, juce::PropertiesFile& settings_) : session(session_), settings(settings_)
 {
-    showMenu = [](juce::PopupMenu menu, const juce::PopupMenu::Options& options) {
-        menu.showMenuAsync(options);
-    };
+    showMenu = [](juce::PopupMenu menu, const juce::PopupMenu::Options& options) { menu.showMenuAsync(options); };
     buildLetters(); // the letters come first: later children sit on top
     buildSongPanel();
     wireSongViews();
@@ -95,9 +92,10 @@ void SongTab::buildSongPanel()
             guarded([this] { onSectionMenu(std::nullopt); });
     };
 
-    for (juce::Component* child : std::initializer_list<juce::Component*>{
-             &songLine, &legend, &sectionsButton, &notesButton, &previousSection, &nextSection, &stripViewport,
-             &laneNames, &rollViewport, &sectionInfo, &freezeButton, &variationButton, &fillButton, &moreButton})
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*>{&songLine, &legend, &sectionsButton, &notesButton, &previousSection,
+                                                 &nextSection, &stripViewport, &laneNames, &rollViewport, &sectionInfo,
+                                                 &freezeButton, &variationButton, &fillButton, &moreButton})
         addAndMakeVisible(child);
 }
 
@@ -107,7 +105,8 @@ void SongTab::buildLetters()
     for (int i = 0; i < 3; ++i)
     {
         auto letter = std::make_unique<juce::TextButton>();
-        letter->setButtonText(i == 0 ? trArgs("Motif {letter}", {{"letter", "A"}}) : juce::String::charToString("ABC"[i]));
+        letter->setButtonText(i == 0 ? trArgs("Motif {letter}", {{"letter", "A"}})
+                                     : juce::String::charToString("ABC"[i]));
         setSegment(*letter, segments[i]);
         letter->onClick = [this, i] { clickLetter(i); };
         letter->addMouseListener(this, false);
@@ -197,10 +196,11 @@ void SongTab::buildGridPanel()
     for (MessageSink* sink : {&grid.onMessage, &stepStrip.onMessage, &velocityLane.onMessage, &notePanel.onMessage})
         *sink = statusLine();
 
-    for (juce::Component* child : std::initializer_list<juce::Component*>{
-             &grooveTarget, &fillTargets[0], &fillTargets[1], &previousBar, &nextBar, &gridCaption, &playGridButton,
-             &clearEditsButton, &clearMotifButton, &newMotifButton, &gridViewport, &stepStrip, &velocityLane,
-             &notePanel, &helpText})
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*>{&grooveTarget, &fillTargets[0], &fillTargets[1], &previousBar,
+                                                 &nextBar, &gridCaption, &playGridButton, &clearEditsButton,
+                                                 &clearMotifButton, &newMotifButton, &gridViewport, &stepStrip,
+                                                 &velocityLane, &notePanel, &helpText})
         addAndMakeVisible(child);
 }
 

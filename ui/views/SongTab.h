@@ -34,7 +34,8 @@ namespace rv::ui {
 // the main view, and refresh sets every text and state from the session. Each
 // call into the session passes one guard that turns an exception into
 // "Error: {error}" on the session's status line. Message thread only.
-class SongTab : public juce::Component {
+class SongTab : public juce::Component
+{
 public:
     // The playhead-follow state of one song view's viewport.
     struct FollowState
@@ -43,8 +44,8 @@ public:
         int lastViewX = -1;
     };
 
-    std::function<void(int, juce::Point<int>)> onBarsMenu;   // a section's length popup
-    std::function<void(int, juce::Point<int>)> onFillMenu;   // a section's fill popup
+    std::function<void(int, juce::Point<int>)> onBarsMenu; // a section's length popup
+    std::function<void(int, juce::Point<int>)> onFillMenu; // a section's fill popup
     // The section actions popup at the mouse, or (no position) under "…".
     std::function<void(std::optional<juce::Point<int>>)> onSectionMenu;
 

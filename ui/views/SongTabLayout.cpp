@@ -52,7 +52,8 @@ void SongTab::resized()
 
     strip.rows = notes ? 1 : stripRows(width - 20, height);
     const int rows = strip.rows;
-    const int stripHeight = strip.preferredWidth(width - 20) > width - 20 ? rows * blockPitch + 4 : rows * blockPitch - 6;
+    const int stripHeight = strip.preferredWidth(width - 20) > width - 20 ? rows * blockPitch + 4
+                                                                          : rows * blockPitch - 6;
 
     const int songHeight = std::min(height, (notes ? roll.getHeight() + 12 : stripHeight) + 94);
     songArea = {0, 6, width, songHeight};
@@ -160,14 +161,15 @@ void SongTab::layoutSongPanel(int top, int height, bool notes, int stripHeight)
     rem = w;
     moreButton.setBounds(takeRight(x0, rem, 36, by, bh));
     skip(rem, 6);
-    fillButton.setBounds(takeRight(x0, rem, std::clamp(textWidth(fillButton.getButtonText(), true) + 28, 130, 260), by, bh));
+    fillButton.setBounds(takeRight(x0, rem, std::clamp(textWidth(fillButton.getButtonText(), true) + 28, 130, 260), by,
+                                   bh));
     skip(rem, 6);
-    variationButton.setBounds(
-        takeRight(x0, rem, std::clamp(textWidth(variationButton.getButtonText(), true) + 28, 160, 300), by, bh));
+    variationButton.setBounds(takeRight(x0, rem,
+                                        std::clamp(textWidth(variationButton.getButtonText(), true) + 28, 160, 300), by,
+                                        bh));
     skip(rem, 6);
     freezeButton.setBounds(takeRight(x0, rem, textWidth(tr("❄ Unfreeze"), true) + 28, by, bh));
     sectionInfo.setBounds(x0, y, std::max(0, rem - 10), a);
-
 }
 
 void SongTab::layoutGridToolbar(juce::Rectangle<int> area)
@@ -182,7 +184,9 @@ void SongTab::layoutGridToolbar(juce::Rectangle<int> area)
         x += w;
     }
     x += 10;
-    const std::pair<juce::Button*, int> targets[] = {{&grooveTarget, 150}, {&fillTargets[0], 100}, {&fillTargets[1], 100}};
+    const std::pair<juce::Button*, int> targets[] = {{&grooveTarget, 150},
+                                                     {&fillTargets[0], 100},
+                                                     {&fillTargets[1], 100}};
     for (const auto& [target, least] : targets)
         if (target->isVisible())
         {
@@ -202,7 +206,8 @@ void SongTab::layoutGridToolbar(juce::Rectangle<int> area)
         if (button->isVisible())
         {
             // Measured as the look draws it: in capitals where the theme asks for them.
-            button->setBounds(takeRight(start, rem, textWidth(upperIfTheme(button->getButtonText()), true) + 28, top, height));
+            button->setBounds(takeRight(start, rem, textWidth(upperIfTheme(button->getButtonText()), true) + 28, top,
+                                        height));
             skip(rem, 6);
         }
     gridCaption.setBounds(start, top, rem, height);

@@ -35,7 +35,8 @@ void SongTab::clickLetter(int i)
         {
             const juce::PopupMenu menu = addMotifMenu(i);
             if (menu.getNumItems() > 0)
-                showMenu(menu, juce::PopupMenu::Options().withTargetComponent(letters[static_cast<std::size_t>(i)].get()));
+                showMenu(menu,
+                         juce::PopupMenu::Options().withTargetComponent(letters[static_cast<std::size_t>(i)].get()));
             return;
         }
         session.showMotif(i);
@@ -47,10 +48,12 @@ juce::PopupMenu SongTab::addMotifMenu(int i)
     juce::PopupMenu menu;
     if (i != session.motifCount() || i >= 3)
         return menu;
-    menu.addItem(juce::PopupMenu::Item(trArgs("New motif: a copy of {letter}", {{"letter", motifLetter(session.currentMotif)}}))
+    menu.addItem(juce::PopupMenu::Item(trArgs("New motif: a copy of {letter}",
+                                              {{"letter", motifLetter(session.currentMotif)}}))
                      .setAction(menuAction([](SongTab& tab) { tab.session.addMotif(true); })));
-    menu.addItem(juce::PopupMenu::Item(tr("New motif: a new draw from the style"))
-                     .setAction(menuAction([](SongTab& tab) { tab.session.addMotif(false); })));
+    menu.addItem(juce::PopupMenu::Item(tr("New motif: a new draw from the style")).setAction(menuAction([](SongTab& tab) {
+        tab.session.addMotif(false);
+    })));
     return menu;
 }
 
@@ -59,7 +62,8 @@ juce::PopupMenu SongTab::motifMenu(int i)
     juce::PopupMenu menu;
     if (i <= 0 || i >= session.motifCount())
         return menu;
-    menu.addItem(juce::PopupMenu::Item(trArgs("Remove motif {letter} (its sections go back to A)", {{"letter", motifLetter(i)}}))
+    menu.addItem(juce::PopupMenu::Item(trArgs("Remove motif {letter} (its sections go back to A)",
+                                              {{"letter", motifLetter(i)}}))
                      .setAction(menuAction([i](SongTab& tab) { tab.session.removeMotif(i); })));
     return menu;
 }

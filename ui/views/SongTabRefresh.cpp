@@ -130,8 +130,9 @@ void SongTab::refreshSongLine(const SongView& model)
         if (lastSelected && *lastSelected < static_cast<int>(model.rendered->sections.size()))
             scrollToSection(*lastSelected);
     }
-    juce::String line = trArgs("Song · {length} · {tempo}", {{"length", barsText(static_cast<int>(model.rendered->bars.size()))},
-                                                             {"tempo", tempoText(model.rendered->sections)}});
+    juce::String line = trArgs("Song · {length} · {tempo}",
+                               {{"length", barsText(static_cast<int>(model.rendered->bars.size()))},
+                                {"tempo", tempoText(model.rendered->sections)}});
     if (!session.noteMap.verified)
         line += tr(" · unverified mapping");
     songLine.setText(line, juce::dontSendNotification);
@@ -148,13 +149,15 @@ void SongTab::refreshSection()
     freezeButton.setEnabled(s != nullptr);
     freezeButton.setButtonText(frozen ? tr("❄ Unfreeze") : tr("❄ Freeze"));
     freezeButton.setToggleState(frozen, juce::dontSendNotification);
-    freezeButton.setTooltip(frozen ? tr("The section is generated again from the motif, the controls and its energy (Ctrl+Z to go back)")
-                                   : tr("Keeps the notes of the section as they play now: the motif, the controls and New take no "
-                                        "longer change them (Ctrl+Z to go back). A MIDI file dropped on the section freezes it "
-                                        "with that file's notes."));
+    freezeButton.setTooltip(
+        frozen ? tr("The section is generated again from the motif, the controls and its energy (Ctrl+Z to go back)")
+               : tr("Keeps the notes of the section as they play now: the motif, the controls and New take no "
+                    "longer change them (Ctrl+Z to go back). A MIDI file dropped on the section freezes it "
+                    "with that file's notes."));
     variationButton.setButtonText(s != nullptr ? trArgs("Another variation of {name}", {{"name", quotedName(s->name)}})
                                                : tr("Another variation"));
-    fillButton.setButtonText(s != nullptr ? trArgs("Another fill of {name}", {{"name", quotedName(s->name)}}) : tr("Another fill"));
+    fillButton.setButtonText(s != nullptr ? trArgs("Another fill of {name}", {{"name", quotedName(s->name)}})
+                                          : tr("Another fill"));
 
     if (s == nullptr)
     {
@@ -169,7 +172,8 @@ void SongTab::refreshSection()
         info += tr("frozen: its notes are played as they are");
     else
     {
-        info += trArgs("energy {energy} % · fill {fill}", {{"energy", percentText(s->energy)}, {"fill", quotedName(s->fill)}});
+        info += trArgs("energy {energy} % · fill {fill}",
+                       {{"energy", percentText(s->energy)}, {"fill", quotedName(s->fill)}});
         if (span != nullptr && span->crash)
             info += tr(" · crash on the downbeat");
         if (!s->fillEdits.empty())
@@ -207,18 +211,20 @@ void SongTab::refreshLetters()
                 letter.setTooltip(tr("The motif every section is built on: an edit here changes all the sections"));
             else
                 letter.setTooltip(trArgs("Motif {letter}: {sections}",
-                                         {{"letter", name}, {"sections", sectionNames(session.song, session.sectionsOnMotif(i))}})
+                                         {{"letter", name},
+                                          {"sections", sectionNames(session.song, session.sectionsOnMotif(i))}})
                                   + (i > 0 ? tr(" (right click: remove it)") : juce::String()));
         }
         else
         {
             letter.setEnabled(i == n);
             letter.setToggleState(false, juce::dontSendNotification);
-            letter.setTooltip(trArgs("Motif {letter}, not made yet: a click makes it, a copy of what the grid shows (a "
-                                     "section's edits included) or a new draw from the style. The sections of the selected "
-                                     "one's role are built on it; the letter at the bottom of each section block chooses for "
-                                     "that section.",
-                                     {{"letter", name}}));
+            letter.setTooltip(
+                trArgs("Motif {letter}, not made yet: a click makes it, a copy of what the grid shows (a "
+                       "section's edits included) or a new draw from the style. The sections of the selected "
+                       "one's role are built on it; the letter at the bottom of each section block chooses for "
+                       "that section.",
+                       {{"letter", name}}));
         }
     }
 }
@@ -266,8 +272,8 @@ void SongTab::refreshTargets()
     }
     if (live != nullptr)
         grooveTarget.setButtonText(session.motifCount() > 1 && live->motif >= 0
-                                       ? trArgs("Section {name} · on {letter}",
-                                                {{"name", quotedName(live->name)}, {"letter", motifLetter(live->motif)}})
+                                       ? trArgs("Section {name} · on {letter}", {{"name", quotedName(live->name)},
+                                                                                 {"letter", motifLetter(live->motif)}})
                                        : trArgs("Section {name}", {{"name", quotedName(live->name)}}));
     grooveTarget.setToggleState(shown != nullptr && !fill, juce::dontSendNotification);
 }
@@ -285,8 +291,9 @@ void SongTab::refreshCaption()
                          {{"name", quotedName(frozen->name)},
                           {"n", juce::String(session.shownFrozenBar() + 1)},
                           {"total", juce::String(frozen->bars)}});
-        help = tr("A frozen section plays its notes as they are: the grid shows them bar by bar (the arrows, or the bar "
-                  "playing), without editing. ❄ Unfreeze to edit it again: it is then generated from its motif.");
+        help = tr(
+            "A frozen section plays its notes as they are: the grid shows them bar by bar (the arrows, or the bar "
+            "playing), without editing. ❄ Unfreeze to edit it again: it is then generated from its motif.");
     }
     else if (shown == nullptr)
     {
@@ -295,11 +302,12 @@ void SongTab::refreshCaption()
                       : trArgs("Motif {letter} · {sections}",
                                {{"letter", motifLetter(session.currentMotif)},
                                 {"sections", sectionNames(session.song, session.sectionsOnMotif(session.currentMotif))}});
-        help = tr("Click: add / select · a second click (or Delete): remove · drag: move the note, to another step or row · "
-                  "Ctrl+C, Ctrl+X, Ctrl+V: copy, cut, paste it (on the cell under the mouse) · right click: normal → accent "
-                  "→ ghost · Ctrl+click: 2, 3 or 4 strokes in the step · Alt+click: chance 75 → 50 → 25 → 100 % · wheel: "
-                  "velocity · arrow: another rhythm for the row, one not heard yet · padlock: lock the row · a dashed note "
-                  "plays on some bars only");
+        help = tr(
+            "Click: add / select · a second click (or Delete): remove · drag: move the note, to another step or row · "
+            "Ctrl+C, Ctrl+X, Ctrl+V: copy, cut, paste it (on the cell under the mouse) · right click: normal → accent "
+            "→ ghost · Ctrl+click: 2, 3 or 4 strokes in the step · Alt+click: chance 75 → 50 → 25 → 100 % · wheel: "
+            "velocity · arrow: another rhythm for the row, one not heard yet · padlock: lock the row · a dashed note "
+            "plays on some bars only");
     }
     else if (fill)
     {
@@ -308,16 +316,18 @@ void SongTab::refreshCaption()
         const int fills = static_cast<int>(shown->fillPatterns.size());
         if (fills > 1)
             caption += trArgs(" · bar {n} of {total}", {{"n", juce::String(*fill + 1)}, {"total", juce::String(fills)}});
-        help = tr("The shaded steps are the fill, the others the end of the groove in this bar; both can be edited, with "
-                  "the same mouse as for the motif. “Another fill” draws a new fill and forgets these edits (Ctrl+Z to go "
-                  "back).");
+        help = tr(
+            "The shaded steps are the fill, the others the end of the groove in this bar; both can be edited, with "
+            "the same mouse as for the motif. “Another fill” draws a new fill and forgets these edits (Ctrl+Z to go "
+            "back).");
     }
     else
     {
         caption = trArgs("{meter} · your edits only change this section", {{"meter", meterText(*shown)}});
-        help = tr("Same mouse as for the motif, velocity lane included. Every bar of the section gets your edits (the "
-                  "fill still replaces the end); a coloured corner marks an edited cell, a dashed “1” a note of the first "
-                  "bar only (the crash that opens the section).");
+        help = tr(
+            "Same mouse as for the motif, velocity lane included. Every bar of the section gets your edits (the "
+            "fill still replaces the end); a coloured corner marks an edited cell, a dashed “1” a note of the first "
+            "bar only (the crash that opens the section).");
     }
     gridCaption.setText(caption, juce::dontSendNotification);
     gridCaption.setTooltip(caption);
@@ -330,8 +340,9 @@ void SongTab::refreshGridButtons()
     const bool onMotif = shown == nullptr && session.selectedFrozenSection() == nullptr;
     clearEditsButton.setVisible(shown != nullptr);
     clearEditsButton.setEnabled(!grid.content.editedCells.empty());
-    clearEditsButton.setTooltip(session.shownFillBar() ? tr("The fill goes back to the generated one")
-                                                       : tr("The section goes back to the groove computed from the motif"));
+    clearEditsButton.setTooltip(session.shownFillBar()
+                                    ? tr("The fill goes back to the generated one")
+                                    : tr("The section goes back to the groove computed from the motif"));
     newMotifButton.setVisible(onMotif);
     clearMotifButton.setVisible(onMotif);
     setPrimary(playGridButton, session.playTarget == "motif");

@@ -185,8 +185,9 @@ juce::String StepGrid::cellTooltip(const std::string& lane, std::optional<int> s
         text += trArgs(" · bar {on} of every {every}",
                        {{"on", juce::String(hit->on)}, {"every", juce::String(hit->every)}});
     if (extra)
-        text += "\n" + tr("First bar of the section only: the crash that opens it (Structure › Crash: auto, always "
-                          "or never). A click here adds a note to every bar instead.");
+        text += "\n"
+                + tr("First bar of the section only: the crash that opens it (Structure › Crash: auto, always "
+                     "or never). A click here adds a note to every bar instead.");
     return text;
 }
 
@@ -197,14 +198,10 @@ juce::String StepGrid::getTooltip()
         const Spot spot = partAt(mouse.x, mouse.y);
         switch (spot.kind)
         {
-        case Spot::Kind::padlock:
-            return tr("Padlock: New motif, the controls and the style keep this row");
-        case Spot::Kind::dice:
-            return tr("Another rhythm for this row, one not heard yet");
-        case Spot::Kind::cell:
-            return cellTooltip(spot.lane, spot.step);
-        default:
-            return {};
+        case Spot::Kind::padlock: return tr("Padlock: New motif, the controls and the style keep this row");
+        case Spot::Kind::dice: return tr("Another rhythm for this row, one not heard yet");
+        case Spot::Kind::cell: return cellTooltip(spot.lane, spot.step);
+        default: return {};
         }
     });
 }

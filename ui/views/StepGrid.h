@@ -30,7 +30,8 @@ extern std::optional<Hit> noteClipboard;
 // order), a column per step, beat groups set apart by a gap. Every edit
 // leaves as a whole new pattern through onEdit; the grid shows the result
 // only when its owner calls setContent again.
-class StepGrid : public juce::Component, public juce::TooltipClient, public juce::FileDragAndDropTarget {
+class StepGrid : public juce::Component, public juce::TooltipClient, public juce::FileDragAndDropTarget
+{
 public:
     // The move gesture of a hit, from the press to the release.
     struct Drag
@@ -38,14 +39,21 @@ public:
         std::string lane;
         int step = 0;
         Hit hit;
-        Pattern pattern;                 // shown when the button went down
-        bool wasSelected = false;        // a release on the source removes the hit
-        std::optional<GridCell> target;  // a cell other than the source
+        Pattern pattern;                // shown when the button went down
+        bool wasSelected = false;       // a release on the source removes the hit
+        std::optional<GridCell> target; // a cell other than the source
     };
 
     struct Spot
     {
-        enum class Kind { nothing, cell, padlock, dice, label };
+        enum class Kind
+        {
+            nothing,
+            cell,
+            padlock,
+            dice,
+            label
+        };
         Kind kind = Kind::nothing;
         std::string lane;
         int step = -1;
@@ -162,8 +170,7 @@ private:
 // outline (filled) or dot (LED).
 void drawFilledCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour,
                     std::optional<juce::Colour> groupColour, const std::optional<Hit>& hit);
-void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour,
-                 const std::optional<Hit>& hit);
+void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour, const std::optional<Hit>& hit);
 // The group colour when there is one, else "hit" below velocity 100 and
 // "hit_accent" from 100.
 juce::Colour hitColour(std::optional<juce::Colour> groupColour, int velocity);

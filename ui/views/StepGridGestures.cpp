@@ -139,8 +139,8 @@ bool StepGrid::pasteHit(std::optional<GridCell> cell)
     }
     if (!destination)
         destination = selectedCell();
-    if (!destination || laneIndex(destination->first) >= static_cast<int>(laneKeys.size())
-        || destination->second < 0 || destination->second >= stepsPerBar())
+    if (!destination || laneIndex(destination->first) >= static_cast<int>(laneKeys.size()) || destination->second < 0
+        || destination->second >= stepsPerBar())
         return false;
     const Hit hit = *noteClipboard;
     selectCell(destination->first, destination->second);

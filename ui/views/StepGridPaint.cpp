@@ -230,7 +230,8 @@ void drawFilledCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour 
         return;
     }
     g.setColour(groupColour ? *groupColour : themeColour("ghost"));
-    const auto inner = juce::Rectangle<float>(box.getX() + 1.5f, box.getY() + 1.5f, std::max(box.getWidth() - 3.0f, 0.0f),
+    const auto inner = juce::Rectangle<float>(box.getX() + 1.5f, box.getY() + 1.5f,
+                                              std::max(box.getWidth() - 3.0f, 0.0f),
                                               std::max(box.getHeight() - 3.0f, 0.0f));
     g.drawRoundedRectangle(inner, 3.0f, 1.8f);
 }
@@ -281,8 +282,8 @@ void StepGrid::paint(juce::Graphics& g)
         {
             g.setColour(theme.colour("muted"));
             for (int k = 0; k * perBeat < steps; ++k)
-                g.drawText(juce::String(k + 1), stepX(k * perBeat) + 3, 2, 30, 16,
-                           juce::Justification::centredLeft, true);
+                g.drawText(juce::String(k + 1), stepX(k * perBeat) + 3, 2, 30, 16, juce::Justification::centredLeft,
+                           true);
         }
         paintMarks(g, steps);
 
@@ -307,11 +308,9 @@ void StepGrid::paint(juce::Graphics& g)
             // tells it where the accent lies close to the text colour.
             const bool selectedRow = lane == selectedLane;
             g.setFont(selectedRow ? selectedLabelFont : labelFont);
-            g.setColour(theme.colour(selectedRow                     ? "accent"
-                                     : content.pattern.hasHits(lane) ? "text"
-                                                                     : "muted"));
-            g.drawText(fitToPlace(laneLabel(lane), 140.0f, labelFont.getHeight()), motif ? 56 : 6, y, 140, rowHeight - 2,
-                       juce::Justification::centredLeft, true);
+            g.setColour(theme.colour(selectedRow ? "accent" : content.pattern.hasHits(lane) ? "text" : "muted"));
+            g.drawText(fitToPlace(laneLabel(lane), 140.0f, labelFont.getHeight()), motif ? 56 : 6, y, 140,
+                       rowHeight - 2, juce::Justification::centredLeft, true);
 
             const auto laneSteps = content.pattern.laneSteps(lane);
             for (int i = 0; i < steps; ++i)

@@ -9,7 +9,8 @@ namespace rv::ui {
 // Under the grid's viewport: the step numbers on boxes in the theme's
 // step-group colours, scrolled with the grid. Drawn in the viewport's
 // coordinates, it repaints when the viewport moves the grid.
-class StepStrip : public juce::Component, private juce::ComponentListener {
+class StepStrip : public juce::Component, private juce::ComponentListener
+{
 public:
     StepStrip(StepGrid& grid, juce::Viewport& viewport);
     ~StepStrip() override;

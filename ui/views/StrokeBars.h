@@ -13,7 +13,8 @@ namespace rv::ui {
 // The strokes of one hit as bars side by side: dragging a bar or turning the
 // wheel over it sets that stroke's velocity. A drag is one change, reported
 // at the release.
-class StrokeBars : public juce::Component, public juce::TooltipClient {
+class StrokeBars : public juce::Component, public juce::TooltipClient
+{
 public:
     std::function<std::optional<Hit>()> getHit;
     std::function<bool()> canEdit;

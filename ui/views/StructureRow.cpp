@@ -72,8 +72,8 @@ StructureTab::Row::Row(StructureTab& ownerTab, int rowIndex) : owner(ownerTab), 
                                     static_cast<juce::TextEditor*>(&tempo)})
         applyFieldStyle(*field);
 
-    juce::Component* const children[] = {&number, &name, &bars, &energy, &fill, &crash,
-                                         &meter, &tempo, &motif, &fillEvery, &crashEvery};
+    juce::Component* const children[] = {&number, &name,  &bars,  &energy,    &fill,      &crash,
+                                         &meter,  &tempo, &motif, &fillEvery, &crashEvery};
     for (auto* child : children)
         addAndMakeVisible(*child);
     for (auto& button : barButtons)
@@ -140,8 +140,7 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
         meter.setCommittedText(section.meter ? meterText(section.meter->numerator, section.meter->denominator)
                                              : juce::String());
     meter.setTextToShowWhenEmpty(songMeter, themeColour("muted"));
-    meter.setTooltip(trArgs("The time signature of the section; empty: the song's, {value}",
-                            {{"value", songMeter}}));
+    meter.setTooltip(trArgs("The time signature of the section; empty: the song's, {value}", {{"value", songMeter}}));
 
     const auto songTempo = formatTempo(song.bpm);
     if (force || !tempo.hasPendingEdit())
@@ -157,8 +156,7 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
         for (int i = 0; i < std::min(motifs, letters.length()); ++i)
             motif.addItem(letters.substring(i, i + 1), i + 1);
     }
-    motif.setSelectedId(section.motif > 0 && section.motif < motifs ? section.motif + 1 : 1,
-                        juce::dontSendNotification);
+    motif.setSelectedId(section.motif > 0 && section.motif < motifs ? section.motif + 1 : 1, juce::dontSendNotification);
 
     everyBarsChoices(fillEvery, section.fillEvery);
     everyBarsChoices(crashEvery, section.crashEvery);
@@ -189,8 +187,8 @@ void StructureTab::Row::commit()
         // readable and the stored value stayed.
         if (self == nullptr || index >= static_cast<int>(session.song.sections.size()))
             return;
-        refresh(session.song.sections[static_cast<std::size_t>(index)], session.song,
-                session.selectedSection == index, colour, true);
+        refresh(session.song.sections[static_cast<std::size_t>(index)], session.song, session.selectedSection == index,
+                colour, true);
     });
 }
 

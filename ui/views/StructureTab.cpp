@@ -75,16 +75,17 @@ const std::array<StructureTab::Column, 11>& StructureTab::columns()
 StructureTab::StructureTab(Session& s) : session(s)
 {
     const auto labelFont = currentTheme().uiFont(13.0f);
-    for (auto [label, text] : {std::pair{&songNameLabel, tr("Song name")}, {&tempoLabel, tr("Tempo")},
-                               {&meterLabel, tr("Time signature")}})
+    for (auto [label, text] :
+         {std::pair{&songNameLabel, tr("Song name")}, {&tempoLabel, tr("Tempo")}, {&meterLabel, tr("Time signature")}})
     {
         label->setText(text, juce::dontSendNotification);
         label->setFont(labelFont);
         addAndMakeVisible(*label);
     }
     songName.setTooltip(tr("Names the MIDI files and the track in the DAW"));
-    for (juce::TextEditor* field : {static_cast<juce::TextEditor*>(&songName), static_cast<juce::TextEditor*>(&songMeter),
-                                    static_cast<juce::TextEditor*>(&songTempo)})
+    for (juce::TextEditor* field :
+         {static_cast<juce::TextEditor*>(&songName), static_cast<juce::TextEditor*>(&songMeter),
+          static_cast<juce::TextEditor*>(&songTempo)})
     {
         applyFieldStyle(*field);
         addAndMakeVisible(*field);
@@ -175,8 +176,7 @@ void StructureTab::rebuildRows()
     {
         rows[i]->setBounds(0, rowHeight * static_cast<int>(i), rowWidth, rowHeight);
         const bool selected = session.selectedSection == static_cast<int>(i);
-        rows[i]->refresh(song.sections[i], song, selected, i < colours.size() ? colours[i] : juce::Colour(),
-                         false);
+        rows[i]->refresh(song.sections[i], song, selected, i < colours.size() ? colours[i] : juce::Colour(), false);
     }
 }
 
@@ -216,8 +216,8 @@ std::vector<std::pair<juce::String, juce::Rectangle<int>>> StructureTab::headerC
     for (std::size_t i = 1; i < columns().size(); ++i)
     {
         const auto& column = columns()[i];
-        cells.emplace_back(upperCase(tr(column.header)), juce::Rectangle<int>(x + 4, band.getY(), column.width - 8,
-                                                                              band.getHeight()));
+        cells.emplace_back(upperCase(tr(column.header)),
+                           juce::Rectangle<int>(x + 4, band.getY(), column.width - 8, band.getHeight()));
         x += column.width;
     }
     return cells;

@@ -196,8 +196,8 @@ void VelocityLane::paint(juce::Graphics& g)
                    juce::Justification::centredLeft, true);
         g.setColour(theme.colour("accent"));
         g.setFont(theme.uiFont(13.0f, juce::Font::bold));
-        g.drawText(fitToPlace(laneDisplayName(grid.selectedLane), width, 13.0f), juce::Rectangle<float>(6.0f, 20.0f, width, 20.0f),
-                   juce::Justification::centredLeft, true);
+        g.drawText(fitToPlace(laneDisplayName(grid.selectedLane), width, 13.0f),
+                   juce::Rectangle<float>(6.0f, 20.0f, width, 20.0f), juce::Justification::centredLeft, true);
 
         const float c = scale();
         g.setColour(theme.colour("window"));
@@ -226,10 +226,10 @@ void VelocityLane::paintStep(juce::Graphics& g, int step, const Hit& hit, float 
     {
         const int velocity = hit.strokeVelocity(k);
         const float height = c * static_cast<float>(velocity) / 127.0f;
-        const juce::Colour colour =
-            theme.stepGroups.empty()
-                ? velocityColour(velocity)
-                : theme.stepGroups[static_cast<std::size_t>(step / grid.stepsPerBeat()) % theme.stepGroups.size()];
+        const juce::Colour colour = theme.stepGroups.empty()
+                                        ? velocityColour(velocity)
+                                        : theme.stepGroups[static_cast<std::size_t>(step / grid.stepsPerBeat())
+                                                           % theme.stepGroups.size()];
         g.setColour(strokeColour(colour, k));
         const float x = x0 + 1.0f + static_cast<float>(k) * (barWidth + gap);
         g.fillRect(juce::Rectangle<float>(x, baseline - height, barWidth, height));

@@ -25,12 +25,13 @@ Hit withStrokeVelocity(const Hit& hit, int stroke, int velocity);
 // as the hit's velocity, one thin bar per stroke. A drag draws velocities
 // into every hit it passes and leaves as one edit at the release; the grid
 // shows the drag live meanwhile.
-class VelocityLane : public juce::Component, public juce::TooltipClient {
+class VelocityLane : public juce::Component, public juce::TooltipClient
+{
 public:
     explicit VelocityLane(StepGrid& grid);
 
     StepGrid& grid;
-    std::optional<Pattern> before;  // exactly while a gesture runs
+    std::optional<Pattern> before; // exactly while a gesture runs
     std::optional<Pattern> working;
     MessageSink onMessage;
 

@@ -17,10 +17,12 @@ class AlertBoxes : public ThemedTest
 TEST_F(AlertBoxes, DrawnInTheThemeWithTheIconInside)
 {
     auto& look = testLook();
-    EXPECT_EQ(look.getAlertWindowTitleFont().getTypefacePtr(), ui::currentTheme().uiFont(17.0f, juce::Font::bold).getTypefacePtr());
+    EXPECT_EQ(look.getAlertWindowTitleFont().getTypefacePtr(),
+              ui::currentTheme().uiFont(17.0f, juce::Font::bold).getTypefacePtr());
     EXPECT_EQ(look.getAlertWindowMessageFont().getTypefacePtr(), ui::currentTheme().uiFont(14.0f).getTypefacePtr());
 
-    juce::AlertWindow box("Cannot open the file", "This file is not a Tembrio motif", juce::MessageBoxIconType::WarningIcon);
+    juce::AlertWindow box("Cannot open the file", "This file is not a Tembrio motif",
+                          juce::MessageBoxIconType::WarningIcon);
     box.addButton("Close", 0);
     const auto image = snapshot(box);
     const auto accent = ui::themeColour("accent");

@@ -117,8 +117,8 @@ TEST_F(FillScreenTest, InAHostTheEditorGrowsToTheUsableAreaAndBack)
         EXPECT_EQ(window.getHeight(), std::max(lowest, area.getHeight()));
         EXPECT_EQ(window.getPosition(), before.getPosition());
         EXPECT_EQ(host->getLocalBounds(), window.getLocalBounds()) << "the host follows the editor";
-        EXPECT_EQ(window.mainView->getWidth(), std::max(RhyvoEditor::minimumWidth,
-                                                         juce::roundToInt(window.getWidth() / zoom)));
+        EXPECT_EQ(window.mainView->getWidth(),
+                  std::max(RhyvoEditor::minimumWidth, juce::roundToInt(window.getWidth() / zoom)));
         EXPECT_EQ(settings().getIntValue("view_width"), RhyvoEditor::defaultWidth) << "no size stored meanwhile";
         EXPECT_EQ(settings().getIntValue("view_height"), RhyvoEditor::defaultHeight);
 

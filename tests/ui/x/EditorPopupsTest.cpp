@@ -48,9 +48,7 @@ protected:
              },
              1},
             {"section motif",
-             [](EditorPopupsTest& t) {
-                 t.view().songTab->strip.onMotifMenu(0, t.editor->getScreenBounds().getCentre());
-             },
+             [](EditorPopupsTest& t) { t.view().songTab->strip.onMotifMenu(0, t.editor->getScreenBounds().getCentre()); },
              1},
         };
     }

@@ -134,7 +134,8 @@ TEST_F(FileDialogTest, EveryKeyTypedReachesTheName)
     };
     const Case cases[] = {
         {"name field", [](ui::FileDialog&) {}},
-        {"file list", [](ui::FileDialog& d) { dynamic_cast<juce::Component*>(d.browser.getDisplayComponent())->grabKeyboardFocus(); }},
+        {"file list",
+         [](ui::FileDialog& d) { dynamic_cast<juce::Component*>(d.browser.getDisplayComponent())->grabKeyboardFocus(); }},
         {"nowhere", [](ui::FileDialog&) { juce::Component::unfocusAllComponents(); }},
     };
     auto& v = shownView();
@@ -149,7 +150,8 @@ TEST_F(FileDialogTest, EveryKeyTypedReachesTheName)
         typeIntoWindow(name);
         pressInWindow(juce::KeyPress::returnKey);
         const juce::File saved = folder.getChildFile(name + ".motif.json");
-        EXPECT_TRUE(pumpUntil([&] { return saved.existsAsFile(); })) << folder.findChildFiles(juce::File::findFiles, false).size();
+        EXPECT_TRUE(pumpUntil([&] { return saved.existsAsFile(); }))
+            << folder.findChildFiles(juce::File::findFiles, false).size();
         EXPECT_FALSE(folder.getChildFile("Night drive.motif.json").exists());
     }
 }
@@ -220,7 +222,8 @@ TEST_F(FileDialogTest, LabelsAreWholeInEveryLanguage)
         auto* label = nameLabelOf(d);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getText(), tr("file:"));
-        const int labelText = static_cast<int>(std::ceil(testLook().getLabelFont(*label).getStringWidthFloat(label->getText())));
+        const int labelText = static_cast<int>(
+            std::ceil(testLook().getLabelFont(*label).getStringWidthFloat(label->getText())));
         EXPECT_GE(label->getWidth() - label->getBorderSize().getLeftAndRight(), labelText) << label->getText();
         for (auto* button : {&d.actionButton, &d.cancelButton, &d.newFolderButton})
         {
@@ -293,7 +296,8 @@ TEST_F(FileDialogTest, ReadsInEveryThemeAndLanguage)
                 texts.push_back({"name's label", inView(*label, label->getLocalBounds())});
             for (auto* child : d.browser.getChildren())
                 if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                    texts.push_back({"folder box", inView(*box, box->getLocalBounds().reduced(6, 6).withTrimmedRight(30))});
+                    texts.push_back({"folder box",
+                                     inView(*box, box->getLocalBounds().reduced(6, 6).withTrimmedRight(30))});
             for (int row = 0; row < list->getModel()->getNumRows(); ++row)
             {
                 const auto bounds = inView(*list, list->getRowPosition(row, true)).reduced(8, 2);
@@ -304,7 +308,8 @@ TEST_F(FileDialogTest, ReadsInEveryThemeAndLanguage)
                 if (bounds.getWidth() > 420 && !contents.getFile(row).isDirectory())
                 {
                     texts.push_back({which + "date", bounds.withTrimmedLeft(bounds.getWidth() - 150)});
-                    texts.push_back({which + "size", bounds.withTrimmedRight(150).withTrimmedLeft(bounds.getWidth() - 240)});
+                    texts.push_back({which + "size",
+                                     bounds.withTrimmedRight(150).withTrimmedLeft(bounds.getWidth() - 240)});
                 }
             }
             for (const auto& text : texts)

@@ -13,7 +13,8 @@ namespace {
 
 // Stands in for the main view: a parent that takes the keys its children
 // leave, with a second field to move the focus to.
-struct LcdWindow : juce::Component {
+struct LcdWindow : juce::Component
+{
     LcdField field;
     juce::TextEditor other;
     std::vector<juce::String> commits;
@@ -64,7 +65,8 @@ struct LcdWindow : juce::Component {
     }
 };
 
-class LcdFieldTest : public testing::Test {
+class LcdFieldTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };

@@ -11,7 +11,8 @@
 namespace rv::ui {
 namespace {
 
-struct Window : juce::Component {
+struct Window : juce::Component
+{
     MenuBox box;
     int built = 0;
     std::vector<juce::String> chosen;
@@ -64,7 +65,8 @@ struct Window : juce::Component {
     }
 };
 
-class MenuBoxTest : public testing::Test {
+class MenuBoxTest : public testing::Test
+{
 protected:
     void SetUp() override { test::useTheme(); }
 };

@@ -48,10 +48,7 @@ protected:
     }
 
     // Keys as the window system delivers them to the dialog.
-    static void type(juce::AlertWindow& dialog, const juce::KeyPress& key)
-    {
-        dialog.getPeer()->handleKeyPress(key);
-    }
+    static void type(juce::AlertWindow& dialog, const juce::KeyPress& key) { dialog.getPeer()->handleKeyPress(key); }
 
     static void typeText(juce::AlertWindow& dialog, const juce::String& text)
     {

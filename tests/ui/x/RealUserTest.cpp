@@ -39,11 +39,13 @@ protected:
         // The keys go where the window system sends them: to the window with its
         // focus, then inside it to the view, asked again until the window is viewable.
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", juce::String(windowId())}));
-        ASSERT_TRUE(rv::test::pumpUntil([this] {
-            if (!view().hasKeyboardFocus(false))
-                view().grabKeyboardFocus();
-            return view().hasKeyboardFocus(false);
-        }, 5000));
+        ASSERT_TRUE(rv::test::pumpUntil(
+            [this] {
+                if (!view().hasKeyboardFocus(false))
+                    view().grabKeyboardFocus();
+                return view().hasKeyboardFocus(false);
+            },
+            5000));
     }
 
     void TearDown() override
@@ -72,7 +74,8 @@ protected:
 
     juce::uint64 windowId()
     {
-        return static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(editor->getPeer()->getNativeHandle()));
+        return static_cast<juce::uint64>(
+            reinterpret_cast<juce::pointer_sized_uint>(editor->getPeer()->getNativeHandle()));
     }
 
     // Runs xdotool with these arguments, the program's messages delivered
@@ -136,7 +139,8 @@ TEST_F(RealUserTest, ClickATabThenTypeAShortcut)
     EXPECT_TRUE(rv::test::pumpUntil([this] { return session().playTarget == "song"; }, 5000)) << "Space plays";
     // A click elsewhere would commit a renamed song.
     const auto panel = view().knobPanel;
-    ASSERT_TRUE(clickAt(onScreen(view(), {static_cast<float>(panel.getX() + 4), static_cast<float>(panel.getBottom() - 4)})));
+    ASSERT_TRUE(clickAt(onScreen(view(),
+                                 {static_cast<float>(panel.getX() + 4), static_cast<float>(panel.getBottom() - 4)})));
     EXPECT_EQ(session().song.title, name);
     session().stop();
 

@@ -13,7 +13,8 @@ namespace {
 
 // Stands in for the main view: the window holding the tab, taking Ctrl+Z
 // and Ctrl+Y that the fields leave for the song's undo and redo.
-struct TabWindow : juce::Component {
+struct TabWindow : juce::Component
+{
     test::StructureTabFixture f;
     std::vector<juce::KeyPress> keysReachingParent;
 
@@ -72,7 +73,9 @@ struct TabWindow : juce::Component {
     }
 };
 
-class StructureTabFocusTest : public test::ThemedTest {};
+class StructureTabFocusTest : public test::ThemedTest
+{
+};
 
 TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
 {

@@ -124,12 +124,8 @@ TEST_F(TranslationPictures, MenusInEachLanguage)
             int menu;
             int submenu; // its item in the menu; -1: none
             const char* name;
-        } shown[] = {{0, -1, "menu_file"},
-                     {0, 0, "menu_file_new_song"},
-                     {1, -1, "menu_edit"},
-                     {2, 0, "menu_view_theme"},
-                     {2, 1, "menu_view_window_size"},
-                     {2, 2, "menu_view_language"},
+        } shown[] = {{0, -1, "menu_file"},      {0, 0, "menu_file_new_song"},    {1, -1, "menu_edit"},
+                     {2, 0, "menu_view_theme"}, {2, 1, "menu_view_window_size"}, {2, 2, "menu_view_language"},
                      {3, -1, "menu_listen"}};
         for (const auto& s : shown)
         {
