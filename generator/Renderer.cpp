@@ -325,7 +325,11 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
     const int firstBar = state.barCounter;
     const std::int64_t length = std::int64_t{section.bars} * meter.ticksPerBar();
 
-    out.events.reserve(out.events.size() + section.frozen->size());
+    // Room grows by doubling: a song of many frozen sections would otherwise
+    // move all its notes again for each section.
+    const std::size_t needed = out.events.size() + section.frozen->size();
+    if (needed > out.events.capacity())
+        out.events.reserve(std::max(needed, 2 * out.events.capacity()));
     for (const FrozenEvent& note : *section.frozen)
     {
         if (note.tick < 0 || note.tick >= length)
