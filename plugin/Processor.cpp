@@ -269,13 +269,13 @@ bool RhyvoProcessor::onMessageThread(const std::function<void()>& call)
     return true;
 }
 
-void RhyvoProcessor::rememberState(const std::string& text)
+void RhyvoProcessor::rememberState(std::shared_ptr<const std::string> text)
 {
     const std::lock_guard<std::mutex> hold(stateTextLock);
-    lastStateText = text;
+    lastStateText = std::move(text);
 }
 
-std::string RhyvoProcessor::rememberedState() const
+std::shared_ptr<const std::string> RhyvoProcessor::rememberedState() const
 {
     const std::lock_guard<std::mutex> hold(stateTextLock);
     return lastStateText;
@@ -286,7 +286,7 @@ std::string RhyvoProcessor::rememberedState() const
 // nothing, so a project saved then keeps the user's song.
 void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
 {
-    std::string text;
+    std::shared_ptr<const std::string> text;
     try
     {
         bool produced = false;
@@ -295,7 +295,7 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
                 return;
             try
             {
-                text = session->saveStateText();
+                text = std::make_shared<const std::string>(session->saveStateText());
                 produced = true;
             }
             catch (const std::exception& error)
@@ -307,14 +307,20 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
             rememberState(text);
         else
             text = rememberedState();
-        data.replaceAll(text.data(), text.size());
+        if (text != nullptr)
+            data.replaceAll(text->data(), text->size());
+        else
+            data.reset();
     }
     catch (...)
     {
         try
         {
             text = rememberedState();
-            data.replaceAll(text.data(), text.size());
+            if (text != nullptr)
+                data.replaceAll(text->data(), text->size());
+            else
+                data.reset();
         }
         catch (...)
         {
@@ -331,11 +337,12 @@ void RhyvoProcessor::setStateInformation(const void* data, int size)
     {
         if (data == nullptr || size <= 0)
             return;
-        const std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        const auto text = std::make_shared<const std::string>(static_cast<const char*>(data),
+                                                              static_cast<std::size_t>(size));
         rememberState(text);
         onMessageThread([&] {
             if (session != nullptr)
-                session->restoreStateText(text);
+                session->restoreStateText(*text);
         });
     }
     catch (...)

@@ -66,12 +66,13 @@ private:
     // there is none), else holding the message manager's lock. False when the
     // lock could not be had (the thread is shutting down).
     static bool onMessageThread(const std::function<void()>& call);
-    void rememberState(const std::string& text);
-    std::string rememberedState() const;
+    void rememberState(std::shared_ptr<const std::string> text);
+    std::shared_ptr<const std::string> rememberedState() const;
 
-    // The last state text given to or received from the host.
+    // The last state text given to or received from the host, kept without a
+    // copy of its own: a long song's state runs to tens of megabytes.
     mutable std::mutex stateTextLock;
-    std::string lastStateText;
+    std::shared_ptr<const std::string> lastStateText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RhyvoProcessor)
 };
