@@ -295,7 +295,7 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
                 return;
             try
             {
-                text = std::make_shared<const std::string>(session->saveStateText());
+                text = session->sharedStateText();
                 produced = true;
             }
             catch (const std::exception& error)
@@ -330,7 +330,8 @@ void RhyvoProcessor::getStateInformation(juce::MemoryBlock& data)
 
 // The session takes what it can of the state; a state it refuses (no JSON, a
 // member it cannot read, a bound it passes, a style it lacks) it holds, and
-// hands back to the host byte for byte until the user changes the song.
+// hands back to the host byte for byte until the user changes the song. The
+// processor and the session keep the one text.
 void RhyvoProcessor::setStateInformation(const void* data, int size)
 {
     try
@@ -342,7 +343,7 @@ void RhyvoProcessor::setStateInformation(const void* data, int size)
         rememberState(text);
         onMessageThread([&] {
             if (session != nullptr)
-                session->restoreStateText(*text);
+                session->restoreStateText(text);
         });
     }
     catch (...)

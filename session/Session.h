@@ -236,6 +236,10 @@ public:
     // -1), written faster, as each take's text is kept while the take stays
     // as it is. While a refused state is held, exactly the bytes it came in.
     std::string saveStateText();
+    // saveStateText as one shared text: while a state is held, the very
+    // bytes it came in (a host's state runs to tens of megabytes, and the
+    // plug-in keeps the last text it gave), else a text made now.
+    std::shared_ptr<const std::string> sharedStateText();
     // A state document the session could not take whole (it names a style or
     // note map this machine lacks, a member cannot be read, a take cannot be
     // read, a bound stops it, it does not render) is held: saveStateText hands
@@ -246,6 +250,9 @@ public:
     // The bytes the host hands over: parsed, then restored; bytes that are no
     // JSON are held as they came.
     void restoreStateText(const std::string& bytes);
+    // The same, for bytes the caller keeps too: a state that is held is held
+    // as that very text, not a copy of it.
+    void restoreStateText(std::shared_ptr<const std::string> bytes);
     // What the status line says of a held state while the hold lasts (for a
     // window opened after the host restored the state), else empty.
     juce::String heldStateNotice();
@@ -453,9 +460,9 @@ private:
     // A state the host handed over that this session did not take whole.
     struct HeldState
     {
-        std::string text;        // the bytes as they came
-        std::string fingerprint; // songFingerprint when it was held
-        juce::String notice;     // what the status line said
+        std::shared_ptr<const std::string> text; // the bytes as they came
+        std::string fingerprint;                 // songFingerprint when it was held
+        juce::String notice;                     // what the status line said
     };
     std::optional<HeldState> held;
     std::unique_ptr<TakeTexts> takeTexts; // mutable cache behind findKeptTake and saveStateText
@@ -484,13 +491,15 @@ private:
     void onFailure(std::function<void()> rollback);
     // Tells what of a restored state is not taken, as the status line shows it.
     using LeaveOut = std::function<void(const juce::String& reason)>;
-    void restoreDocument(const Json& document, const std::string* bytes);
+    // With bytes (what the document was parsed from), the document is let go
+    // once read; without them it is written again should it be held.
+    void restoreDocument(Json document, const std::shared_ptr<const std::string>& bytes);
     void restoreUi(const Json& ui, bool projectApplied, const LeaveOut& leaveOut);
     void restoreTakes(const Json& document, const LeaveOut& leaveOut, FrozenNotesPool& notes);
     // What a command changes of the state: the project, the generated motifs
     // and the takes, as text.
     std::string songFingerprint();
-    void holdState(std::string text, const juce::String& notice);
+    void holdState(std::shared_ptr<const std::string> text, const juce::String& notice);
     // Whether a held state is still held: it ends once the song changed.
     bool holdLasts();
     // Appends a take of the current state; over 50, the oldest take other than

@@ -81,7 +81,10 @@ bool Session::runCommand(const std::function<void()>& command, CommandFailure* f
             }
             catch (const std::exception&)
             {
-                // The previous render and clip stay, as after any render error.
+                // The player keeps the previous clip, as after any render
+                // error; a render let go for the failed one leaves an empty one.
+                if (!rendered)
+                    rendered.emplace();
             }
         }
     }

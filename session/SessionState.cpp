@@ -115,7 +115,7 @@ std::string Session::songFingerprint()
     return print;
 }
 
-void Session::holdState(std::string text, const juce::String& notice)
+void Session::holdState(std::shared_ptr<const std::string> text, const juce::String& notice)
 {
     held = HeldState{std::move(text), songFingerprint(), notice};
     postMessage(notice);
@@ -144,7 +144,7 @@ Json Session::saveState()
     {
         try
         {
-            return parseJson(held->text);
+            return parseJson(*held->text);
         }
         catch (const std::exception&)
         {
@@ -164,7 +164,7 @@ std::string Session::saveStateText()
     // takes or the note map: a host saving after a mere view change (a click
     // on the playhead, the loop) must not replace the user's song with this one.
     if (holdLasts())
-        return held->text;
+        return *held->text;
     // The document ends with its empty "takes" array, "[]}": the takes' texts
     // go between the brackets, all in one buffer.
     const std::string head = stateWithoutTakes().dump(-1);
@@ -184,12 +184,24 @@ std::string Session::saveStateText()
     return text;
 }
 
+std::shared_ptr<const std::string> Session::sharedStateText()
+{
+    if (holdLasts())
+        return held->text;
+    return std::make_shared<const std::string>(saveStateText());
+}
+
 void Session::restoreStateText(const std::string& bytes)
+{
+    restoreStateText(std::make_shared<const std::string>(bytes));
+}
+
+void Session::restoreStateText(std::shared_ptr<const std::string> bytes)
 {
     Json document;
     try
     {
-        document = parseJson(bytes);
+        document = parseJson(*bytes);
     }
     catch (const std::exception& error)
     {
@@ -198,7 +210,7 @@ void Session::restoreStateText(const std::string& bytes)
                                 {{"reason", juce::String::fromUTF8(error.what())}}));
         return;
     }
-    restoreDocument(document, &bytes);
+    restoreDocument(std::move(document), bytes);
 }
 
 void Session::restoreState(const Json& document)
@@ -206,7 +218,7 @@ void Session::restoreState(const Json& document)
     restoreDocument(document, nullptr);
 }
 
-void Session::restoreDocument(const Json& document, const std::string* bytes)
+void Session::restoreDocument(Json document, const std::shared_ptr<const std::string>& bytes)
 {
     juce::StringArray leftOut;
     const LeaveOut leaveOut = [&](const juce::String& reason) {
@@ -230,32 +242,40 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
             // The takes hold the song's frozen notes again and again: read
             // once, shared by all.
             FrozenNotesPool notes;
-            const Project project = readProject(document.at("project"), defaultSongTitle, &notes);
-            requireFinite(project);
-            building = true;
-
-            if (auto map = usableNoteMap(library, project.mapping))
+            bool applied = false;
             {
-                noteMapName = project.mapping;
-                noteMap = std::move(*map);
-            }
-            else
-            {
-                leaveOut(trArgs("Note map {map} is not installed: the current one stays",
-                                {{"map", utf8(project.mapping)}}));
-            }
+                // The project read lives only until the session holds it.
+                const Project project = readProject(document.at("project"), defaultSongTitle, &notes);
+                requireFinite(project);
+                building = true;
 
-            const bool applied = styleUsable(project.style);
-            songTaken = applied;
-            if (applied)
-                applyProject(project);
-            else
-                leaveOut(trArgs("Style {style} is not installed: the song stays as it was",
-                                {{"style", utf8(project.style)}}));
+                if (auto map = usableNoteMap(library, project.mapping))
+                {
+                    noteMapName = project.mapping;
+                    noteMap = std::move(*map);
+                }
+                else
+                {
+                    leaveOut(trArgs("Note map {map} is not installed: the current one stays",
+                                    {{"map", utf8(project.mapping)}}));
+                }
+
+                applied = styleUsable(project.style);
+                songTaken = applied;
+                if (applied)
+                    applyProject(project);
+                else
+                    leaveOut(trArgs("Style {style} is not installed: the song stays as it was",
+                                    {{"style", utf8(project.style)}}));
+            }
 
             const Json* ui = document.find("ui");
             restoreUi(ui != nullptr ? *ui : Json::object(), applied, leaveOut);
             restoreTakes(document, leaveOut, notes);
+            // Everything is read: with the bytes at hand to hold, the parsed
+            // document goes before the song renders, not after.
+            if (bytes != nullptr)
+                document = Json();
 
             building = false;
             undoSteps.clear();
@@ -272,12 +292,12 @@ void Session::restoreDocument(const Json& document, const std::string* bytes)
     try
     {
         if (!restored || !songTaken)
-            holdState(bytes != nullptr ? *bytes : document.dump(-1),
+            holdState(bytes != nullptr ? bytes : std::make_shared<const std::string>(document.dump(-1)),
                       trArgs("The song stored with the host was not loaded and is kept unchanged until you change "
                              "the song: {reason}",
                              {{"reason", restored ? leftOut.joinIntoString("; ") : failure.text}}));
         else if (!leftOut.isEmpty())
-            holdState(bytes != nullptr ? *bytes : document.dump(-1),
+            holdState(bytes != nullptr ? bytes : std::make_shared<const std::string>(document.dump(-1)),
                       trArgs("Part of the state stored with the host was not loaded; it is kept unchanged until you "
                              "change the song: {reason}",
                              {{"reason", leftOut.joinIntoString("; ")}}));

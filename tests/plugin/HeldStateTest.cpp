@@ -171,6 +171,7 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
         std::vector<juce::String> messages;
         s.onMessage = [&](const juce::String& text) { messages.push_back(text); };
         const std::string project = rv::writeProject(s.makeProject()).dump();
+        const rv::RenderedSong rendered = *s.rendered;
         setState(processor, bytes);
 
         ASSERT_FALSE(messages.empty());
@@ -187,6 +188,8 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
         if (refused.notice.rfind(songNotLoaded, 0) == 0)
         {
             EXPECT_EQ(rv::writeProject(s.makeProject()).dump(), project);
+            ASSERT_TRUE(s.rendered.has_value());
+            EXPECT_EQ(*s.rendered, rendered);
         }
 
         EXPECT_EQ(stateOf(processor), bytes);
@@ -226,6 +229,33 @@ TEST_F(HeldState, MotifAndNoteMapCommandsEndIt)
         command(*processor.session);
         EXPECT_EQ(stateOf(processor), processor.session->saveState().dump(-1));
         EXPECT_NE(stateOf(processor), held);
+    }
+}
+
+// Guards: a held state is the very text the host's bytes were kept in, not
+// a copy of it: handed out as that text on every save until a command on the
+// song, when a text of the song made then takes its place.
+TEST_F(HeldState, TheHeldTextIsTheOneTakenNotACopy)
+{
+    const std::pair<const char*, std::string> refused[] = {
+        {"an unknown style", unknownState("style", "no_such_style")},
+        {"not JSON", unknownState("style", "no_such_style").substr(0, 100)},
+    };
+    for (const auto& [what, text] : refused)
+    {
+        SCOPED_TRACE(what);
+        RhyvoProcessor processor;
+        rv::Session& s = *processor.session;
+        const auto bytes = std::make_shared<const std::string>(text);
+        s.restoreStateText(bytes);
+        EXPECT_EQ(s.sharedStateText(), bytes);
+        EXPECT_EQ(stateOf(processor), text);
+        EXPECT_EQ(s.sharedStateText(), bytes);
+
+        s.setTempo(s.song.bpm + 1);
+        const auto now = s.sharedStateText();
+        EXPECT_NE(now, bytes);
+        EXPECT_EQ(*now, s.saveState().dump(-1));
     }
 }
 

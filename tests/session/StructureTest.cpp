@@ -318,9 +318,14 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
         s().undoSteps.clear();
         ASSERT_EQ(s().rendered->bars.front().stepsPerQuarter, 3);
         const auto before = footprintOf(s());
+        // A render that fails lets go of the last one first; the song put
+        // back renders again, exactly as it was.
+        const rv::RenderedSong rendered = *s().rendered;
         refusal.act(s());
         EXPECT_EQ(lastMessage(), refusal.message);
         EXPECT_EQ(footprintOf(s()), before);
+        ASSERT_TRUE(s().rendered.has_value());
+        EXPECT_EQ(*s().rendered, rendered);
     }
 }
 
