@@ -98,8 +98,8 @@ TEST_F(EditorFirstShowTest, AnEditorShownLaterBuildsItsViewsWhenItShows)
 }
 
 // The Structure tab makes its rows the first time it shows: an editor used in
-// the Song tab alone never builds them; once the tab shows they are there, one
-// a section, and follow the song from then on.
+// the Song tab alone never builds them; once the tab shows, the rows in sight
+// are there, and the table follows the song from then on.
 TEST_F(EditorFirstShowTest, TheStructureTabBuildsItsRowsWhenItFirstShows)
 {
     auto& session = *processor.session;
@@ -120,14 +120,19 @@ TEST_F(EditorFirstShowTest, TheStructureTabBuildsItsRowsWhenItFirstShows)
     EXPECT_TRUE(view.structureTab->rows.empty()) << "the tab never shown has no rows";
 
     view.tabs.setCurrentTabIndex(1);
-    ASSERT_TRUE(view.structureTab->isShowing());
-    ASSERT_EQ(view.structureTab->rows.size(), sections.size());
-    EXPECT_EQ(view.structureTab->rows.back()->name.getText(), juce::String(sections.back().name));
+    auto& tab = *view.structureTab;
+    ASSERT_TRUE(tab.isShowing());
+    ASSERT_EQ(tab.sectionCount(), static_cast<int>(sections.size()));
+    ASSERT_FALSE(tab.rows.empty());
+    EXPECT_LT(tab.rows.size(), sections.size()) << "only the rows in sight are built";
+    EXPECT_EQ(tab.showRow(39).name.getText(), juce::String(sections.back().name));
 
     view.tabs.setCurrentTabIndex(0);
     session.deleteSection(0);
     view.tabs.setCurrentTabIndex(1);
-    EXPECT_EQ(view.structureTab->rows.size(), sections.size() - 1) << "shown again, the rows follow the song";
+    EXPECT_EQ(tab.sectionCount(), static_cast<int>(sections.size()) - 1) << "shown again, the rows follow the song";
+    EXPECT_EQ(tab.rowsContainer.getHeight(), 36 * tab.sectionCount());
+    EXPECT_EQ(tab.showRow(38).name.getText(), juce::String(sections.back().name));
 }
 
 } // namespace

@@ -84,19 +84,19 @@ TEST_F(LongTexts, StructureTabShowsTheNamesCutAndKeepsThemWhole)
 {
     paintTab(1, "long_texts_structure");
     auto& tab = *view->structureTab;
-    ASSERT_FALSE(tab.rows.empty());
+    auto& first = tab.showRow(0);
     EXPECT_EQ(tab.songName.getText().length(), rv::ui::fieldCharacters);
-    EXPECT_EQ(tab.rows.front()->name.getText().length(), rv::ui::fieldCharacters);
+    EXPECT_EQ(first.name.getText().length(), rv::ui::fieldCharacters);
 
     // Committing fields the user left as they are changes no name.
     tab.commitSongSettings();
     tab.songName.onCommit();
-    tab.rows.front()->name.onCommit();
+    first.name.onCommit();
     expectDocumentsWhole();
 
     // A name typed over the cut one is taken as typed.
-    tab.rows.front()->name.setText("verse", false);
-    tab.rows.front()->name.onCommit();
+    first.name.setText("verse", false);
+    first.name.onCommit();
     EXPECT_EQ(session().song.sections.front().name, "verse");
 }
 

@@ -45,7 +45,8 @@ struct StructureTabFixture
         tab.reset();
     }
 
-    ui::StructureTab::Row& row(int index) { return *tab->rows.at(static_cast<std::size_t>(index)); }
+    // The section's row, scrolled into sight as the table builds only those.
+    ui::StructureTab::Row& row(int index) { return tab->showRow(index); }
     const Section& section(int index) const { return session.song.sections.at(static_cast<std::size_t>(index)); }
 
     juce::String lastUndoName() const

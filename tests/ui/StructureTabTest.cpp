@@ -25,7 +25,7 @@ protected:
     void expectRowsMatchTheSong()
     {
         const auto& sections = f->session.song.sections;
-        ASSERT_EQ(f->tab->rows.size(), sections.size());
+        ASSERT_EQ(f->tab->sectionCount(), static_cast<int>(sections.size()));
         EXPECT_EQ(f->tab->rowsContainer.getHeight(), 36 * static_cast<int>(sections.size()));
         for (std::size_t i = 0; i < sections.size(); ++i)
         {

@@ -179,13 +179,13 @@ void StructureTab::Row::commit()
         return;
     owner.guarded([this] {
         auto& session = owner.session;
-        if (index >= static_cast<int>(session.song.sections.size()))
+        if (index < 0 || index >= static_cast<int>(session.song.sections.size()))
             return;
         const juce::Component::SafePointer<Row> self(this);
         session.editSection(index, owner.sectionFromRow(index));
         // Shows exactly what was stored, also where the typed text was not
         // readable and the stored value stayed.
-        if (self == nullptr || index >= static_cast<int>(session.song.sections.size()))
+        if (self == nullptr || index < 0 || index >= static_cast<int>(session.song.sections.size()))
             return;
         refresh(session.song.sections[static_cast<std::size_t>(index)], session.song, session.selectedSection == index,
                 colour, true);
@@ -195,7 +195,7 @@ void StructureTab::Row::commit()
 void StructureTab::Row::mouseDown(const juce::MouseEvent&)
 {
     owner.guarded([this] {
-        if (owner.session.selectedSection != index)
+        if (index >= 0 && owner.session.selectedSection != index)
             owner.session.selectSection(index);
     });
 }
@@ -227,7 +227,10 @@ void StructureTab::Row::resized()
 Section StructureTab::sectionFromRow(int index)
 {
     auto section = session.song.sections.at(static_cast<std::size_t>(index));
-    const auto& row = *rows.at(static_cast<std::size_t>(index));
+    const auto* shown = rowFor(index);
+    if (shown == nullptr)
+        return section;
+    const auto& row = *shown;
 
     const auto typedName = row.name.fieldText().trim();
     section.name = typedName.isEmpty() ? "section" + std::to_string(index + 1) : typedName.toStdString();

@@ -7,7 +7,6 @@
 #include "ui/shell/OwnerCall.h"
 #include "ui/shell/Style.h"
 #include "ui/shell/Theme.h"
-#include "ui/views/Timeline.h"
 
 #include <algorithm>
 
@@ -112,6 +111,7 @@ StructureTab::StructureTab(Session& s) : session(s)
 
     viewport.setViewedComponent(&rowsContainer, false);
     viewport.setScrollBarsShown(true, false);
+    viewport.onMove = [this] { guarded([this] { placeRows(true); }); };
     addAndMakeVisible(viewport);
 
     help.setText(helpText());
@@ -124,6 +124,7 @@ StructureTab::StructureTab(Session& s) : session(s)
 StructureTab::~StructureTab()
 {
     // The rows go before the container they sit in.
+    viewport.onMove = nullptr;
     rows.clear();
 }
 
@@ -141,9 +142,9 @@ void StructureTab::refresh()
 {
     guarded([this] {
         refreshSongFields();
-        const auto before = rows.size();
+        const auto before = shownSections;
         rebuildRows();
-        if (rows.size() != before)
+        if (shownSections != before)
             resized();
     });
 }
@@ -157,27 +158,6 @@ void StructureTab::refreshSongFields()
         songMeter.setCommittedText(juce::String(song.numerator) + "/" + juce::String(song.denominator));
     if (!songTempo.hasPendingEdit())
         songTempo.setValue(roundedTempo(song.bpm));
-}
-
-void StructureTab::rebuildRows()
-{
-    const auto& song = session.song;
-    const auto count = song.sections.size();
-    while (rows.size() > count)
-        rows.pop_back();
-    while (rows.size() < count)
-    {
-        rows.push_back(std::make_unique<Row>(*this, static_cast<int>(rows.size())));
-        rowsContainer.addAndMakeVisible(*rows.back());
-    }
-    rowsContainer.setSize(rowWidth, rowHeight * static_cast<int>(count));
-    const auto colours = sectionColours(song.sections);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        rows[i]->setBounds(0, rowHeight * static_cast<int>(i), rowWidth, rowHeight);
-        const bool selected = session.selectedSection == static_cast<int>(i);
-        rows[i]->refresh(song.sections[i], song, selected, i < colours.size() ? colours[i] : juce::Colour(), false);
-    }
 }
 
 void StructureTab::commitSongSettings()
@@ -270,7 +250,7 @@ void StructureTab::resized()
     below = std::max(0, below - band);
     const int y0 = tableMargin + height - below;
 
-    const int rowCount = static_cast<int>(rows.size());
+    const int rowCount = shownSections;
     const int helpHeight = std::min(below, std::max(std::min(helpMinHeight, below / 2),
                                                     below - rowHeight * rowCount - helpRowsAllowance));
     help.setBounds(tableMargin, y0 + below - helpHeight + tableMargin, width, std::max(0, helpHeight - 2 * tableMargin));

@@ -22,6 +22,14 @@ namespace rv::ui {
 // delete and move them and a help box explaining the columns. It never changes
 // the model itself: every edit is one session command, and the tab shows the
 // result when the session's change makes its owner call refresh().
+//
+// The table is as tall as all its sections, but only the rows in sight (and
+// a few beyond either edge) are built: scrolling hands the rows that leave
+// the sight to the sections that come into it, so opening the tab, every
+// refresh and the close cost the rows in sight, not the song's length. The row
+// holding the keyboard focus stays where it is until the focus leaves it, and
+// Tab and Shift+Tab walk every section as if all rows were built, scrolling
+// the one they reach into sight.
 class StructureTab : public juce::Component
 {
 public:
@@ -38,12 +46,17 @@ public:
         // Sends the row to the session as one section edit.
         void commit();
 
+        // Hands the row to another section, placed at its height in the
+        // table; refresh() then shows that section.
+        void moveTo(int sectionIndex);
+
         void mouseDown(const juce::MouseEvent& event) override;
         void paint(juce::Graphics& g) override;
         void resized() override;
+        void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
 
         StructureTab& owner;
-        const int index;
+        int index;
         bool updating = false;
         juce::TextButton number;
         TextField name;
@@ -71,6 +84,9 @@ public:
     static constexpr int rowWidth = 1098;
     static constexpr int rowHeight = 36;
     static constexpr int buttonPitch = 116;
+    // Rows built beyond each edge of the sight, so that a small scroll or a
+    // Tab into the next row finds it built.
+    static constexpr int rowsBeyondSight = 2;
 
     // Without rows until the first refresh.
     explicit StructureTab(Session& session);
@@ -78,12 +94,21 @@ public:
 
     // Shows the session's song; fields being typed in keep their text.
     void refresh();
-    // As many rows as sections, each refreshed.
+    // The table as tall as the sections, the rows in sight built and each
+    // refreshed.
     void rebuildRows();
+    // The built row showing a section, or nothing when it is out of sight.
+    Row* rowFor(int index) const;
+    // Scrolls the section's row wholly into sight (as little as it takes) and
+    // returns it, built.
+    Row& showRow(int index);
+    // The sections shown: those of the song at the last refresh.
+    int sectionCount() const { return shownSections; }
     // The song name, tempo and time signature to the session.
     void commitSongSettings();
 
-    // The section as the row's widgets describe it, over the stored one.
+    // The section as the row's widgets describe it, over the stored one (the
+    // stored one itself when the section has no row built).
     Section sectionFromRow(int index);
     // Fills (or only selects in) a box of "—" and bar counts: 2, 4, 8 and
     // the value itself when it is another one; the item ids are the counts,
@@ -100,6 +125,15 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    // The viewport of the rows, which tells the tab when its view moved.
+    class RowsViewport : public juce::Viewport
+    {
+    public:
+        std::function<void()> onMove;
+        void visibleAreaChanged(const juce::Rectangle<int>& area) override;
+    };
 
     Session& session;
     juce::Label songNameLabel;
@@ -113,14 +147,26 @@ public:
     juce::TextButton deleteButton;
     juce::TextButton moveUpButton;
     juce::TextButton moveDownButton;
-    juce::Viewport viewport;
+    RowsViewport viewport;
     juce::Component rowsContainer;
+    // The built rows, in no order: those in sight, the one holding the
+    // focus, and spare ones (hidden, index -1) waiting for a scroll.
     std::vector<std::unique_ptr<Row>> rows;
     TextBox help;
 
 private:
     int selectedIndex() const;
     void refreshSongFields();
+    // Gives every section in sight a row and frees the rows out of it (but
+    // the focused one); refreshes the rows handed to a section when asked.
+    void placeRows(bool refreshMoved);
+    // The first and last section of the rows to build (last < first: none).
+    std::pair<int, int> sectionsInReach() const;
+    void refreshRow(Row& row, bool force);
+
+    int shownSections = 0;
+    std::vector<juce::Colour> rowColours;
+    bool placing = false;
 };
 
 } // namespace rv::ui
