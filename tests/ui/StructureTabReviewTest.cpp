@@ -3,10 +3,17 @@
 // selected row, a frozen row, a row with its own time signature and tempo
 // beside rows following the song's (shown muted) and a fill every 16 bars as a
 // file may hold it; and structure-tab-small-<theme>.png, the tab at the
-// smallest size the main view gives it (rows scrolling, columns cut).
+// smallest size the main view gives it (rows scrolling, columns cut); and
+// structure-tab-long-<theme>-<zoom>.png, a song of 1,000 sections scrolled
+// to its middle at 100 % and 200 %, checked for a painted row at every
+// section in sight.
 #include "StructureTabFixture.h"
 
+#include "ContrastProbes.h"
 #include "model/BuiltinDocuments.h"
+#include "model/DocumentLimits.h"
+#include "tests/support/LargestSongs.h"
+#include "ui/views/Timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +68,49 @@ TEST(StructureTabReview, EveryThemeWithTheExampleSong)
             EXPECT_FALSE(f.tab->viewport.isHorizontalScrollBarShown());
             EXPECT_LT(f.tab->viewport.getViewWidth(), StructureTab::rowWidth);
             test::writeReviewPng(onWindow(*f.tab), "structure-tab-small-" + name);
+        }
+    }
+    test::useTheme();
+}
+
+TEST(StructureTabReview, ALongSongScrolledToItsMiddleAtOneAndTwoTimes)
+{
+    Library themes;
+    addBuiltinDocuments(themes);
+    for (const auto& name : listThemes(themes))
+    {
+        test::useTheme(loadTheme(themes, name));
+        test::StructureTabFixture f(1300, 820);
+        f.session.commitStructure(test::sectionsOfFourBars(limits::maxSections), 501, {});
+        auto section = f.section(503);
+        section.meter = MeterPair{7, 8};
+        section.bpm = 96.5;
+        f.session.editSection(503, section);
+        f.select(501);
+        f.tab->viewport.setViewPosition(0, 36 * 498 + 12);
+        const auto colours = sectionColours(f.session.song.sections);
+        const auto area = f.tab->viewport.getViewArea();
+        for (const float zoom : {1.0f, 2.0f})
+        {
+            SCOPED_TRACE(name + " at " + std::to_string(zoom));
+            const auto image = test::paintedAt(*f.tab, zoom);
+            // The colour strip of every row wholly or mostly in sight.
+            for (int i = (area.getY() + 18) / 36; i < (area.getBottom() - 18) / 36; ++i)
+            {
+                const auto at = juce::Point<float>(static_cast<float>(f.tab->viewport.getX() + 2),
+                                                   static_cast<float>(f.tab->viewport.getY() + 36 * i + 18
+                                                                      - area.getY()))
+                                * zoom;
+                const auto pixel = image.getPixelAt(juce::roundToInt(at.x), juce::roundToInt(at.y));
+                EXPECT_TRUE(test::sameColour(pixel, colours[static_cast<std::size_t>(i)]))
+                    << i << " " << test::hex(pixel);
+            }
+            juce::Image onGround(juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+            juce::Graphics g(onGround);
+            g.fillAll(themeColour("window"));
+            g.drawImageAt(image, 0, 0);
+            test::writeReviewPng(onGround,
+                                 "structure-tab-long-" + name + "-" + std::to_string(juce::roundToInt(zoom * 100)));
         }
     }
     test::useTheme();
