@@ -6,9 +6,14 @@
 // opens, or one that closes at once); a Complexity drag that is silent until
 // the knob is let go; tooltips that no longer show, or whose timers keep
 // running while the mouse rests; a release or key taken into Xlib's queue
-// while the program was busy and left there until the mouse moves.
+// while the program was busy and left there until the mouse moves; in the
+// Structure table of a long song, the row being typed in lost or handed to
+// another section when the wheel scrolls it out of sight, and Tab stopping
+// at the rows built for the sight.
+#include "model/DocumentLimits.h"
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
+#include "support/LargestSongs.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/MainView.h"
 #include "ui/views/SectionStrip.h"
@@ -221,6 +226,47 @@ TEST_F(RealUserTest, EveryPillOfEverySectionOpensItsMenu)
     editor->removeMouseListener(&presses);
     EXPECT_GE(clicks, 30);
     EXPECT_TRUE(missed.isEmpty()) << missed.size() << " of " << clicks << " clicks: " << missed.joinIntoString(", ");
+}
+
+TEST_F(RealUserTest, TheStructureRowTypedInSurvivesTheWheelAndTabReachesRowsOutOfSight)
+{
+    session().commitStructure(rv::test::sectionsOfFourBars(rv::limits::maxSections), std::nullopt, {});
+    ASSERT_TRUE(clickTab(1));
+    auto& tab = *view().structureTab;
+    ASSERT_TRUE(rv::test::pumpUntil([&tab] { return tab.rowFor(2) != nullptr; }));
+    auto& row = *tab.rowFor(2);
+    ASSERT_EQ(row.name.getText(), "chorus 1");
+    ASSERT_TRUE(clickAt(onScreen(row.name, {30.0f, 14.0f})));
+    ASSERT_TRUE(rv::test::pumpUntil([&row] { return row.name.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(xdotool({"key", "End", "type", " hook"}));
+
+    // The wheel over the section numbers scrolls the table far down: the row
+    // stays built where it was, with the focus and the text.
+    ASSERT_TRUE(xdotool(moveTo(onScreen(tab.viewport, {20.0f, tab.viewport.getHeight() / 2.0f}))));
+    for (int i = 0; i < 40 && tab.viewport.getViewPositionY() < 36 * 40; ++i)
+        ASSERT_TRUE(xdotool({"click", "--repeat", "5", "5"}, 20));
+    ASSERT_GE(tab.viewport.getViewPositionY(), 36 * 40);
+    EXPECT_EQ(tab.rowFor(2), &row);
+    EXPECT_TRUE(row.name.hasKeyboardFocus(false));
+    ASSERT_TRUE(xdotool({"type", "s"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}, 300));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return session().song.sections[2].name == "chorus 1 hooks"; }, 5000))
+        << session().song.sections[2].name;
+    EXPECT_GE(tab.viewport.getViewPositionY(), 36 * 40) << "the commit left the table where it was";
+
+    // Tab from the last row wholly in sight: the next row, brought into sight.
+    const int last = tab.viewport.getViewArea().getBottom() / 36 - 1;
+    auto& lastRow = *tab.rowFor(last);
+    ASSERT_TRUE(clickAt(onScreen(lastRow.tempo, {20.0f, 14.0f})));
+    ASSERT_TRUE(rv::test::pumpUntil([&lastRow] { return lastRow.tempo.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(xdotool({"key", "Tab", "Tab", "Tab", "Tab"}));
+    EXPECT_TRUE(rv::test::pumpUntil(
+        [&tab, last] {
+            const auto* next = tab.rowFor(last + 1);
+            return next != nullptr && next->number.hasKeyboardFocus(false);
+        },
+        5000));
+    EXPECT_TRUE(tab.viewport.getViewArea().contains(juce::Rectangle<int>(0, 36 * (last + 1), 1, 36)));
 }
 
 TEST_F(RealUserTest, ComplexityIsHeardWhileTheKnobTurns)
