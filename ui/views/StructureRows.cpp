@@ -230,9 +230,11 @@ void StructureTab::Row::moveTo(int sectionIndex)
 
 void StructureTab::Row::focusOfChildComponentChanged(juce::Component::FocusChangeType cause)
 {
-    // A row reached by the keys comes into sight; one clicked is in sight
-    // already and does not move under the pointer.
-    if (index >= 0 && cause != focusChangedByMouseClick && hasKeyboardFocus(true))
+    // A row reached by the keys comes into sight (also where the focus wraps
+    // around the window); one clicked is in sight already and does not move
+    // under the pointer, nor does the table jump where the program moves the
+    // focus.
+    if (index >= 0 && cause == focusChangedByTabKey && hasKeyboardFocus(true))
         owner.guarded([this] { owner.showRow(index); });
 }
 
