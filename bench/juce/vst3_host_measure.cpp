@@ -32,8 +32,12 @@
 // change from what the host drew there). The CPU time of the whole process,
 // all threads, per step; the reads of the screen are left out.
 //
-//   vst3_host_measure [--seconds S] [--rounds N] [--own-window] [--plugin BUNDLE]...
-//   vst3_host_measure --first-open [--rounds N] [--fonts N] [--plugin BUNDLE]...
+//   vst3_host_measure [--seconds S] [--rounds N] [--own-window] [--empty-editor] [--plugin BUNDLE]...
+//   vst3_host_measure --first-open [--rounds N] [--fonts N] [--empty-editor] [--plugin BUNDLE]...
+//
+// --empty-editor measures, after the others, the yardstick built beside this
+// program: a VST3 whose editor is an empty one of Tembrio's size, JUCE's own
+// floor. What Tembrio costs above it is Tembrio's own.
 //
 // --fonts N puts N links to a font file on JUCE's font path for the first
 // open (500 by default, as a machine with many fonts has).
@@ -586,9 +590,9 @@ int runFirstOpenRounds(const std::string& self, const std::vector<std::string>& 
 }
 
 // Tembrio.vst3/Contents/x86_64-linux/Tembrio.so -> Tembrio.vst3
-std::string builtBundle()
+std::string bundleOf(const char* binary)
 {
-    return std::filesystem::path(TEMBRIO_VST3_BINARY).parent_path().parent_path().parent_path().string();
+    return std::filesystem::path(binary).parent_path().parent_path().parent_path().string();
 }
 
 int runChildMeasurement(int argc, char** argv)
@@ -616,7 +620,7 @@ int main(int argc, char** argv)
     int rounds = 3;
     double secondsEach = 20.0;
     int fontCount = 500;
-    bool firstOpen = false, ownWindow = false;
+    bool firstOpen = false, ownWindow = false, emptyEditor = false;
     std::vector<std::string> bundles;
     for (int i = 1; i < argc; ++i)
     {
@@ -626,6 +630,8 @@ int main(int argc, char** argv)
             firstOpen = true;
         else if (option == "--own-window")
             ownWindow = true;
+        else if (option == "--empty-editor")
+            emptyEditor = true;
         else if (option == "--rounds" && hasValue)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (option == "--seconds" && hasValue)
@@ -641,7 +647,9 @@ int main(int argc, char** argv)
         }
     }
     if (bundles.empty())
-        bundles.push_back(builtBundle());
+        bundles.push_back(bundleOf(TEMBRIO_VST3_BINARY));
+    if (emptyEditor)
+        bundles.push_back(bundleOf(EMPTY_EDITOR_VST3_BINARY));
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     return firstOpen ? runFirstOpenRounds(self, bundles, rounds, fontCount)
                      : runIdleRounds(self, bundles, rounds, secondsEach, ownWindow);
