@@ -38,23 +38,29 @@ TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
     }
 }
 
-// The header's LCD fields likewise, and a read-only one (the host's tempo)
-// has none even with the focus.
+// The header's LCD fields likewise: none at rest, where no editor lives; the
+// editor of an edit has one while focused; a read-only field (the host's
+// tempo) has none even with the focus.
 TEST(FieldCaret, AnLcdFieldHasACaretOnlyWhileFocusedAndEditable)
 {
     LcdField field;
     field.setSize(80, 24);
     EXPECT_EQ(caretsIn(field), 0);
-    field.focusGained(juce::Component::focusChangedByMouseClick);
+    field.startEditing();
+    auto* editor = field.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(caretsIn(field), 0) << "not focused";
+    editor->focusGained(juce::Component::focusChangedByMouseClick);
     EXPECT_EQ(caretsIn(field), 1);
-    field.focusLost(juce::Component::focusChangedByMouseClick);
+    editor->focusLost(juce::Component::focusChangedByMouseClick);
     EXPECT_EQ(caretsIn(field), 0);
 
     field.setEditable(false);
     EXPECT_TRUE(field.isReadOnly());
-    field.focusGained(juce::Component::focusChangedByMouseClick);
+    EXPECT_TRUE(editor->isReadOnly());
+    editor->focusGained(juce::Component::focusChangedByMouseClick);
     EXPECT_EQ(caretsIn(field), 0);
-    field.focusLost(juce::Component::focusChangedByMouseClick);
+    editor->focusLost(juce::Component::focusChangedByMouseClick);
     field.setEditable(true);
     EXPECT_FALSE(field.isReadOnly());
     EXPECT_EQ(caretsIn(field), 0) << "not focused";

@@ -22,8 +22,9 @@ protected:
     // editor posts its Return to itself).
     void type(rv::ui::LcdField& field, const juce::String& text)
     {
-        field.setText(text, false);
-        rv::test::pressKey(field, juce::KeyPress::returnKey);
+        field.startEditing();
+        field.editor()->setText(text, false);
+        rv::test::pressKey(*field.editor(), juce::KeyPress::returnKey);
         rv::test::pumpMessages();
     }
 };
@@ -47,8 +48,9 @@ TEST_F(HeaderTest, SeedFieldCommitsBase36OnceAndRestoresUnreadableText)
 
     for (const juce::String unreadable : {"", "  "})
     {
-        view->seedField.setText(unreadable, false);
-        view->seedField.focusLost(juce::Component::focusChangedDirectly);
+        view->seedField.startEditing();
+        view->seedField.editor()->setText(unreadable, false);
+        view->seedField.editor()->focusLost(juce::Component::focusChangedDirectly);
         EXPECT_EQ(session().songSeed, 1295);
         EXPECT_EQ(view->seedField.getText(), "ZZ");
     }

@@ -29,13 +29,16 @@ TEST_F(RefreshTest, HeaderShowsTheSessionAfterEachCommand)
               juce::String::fromUTF8("Add the style “") + label
                   + juce::String::fromUTF8("” to the favorites: a shortcut at the top of the style menu"));
 
-    for (auto* field : {&view->seedField, &view->tempoField})
-    {
-        EXPECT_TRUE(sameColour(field->findColour(juce::TextEditor::textColourId), themeColour("lcd_text")));
-        EXPECT_EQ(field->getFont().getHeight(), rv::ui::currentTheme().monoFont(15.0f).getHeight());
-    }
     EXPECT_EQ(view->seedField.getText(), rv::seedText(session().songSeed));
     EXPECT_EQ(view->tempoField.getText(), rv::formatTempo(session().song.bpm));
+    for (auto* field : {&view->seedField, &view->tempoField})
+    {
+        field->startEditing();
+        ASSERT_NE(field->editor(), nullptr);
+        EXPECT_TRUE(sameColour(field->editor()->findColour(juce::TextEditor::textColourId), themeColour("lcd_text")));
+        EXPECT_EQ(field->editor()->getFont().getHeight(), rv::ui::currentTheme().monoFont(15.0f).getHeight());
+        EXPECT_EQ(field->editor()->getText(), field->getText());
+    }
     EXPECT_FALSE(view->tempoField.isReadOnly());
 
     EXPECT_TRUE(view->drawDice.getToggleState());
@@ -87,7 +90,10 @@ TEST_F(RefreshTest, HostTempoShowsReadOnlyWithItsTooltip)
     view->refreshState();
     EXPECT_EQ(view->tempoField.getText(), "93.5");
     EXPECT_TRUE(view->tempoField.isReadOnly());
-    EXPECT_FALSE(view->tempoField.isCaretVisible());
+    view->tempoField.startEditing();
+    ASSERT_NE(view->tempoField.editor(), nullptr);
+    EXPECT_TRUE(view->tempoField.editor()->isReadOnly());
+    EXPECT_FALSE(view->tempoField.editor()->isCaretVisible());
     EXPECT_TRUE(view->tempoField.getTooltip().startsWith("Tempo of the host"));
     const auto own = rv::formatTempo(session().song.bpm);
     EXPECT_TRUE(view->tempoField.getTooltip().contains("(" + own + ")")) << view->tempoField.getTooltip();
@@ -97,10 +103,11 @@ TEST_F(RefreshTest, HostTempoShowsReadOnlyWithItsTooltip)
     view->refreshState();
     EXPECT_EQ(view->tempoField.getText(), rv::formatTempo(session().song.bpm));
     EXPECT_FALSE(view->tempoField.isReadOnly());
-    EXPECT_FALSE(view->tempoField.isCaretVisible()) << "a caret only with the focus";
-    view->tempoField.focusGained(juce::Component::focusChangedByMouseClick);
-    EXPECT_TRUE(view->tempoField.isCaretVisible());
-    view->tempoField.focusLost(juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE(view->tempoField.editor()->isReadOnly());
+    EXPECT_FALSE(view->tempoField.editor()->isCaretVisible()) << "a caret only with the focus";
+    view->tempoField.editor()->focusGained(juce::Component::focusChangedByMouseClick);
+    EXPECT_TRUE(view->tempoField.editor()->isCaretVisible());
+    view->tempoField.editor()->focusLost(juce::Component::focusChangedByMouseClick);
     EXPECT_TRUE(view->tempoCaption.getTooltip().startsWith("Tempo of the song"));
 }
 

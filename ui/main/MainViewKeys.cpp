@@ -94,7 +94,7 @@ void MainView::mouseDown(const juce::MouseEvent& e)
         if (isCurrentlyBlockedByAnotherModalComponent())
             return;
         for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-            if (dynamic_cast<juce::TextEditor*>(c) != nullptr)
+            if (dynamic_cast<juce::TextEditor*>(c) != nullptr || dynamic_cast<LcdField*>(c) != nullptr)
                 return;
         // A field that had the focus commits its text on losing it.
         grabKeyboardFocus();

@@ -14,23 +14,162 @@ juce::Font lcdFont()
 
 } // namespace
 
-LcdField::LcdField() : juce::TextEditor(juce::String(), 0)
+// The editor of an edit: the field's text, keys and wheel while it has the focus.
+class LcdField::Editor : public juce::TextEditor
 {
-    getProperties().set("lcd", true);
-    setFont(lcdFont());
-    setColour(juce::TextEditor::textColourId, currentTheme().colour("lcd_text"));
-    setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000u));
-    setIndents(2, 1);
-    setJustification(juce::Justification::centredLeft);
-    setSelectAllWhenFocused(true);
-    setCaretVisible(false);
-    // Return commits here and once more through the focus loss that follows.
-    onReturnKey = [this] {
-        commit();
-        giveAwayKeyboardFocus();
-    };
-    // Escape keeps what was typed: the focus loss commits it.
-    onEscapeKey = [this] { giveAwayKeyboardFocus(); };
+public:
+    explicit Editor(LcdField& ownerField) : juce::TextEditor(juce::String(), 0), owner(ownerField)
+    {
+        owner.configure(*this);
+        setTooltip(owner.getTooltip());
+        setSelectAllWhenFocused(true);
+        setCaretVisible(false);
+        // Return commits here and once more through the focus loss that follows.
+        onReturnKey = [this] {
+            owner.commit();
+            giveAwayKeyboardFocus();
+        };
+        // Escape keeps what was typed: the focus loss commits it.
+        onEscapeKey = [this] { giveAwayKeyboardFocus(); };
+    }
+
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (releaseFocusForUndoKeys(*this, key, owner.textAtFocus))
+            return false;
+        return juce::TextEditor::keyPressed(key);
+    }
+
+    void focusGained(juce::Component::FocusChangeType cause) override
+    {
+        setCaretVisible(!isReadOnly());
+        // The focus a click on the field at rest gave: as a click on an editor
+        // gives it (the release then leaves the whole text selected).
+        juce::TextEditor::focusGained(owner.clickStarting ? juce::Component::focusChangedByMouseClick : cause);
+        owner.textAtFocus = getText();
+    }
+
+    void focusLost(juce::Component::FocusChangeType cause) override
+    {
+        juce::TextEditor::focusLost(cause);
+        setCaretVisible(false);
+        // Asked before the commit, which may take the field away with its view.
+        owner.endEditingSoon();
+        owner.commit();
+    }
+
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        if (owner.onWheel)
+            owner.wheel(e, wheel);
+        else
+            juce::TextEditor::mouseWheelMove(e, wheel);
+    }
+
+private:
+    LcdField& owner;
+};
+
+LcdField::LcdField()
+{
+    setWantsKeyboardFocus(true);
+    setMouseCursor(juce::MouseCursor::IBeamCursor);
+}
+
+LcdField::~LcdField() = default;
+
+void LcdField::configure(juce::TextEditor& target) const
+{
+    target.getProperties().set("lcd", true);
+    target.setLookAndFeel(&getLookAndFeel());
+    target.setFont(lcdFont());
+    target.setColour(juce::TextEditor::textColourId, currentTheme().colour("lcd_text"));
+    target.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000u));
+    target.setIndents(2, 1);
+    target.setJustification(juce::Justification::centredLeft);
+    target.setInputRestrictions(maxLength, allowedCharacters);
+    target.setReadOnly(readOnly);
+    target.setCaretVisible(false);
+    target.setEnabled(isEnabled());
+    target.setBounds(getLocalBounds());
+    target.setText(text, false);
+}
+
+void LcdField::setEditable(bool editable)
+{
+    readOnly = !editable;
+    if (editing != nullptr)
+    {
+        editing->setReadOnly(readOnly);
+        editing->setCaretVisible(editable && editing->hasKeyboardFocus(false));
+    }
+}
+
+void LcdField::setInputRestrictions(int length, const juce::String& characters)
+{
+    maxLength = length;
+    allowedCharacters = characters;
+    if (editing != nullptr)
+        editing->setInputRestrictions(length, characters);
+}
+
+juce::String LcdField::getText() const
+{
+    return editing != nullptr ? editing->getText() : text;
+}
+
+void LcdField::setText(const juce::String& newText)
+{
+    if (editing != nullptr)
+        editing->setText(newText, false);
+    if (newText == text)
+        return;
+    text = newText;
+    if (editing == nullptr)
+        repaint();
+}
+
+void LcdField::setTooltip(const juce::String& newTooltip)
+{
+    juce::SettableTooltipClient::setTooltip(newTooltip);
+    if (editing != nullptr)
+        editing->setTooltip(newTooltip);
+}
+
+juce::TextEditor* LcdField::editor() const
+{
+    return editing.get();
+}
+
+void LcdField::startEditing()
+{
+    if (editing == nullptr)
+    {
+        editing = std::make_unique<Editor>(*this);
+        // The editor takes the keys; shift-tab from it must not land here.
+        setWantsKeyboardFocus(false);
+        addAndMakeVisible(*editing);
+    }
+    editing->grabKeyboardFocus();
+}
+
+void LcdField::endEditingSoon()
+{
+    juce::MessageManager::callAsync([field = juce::Component::SafePointer<LcdField>(this)] {
+        if (field != nullptr)
+            field->endEditing();
+    });
+}
+
+void LcdField::endEditing()
+{
+    // Focused again since (a click, or the focus handed back): the edit goes on.
+    if (editing == nullptr || editing->hasKeyboardFocus(true))
+        return;
+    text = editing->getText();
+    editing.reset();
+    setWantsKeyboardFocus(true);
+    repaint();
 }
 
 void LcdField::commit()
@@ -39,43 +178,80 @@ void LcdField::commit()
         callOwner(onMessage, [this] { onCommit(getText()); });
 }
 
-bool LcdField::keyPressed(const juce::KeyPress& key)
+void LcdField::paint(juce::Graphics& g)
 {
-    if (releaseFocusForUndoKeys(*this, key, textAtFocus))
-        return false;
-    return juce::TextEditor::keyPressed(key);
+    if (editing != nullptr)
+        return;
+    // Painted by an editor made for the purpose and dropped again, so that the
+    // field at rest looks exactly as while edited and unfocused.
+    juce::TextEditor painter(juce::String(), 0);
+    configure(painter);
+    painter.paintEntireComponent(g, false);
 }
 
-void LcdField::setEditable(bool editable)
+void LcdField::resized()
 {
-    setReadOnly(!editable);
-    setCaretVisible(editable && hasKeyboardFocus(false));
+    if (editing != nullptr)
+        editing->setBounds(getLocalBounds());
 }
 
 void LcdField::focusGained(juce::Component::FocusChangeType cause)
 {
-    setCaretVisible(!isReadOnly());
-    juce::TextEditor::focusGained(cause);
-    textAtFocus = getText();
+    // A click on the field at rest gives it the focus before its mouseDown.
+    clickStarting = cause == juce::Component::focusChangedByMouseClick;
+    startEditing();
+    clickStarting = false;
 }
 
-void LcdField::focusLost(juce::Component::FocusChangeType cause)
+void LcdField::mouseDown(const juce::MouseEvent& e)
 {
-    juce::TextEditor::focusLost(cause);
-    setCaretVisible(false);
-    commit();
+    // The click that starts the edit reaches the editor as if it had been there.
+    clickStarting = true;
+    startEditing();
+    clickStarting = false;
+    editing->mouseDown(e.getEventRelativeTo(editing.get()));
 }
 
-void LcdField::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void LcdField::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!onWheel)
-    {
-        juce::TextEditor::mouseWheelMove(e, wheel);
-        return;
-    }
-    const int step = wheel.deltaY > 0.0f ? 1 : -1;
+    if (editing != nullptr)
+        editing->mouseDrag(e.getEventRelativeTo(editing.get()));
+}
+
+void LcdField::mouseUp(const juce::MouseEvent& e)
+{
+    if (editing != nullptr)
+        editing->mouseUp(e.getEventRelativeTo(editing.get()));
+}
+
+void LcdField::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
+{
+    if (onWheel)
+        wheel(e, details);
+}
+
+void LcdField::wheel(const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
+{
+    const int step = details.deltaY > 0.0f ? 1 : -1;
     const bool shift = e.mods.isShiftDown();
     callOwner(onMessage, [&] { onWheel(step, shift); });
+}
+
+std::unique_ptr<juce::AccessibilityHandler> LcdField::createAccessibilityHandler()
+{
+    // At rest the field reads as the editable text it becomes; a press edits it.
+    struct Value : juce::AccessibilityTextValueInterface
+    {
+        explicit Value(LcdField& f) : field(f) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return field.getText(); }
+        void setValueAsString(const juce::String&) override {}
+        LcdField& field;
+    };
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::editableText,
+        juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [this] { startEditing(); }),
+        juce::AccessibilityHandler::Interfaces{std::make_unique<Value>(*this)});
 }
 
 bool releaseFocusForUndoKeys(juce::TextEditor& editor, const juce::KeyPress& key, const juce::String& textAtFocus)
@@ -89,19 +265,19 @@ bool releaseFocusForUndoKeys(juce::TextEditor& editor, const juce::KeyPress& key
     return true;
 }
 
-void styleAsLcd(juce::TextEditor& editor, const juce::String& text)
+void styleAsLcd(LcdField& field, const juce::String& text)
 {
-    if (editor.hasKeyboardFocus(true))
+    if (field.hasKeyboardFocus(true))
         return;
     // After every command: the field as it is costs no repaint.
     const auto colour = currentTheme().colour("lcd_text");
-    if (editor.getText() == text && editor.getFont() == lcdFont()
-        && editor.findColour(juce::TextEditor::textColourId) == colour)
+    if (field.getText() == text && field.shownColour == colour)
         return;
-    editor.setFont(lcdFont());
-    editor.setColour(juce::TextEditor::textColourId, colour);
-    editor.applyFontToAllText(lcdFont());
-    editor.setText(text, false);
+    field.shownColour = colour;
+    field.text = text;
+    if (auto* editor = field.editor())
+        field.configure(*editor);
+    field.repaint();
 }
 
 } // namespace rv::ui

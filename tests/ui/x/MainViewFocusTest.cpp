@@ -84,7 +84,7 @@ TEST_F(FocusTest, ClickOnThePanelCommitsTheFieldAndSpacePlays)
     view->timerCallback();
     clickAt(centreOf(view->tempoField));
     ASSERT_TRUE(rv::test::pumpUntil([this] { return view->tempoField.hasKeyboardFocus(true); }));
-    view->tempoField.selectAll();
+    view->tempoField.editor()->selectAll();
     typeText("98");
     EXPECT_TRUE(view->tempoField.hasKeyboardFocus(true));
 

@@ -9,7 +9,9 @@
 // while the program was busy and left there until the mouse moves; in the
 // Structure table of a long song, the row being typed in lost or handed to
 // another section when the wheel scrolls it out of sight, and Tab stopping
-// at the rows built for the sight.
+// at the rows built for the sight; a header field that keeps a
+// juce::TextEditor (and with it JUCE's global mouse poll) alive while the
+// editor stands idle.
 #include "model/DocumentLimits.h"
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
@@ -315,6 +317,32 @@ TEST_F(RealUserTest, ATipShowsAfterTheDelayAndARestingMouseRunsNoTimer)
     ASSERT_TRUE(xdotool(moveTo(below)));
     EXPECT_FALSE(editor->tooltips.isVisible());
     EXPECT_FALSE(editor->tooltips.isWaiting());
+}
+
+int textEditorsIn(juce::Component& component)
+{
+    int count = dynamic_cast<juce::TextEditor*>(&component) != nullptr ? 1 : 0;
+    for (auto* child : component.getChildren())
+        count += textEditorsIn(*child);
+    return count;
+}
+
+// Guards the header's fields: no juce::TextEditor lies in the idle editor's
+// shown views; a click on the tempo field still edits it, with the whole text
+// selected, and Return commits what was typed; then none lies there again.
+TEST_F(RealUserTest, AClickOnTheTempoFieldEditsItAndNoTextEditorLivesAtRest)
+{
+    EXPECT_EQ(textEditorsIn(*editor), 0);
+    auto& field = view().tempoField;
+    ASSERT_TRUE(clickAt(onScreen(field, field.getLocalBounds().getCentre().toFloat())));
+    ASSERT_TRUE(rv::test::pumpUntil([&field] { return field.hasKeyboardFocus(true); }, 5000));
+    EXPECT_EQ(textEditorsIn(*editor), 1);
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "98"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return session().song.bpm == 98.0; }, 5000));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 0; }, 5000));
+    EXPECT_EQ(field.getText(), "98");
+    EXPECT_FALSE(field.hasKeyboardFocus(true));
 }
 
 } // namespace
