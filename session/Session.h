@@ -341,6 +341,10 @@ public:
     // stopped with no request waiting, no play is asked for and the line
     // about the last play is written.
     bool transportAtRest() const;
+    // The same without the host: the player is stopped with no request
+    // waiting, no play is asked for and the last play's line is written. A
+    // followed host may still start the player at any moment.
+    bool playerAtRest() const;
 
     // --- structure, section draws, freezing and MIDI import -----------------------
     // Every change of the section list: records the step (named "Structure"

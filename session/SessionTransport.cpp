@@ -462,8 +462,13 @@ std::optional<int> Session::findPlayingStep() const
 
 bool Session::transportAtRest() const
 {
-    return !engine.followHost.load() && engine.playState.load() == 0
-           && engine.serialCounter.load() == engine.handledSerial.load() && playTarget.empty() && playLogged;
+    return !engine.followHost.load() && playerAtRest();
+}
+
+bool Session::playerAtRest() const
+{
+    return engine.playState.load() == 0 && engine.serialCounter.load() == engine.handledSerial.load()
+           && playTarget.empty() && playLogged;
 }
 
 void Session::pollHost()

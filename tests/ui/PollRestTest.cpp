@@ -1,7 +1,9 @@
 // The main view's 33 ms poll rests while nothing it follows can change
-// without a command, and every command wakes it. Faults guarded: a timer that
-// wakes the idle editor 30 times a second for nothing, and one that sleeps
-// through what it must follow (the player, the host, the poll's own log).
+// without a command, and every command wakes it; while a followed host stands
+// still it dozes, watching the host on a slow timer. Faults guarded: a timer
+// that wakes the idle editor 30 times a second for nothing, and one that
+// sleeps through what it must follow (the player, the host, the poll's own
+// log).
 #include "support/MainViewFixture.h"
 #include "support/PaintedScreen.h"
 
@@ -124,6 +126,67 @@ TEST_F(PollRestTest, KeepsPollingWhileAnythingCanChange)
         EXPECT_FALSE(view->isTimerRunning());
     }
     EXPECT_TRUE(session().playLogged);
+}
+
+// With "With host" on, the poll dozes once the host has stood still for a
+// second: the 33 ms timer stops and a watch of the host runs instead, which
+// wakes the poll when the host starts; a host that stops and starts again
+// within the second keeps the poll awake.
+TEST_F(PollRestTest, DozesWhileAFollowedHostStandsStillAndWakesWhenItStarts)
+{
+    double clock = 1000.0;
+    view->pacer.now = [&clock] { return clock; };
+    view->toggleHostFollow();
+    ASSERT_TRUE(engine().followHost.load());
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isAwake());
+    clock += 999.0;
+    view->timerCallback();
+    EXPECT_TRUE(view->isTimerRunning()) << "still within the second";
+
+    clock += 1.0;
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isDozing());
+    EXPECT_FALSE(view->pacer.isAwake());
+    EXPECT_FALSE(view->isTimerRunning()) << "no 33 ms poll while dozing";
+    EXPECT_FALSE(view->hostLabel.isVisible());
+
+    // The host starts: the watch sees it and wakes the poll.
+    engine().hostPlaying = true;
+    engine().playState.store(2);
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return view->hostLabel.isVisible(); }, 3000));
+    EXPECT_TRUE(view->pacer.isAwake());
+    EXPECT_TRUE(view->isTimerRunning());
+    EXPECT_EQ(view->getTimerInterval(), 33);
+
+    // It stops, and starts again within the second: awake throughout.
+    engine().hostPlaying = false;
+    engine().playState.store(0);
+    view->timerCallback();
+    clock += 500.0;
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isAwake());
+    engine().hostPlaying = true;
+    view->timerCallback();
+    clock += 1500.0;
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isAwake()) << "the host plays";
+
+    // Stopped for a second again: dozing; a command wakes the poll for a tick.
+    engine().hostPlaying = false;
+    view->timerCallback();
+    clock += 1000.0;
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isDozing());
+    session().setLoop(true);
+    EXPECT_TRUE(view->pacer.isAwake());
+    view->timerCallback();
+    EXPECT_TRUE(view->pacer.isDozing());
+
+    view->toggleHostFollow();
+    view->timerCallback();
+    EXPECT_FALSE(view->pacer.isDozing());
+    EXPECT_FALSE(view->pacer.isAwake()) << "without the host the poll rests";
 }
 
 } // namespace

@@ -17,6 +17,11 @@ void FramePacer::wake()
 {
     if (awake)
         return;
+    if (dozing)
+    {
+        dozing = false;
+        stopTimer();
+    }
     awake = true;
     frames = std::make_unique<juce::VBlankAttachment>(&owner, [this] { frame(); });
     // The timer runs the job until the first frame shows that they come.
@@ -26,9 +31,19 @@ void FramePacer::wake()
 void FramePacer::rest()
 {
     awake = false;
+    dozing = false;
     frames.reset();
     stopTimer();
     fallback.stopTimer();
+}
+
+void FramePacer::doze(int slowPeriodMs)
+{
+    if (dozing)
+        return;
+    rest();
+    dozing = true;
+    startTimer(slowPeriodMs);
 }
 
 void FramePacer::frame()
@@ -66,6 +81,11 @@ void FramePacer::run()
 
 void FramePacer::timerCallback()
 {
+    if (dozing)
+    {
+        run();
+        return;
+    }
     // Frames slower than half the deadline: still coming.
     if (now() - lastFrame < framesStoppedMs)
         return;

@@ -12,7 +12,9 @@ namespace rv::ui {
 // frame anyway, so the job then adds no wake-ups of its own. Without frames
 // (no window, a component painted into images, a system that stopped sending
 // them) the fallback timer runs the job every period, as a plain timer would.
-// At rest the pacer neither listens to the frames nor runs a timer.
+// At rest the pacer neither listens to the frames nor runs a timer. Dozing,
+// it runs the job on a slow timer of its own and no frames are listened to:
+// for what changes only rarely and may wait that long to be seen.
 // Message thread only.
 class FramePacer : private juce::Timer
 {
@@ -32,7 +34,11 @@ public:
     void wake();
     // Nothing runs the job until the next wake: no frames are listened to.
     void rest();
+    // The job runs every slowPeriodMs until the next wake or rest; no frames
+    // are listened to.
+    void doze(int slowPeriodMs);
     bool isAwake() const { return awake; }
+    bool isDozing() const { return dozing; }
     // True while the frames run the job: the fallback timer is stopped.
     bool onFrames() const { return isTimerRunning(); }
     // True while the pacer listens to the display's frames (while awake).
@@ -48,7 +54,7 @@ public:
 private:
     // The frames' deadline, restarted as they come: it fires only once they
     // stopped, and hands the job back to the fallback timer. While frames
-    // come it never wakes the message thread.
+    // come it never wakes the message thread. While dozing, the slow timer.
     void timerCallback() override;
     void run();
 
@@ -57,6 +63,7 @@ private:
     const int periodMs;
     std::function<void()> job;
     bool awake = false;
+    bool dozing = false;
     double lastFrame = -1.0e9;
     double lastRun = -1.0e9;
     double deadlineSet = -1.0e9;

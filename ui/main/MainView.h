@@ -231,6 +231,15 @@ public:
     // has written its last line about the play before. The poll then rests;
     // refreshState, which every command ends in, wakes it again.
     bool pollCanRest() const;
+    // True once a followed host has stood still for hostStillMs, with the
+    // player at rest and the focus taken: the poll then dozes, a watch of the
+    // host every hostWatchMs instead of every frame, until the host starts,
+    // the player moves or a command wakes it. Hosts often stop and start
+    // again at once, so the poll waits a moment before it dozes.
+    bool pollCanDoze();
+    static constexpr double hostStillMs = 1000.0;
+    static constexpr int hostWatchMs = 200;
+    std::optional<double> hostStillSince;
     void resumePolling();
     // What changes without a command, read again: the host's transport, the
     // player, the playhead and the Song tab's scrolling. Every 33 ms while

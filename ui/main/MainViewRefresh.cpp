@@ -1,6 +1,7 @@
 // The full refresh after every session change, and the 33 ms poll of what
 // changes without a command (the host's transport, the player, the playhead),
-// paced by the window's frames where it has any.
+// paced by the window's frames where it has any, and slowed to a watch of
+// the host while a followed host stands still.
 #include "ui/main/MainView.h"
 
 namespace rv::ui {
@@ -33,6 +34,10 @@ void MainView::poll()
         followTransport();
         if (pollCanRest())
             pacer.rest();
+        else if (pollCanDoze())
+            pacer.doze(hostWatchMs);
+        else if (pacer.isDozing())
+            pacer.wake();
     });
 }
 

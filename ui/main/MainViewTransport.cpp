@@ -22,6 +22,21 @@ bool MainView::pollCanRest() const
     return focusGrabbed && session->transportAtRest();
 }
 
+bool MainView::pollCanDoze()
+{
+    const auto& engine = session->engine;
+    const bool still = focusGrabbed && engine.followHost.load() && !engine.hostPlaying.load() && session->playerAtRest();
+    if (!still)
+    {
+        hostStillSince.reset();
+        return false;
+    }
+    const double now = pacer.now();
+    if (!hostStillSince)
+        hostStillSince = now;
+    return now - *hostStillSince >= hostStillMs;
+}
+
 std::string MainView::transportState() const
 {
     std::string signature = std::to_string(session->engine.playState.load()) + session->playTarget;

@@ -73,4 +73,24 @@ TEST_F(FramePollTest, RestsBetweenCommandsWhileFramesCome)
     EXPECT_FALSE(view->isTimerRunning());
 }
 
+// With "With host" on and the host standing still, the poll dozes once the
+// view settled: it listens to no frames and its 33 ms timer stays stopped,
+// and the host's start is still seen, by the slow watch, which wakes the
+// poll onto the frames again.
+TEST_F(FramePollTest, DozesOffTheFramesWhileTheFollowedHostStandsStill)
+{
+    engine().followHost = true;
+    view->refreshState();
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(rv::test::pumpUntil([this] { return view->pacer.isDozing(); }, 5000));
+    EXPECT_FALSE(view->pacer.hearsFrames());
+    EXPECT_FALSE(view->isTimerRunning());
+
+    engine().hostPlaying = true;
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return view->hostLabel.isVisible(); }, 3000));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return view->pacer.onFrames(); }, 3000));
+    engine().hostPlaying = false;
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return view->pacer.isDozing(); }, 5000));
+}
+
 } // namespace
