@@ -22,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,25 @@ void checkLength(const Song& song, int stepsPerQuarter)
     }
 }
 
+// The lane of every event as a number, kept beside the song's two lists while
+// they grow, so that the sort at the end compares numbers and never reads a
+// lane's name again.
+struct LaneKeys
+{
+    std::vector<std::string> names; // by number, in order of first sight
+    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::vector<std::uint32_t> events;       // beside out.events
+    std::vector<std::uint32_t> alternatives; // beside out.alternatives
+
+    std::uint32_t numberOf(const std::string& lane)
+    {
+        const auto [at, added] = numbers.try_emplace(lane, static_cast<std::uint32_t>(names.size()));
+        if (added)
+            names.push_back(lane);
+        return at->second;
+    }
+};
+
 // The lists one bar's emission works in, kept from bar to bar so that a long
 // song asks for no memory bar by bar.
 struct EmitBuffers
@@ -101,6 +121,7 @@ struct EmitBuffers
     struct PlayedHit
     {
         const std::string* lane;
+        std::uint32_t laneKey;
         int step;
         const Hit* hit;
         bool openHat;
@@ -120,6 +141,7 @@ struct RenderState
 
     GrooveDraws draws;
     EmitBuffers emit;
+    LaneKeys laneKeys;
     int cursor = 0;     // first tick of the next section
     int barCounter = 0; // song-wide index of the next bar
     std::string previousFill = "none";
@@ -178,7 +200,7 @@ struct BarEmission
     int fillCutoff = 0;
 };
 
-void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
+void emitBar(const BarEmission& bar, EmitBuffers& buffers, LaneKeys& keys, RenderedSong& out)
 {
     // The bar's hits in lane order, then step order, without copying them.
     auto& hits = buffers.hits;
@@ -187,9 +209,11 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
     {
         const bool openHat = lane.name == "hat_open";
         const bool closedHat = lane.name == "hat_closed";
+        const std::uint32_t laneKey = keys.numberOf(lane.name);
         for (std::size_t step = 0; step < lane.steps.size(); ++step)
             if (const std::optional<Hit>& hit = lane.steps[step])
-                hits.push_back(EmitBuffers::PlayedHit{&lane.name, static_cast<int>(step), &*hit, openHat, closedHat});
+                hits.push_back(EmitBuffers::PlayedHit{&lane.name, laneKey, static_cast<int>(step), &*hit, openHat,
+                                                      closedHat});
     }
     auto& playing = buffers.playing;
     auto& drawn = buffers.drawn;
@@ -232,6 +256,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
         if (placed.closedHat && choked[static_cast<std::size_t>(placed.step)])
             continue;
         std::vector<Event>& target = drawn[j] ? out.events : out.alternatives;
+        std::vector<std::uint32_t>& targetKeys = drawn[j] ? keys.events : keys.alternatives;
         const std::int64_t drawKey = hit.chance < 1.0 ? hitKey(bar.songBar, lane, placed.step) : -1;
         std::optional<int> endTick;
         if (bar.fillStart && placed.step >= *bar.fillStart)
@@ -249,6 +274,7 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, RenderedSong& out)
             requireEventRoom(out);
             target.emplace_back(static_cast<int>(t), lane, velocity, endTick, bar.sectionIndex, hit.chance, drawKey,
                                 true);
+            targetKeys.push_back(placed.laneKey);
         }
     }
 }
@@ -318,6 +344,8 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
 {
     cutBack(out.events, rendered.events);
     cutBack(out.alternatives, rendered.alternatives);
+    cutBack(state.laneKeys.events, rendered.events);
+    cutBack(state.laneKeys.alternatives, rendered.alternatives);
     cutBack(out.bars, rendered.bars);
     cutBack(out.fills, rendered.fills);
     out.sections.pop_back();
@@ -329,7 +357,10 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
     // move all its notes again for each section.
     const std::size_t needed = out.events.size() + section.frozen->size();
     if (needed > out.events.capacity())
+    {
         out.events.reserve(std::max(needed, 2 * out.events.capacity()));
+        state.laneKeys.events.reserve(out.events.capacity());
+    }
     for (const FrozenEvent& note : *section.frozen)
     {
         if (note.tick < 0 || note.tick >= length)
@@ -339,6 +370,7 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
         requireEventRoom(out);
         out.events.push_back(Event{start + note.tick, note.lane, std::clamp(note.velocity, 1, 127), end, index, 1.0, -1,
                                    true});
+        state.laneKeys.events.push_back(state.laneKeys.numberOf(note.lane));
     }
 
     std::vector<Pattern> patterns = frozenBars(*section.frozen, meter, section.bars);
@@ -605,7 +637,7 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
                                s.swing,
                                fill ? std::optional<int>(fill->startStep) : std::nullopt,
                                isFillBar ? s.end : barStart + s.ticksPerBar};
-    emitBar(emission, state.emit, out);
+    emitBar(emission, state.emit, state.laneKeys, out);
 
     if (fill && b == s.firstFill)
         out.fills.push_back(FillSpan{section.name, fill->type, barStart + fill->startStep * s.ticksPerStep, s.end, bar,
@@ -668,10 +700,14 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
     // work of one section, not on top of the notes before it.
     std::vector<Event> songEvents;
     std::vector<Event> songAlternatives;
+    std::vector<std::uint32_t> songEventKeys;
+    std::vector<std::uint32_t> songAlternativeKeys;
     if (section.frozen)
     {
         songEvents.swap(out.events);
         songAlternatives.swap(out.alternatives);
+        songEventKeys.swap(state.laneKeys.events);
+        songAlternativeKeys.swap(state.laneKeys.alternatives);
     }
     BarMemory memory;
     int barStart = start;
@@ -685,6 +721,8 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
     {
         out.events.swap(songEvents);
         out.alternatives.swap(songAlternatives);
+        state.laneKeys.events.swap(songEventKeys);
+        state.laneKeys.alternatives.swap(songAlternativeKeys);
     }
 
     out.sections.push_back(SectionSpan{section.name, start, end, state.barCounter - section.bars, section.bars,
@@ -721,6 +759,7 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
     {
         requireEventRoom(out);
         out.events.push_back(Event{state.cursor, placed.lane, placed.hit.velocity, std::nullopt, index, 1.0, -1, true});
+        state.laneKeys.events.push_back(state.laneKeys.numberOf(placed.lane));
     }
 
     out.bars.push_back(SongBar{state.barCounter, state.cursor, meter.numerator, meter.denominator,
@@ -748,9 +787,10 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
 }
 
 // Stable by (tick, lane key in byte order). The few distinct lane names are
-// ranked once (events come in runs of one lane, so the last name is tried
-// first), and the sort compares integers and moves each event only once.
-void sortEvents(std::vector<Event>& events)
+// ranked once, and the sort compares integers and moves each event only once.
+// laneKeys holds each event's lane as a number of `names`.
+void sortEvents(std::vector<Event>& events, const std::vector<std::uint32_t>& laneKeys,
+                const std::vector<std::string>& names)
 {
     struct Key
     {
@@ -758,33 +798,18 @@ void sortEvents(std::vector<Event>& events)
         std::uint32_t rank;
         std::uint32_t index;
     };
-    std::vector<const std::string*> names;
-    std::vector<Key> keys;
-    keys.reserve(events.size());
-    std::uint32_t last = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-    {
-        const std::string& lane = events[i].lane;
-        if (names.empty() || *names[last] != lane)
-        {
-            const auto found = std::find_if(names.begin(), names.end(),
-                                            [&](const std::string* name) { return *name == lane; });
-            last = static_cast<std::uint32_t>(found - names.begin());
-            if (found == names.end())
-                names.push_back(&lane);
-        }
-        keys.push_back(Key{events[i].tick, last, static_cast<std::uint32_t>(i)});
-    }
-
     std::vector<std::uint32_t> order(names.size());
     for (std::size_t n = 0; n < names.size(); ++n)
         order[n] = static_cast<std::uint32_t>(n);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return *names[a] < *names[b]; });
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
     std::vector<std::uint32_t> rank(names.size());
     for (std::size_t n = 0; n < order.size(); ++n)
         rank[order[n]] = static_cast<std::uint32_t>(n);
-    for (Key& key : keys)
-        key.rank = rank[key.rank];
+
+    std::vector<Key> keys;
+    keys.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i)
+        keys.push_back(Key{events[i].tick, rank[laneKeys[i]], static_cast<std::uint32_t>(i)});
 
     // A stable sort keeps equal keys in insertion order.
     sortByTick(
@@ -840,14 +865,16 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
             };
             out.events.reserve(room(out.events));
             out.alternatives.reserve(room(out.alternatives));
+            state.laneKeys.events.reserve(out.events.capacity());
+            state.laneKeys.alternatives.reserve(out.alternatives.capacity());
             out.bars.reserve(static_cast<std::size_t>(songBars + 1));
         }
     }
     if (state.previousFill != "none")
         renderEnding(in, state, out);
 
-    sortEvents(out.events);
-    sortEvents(out.alternatives);
+    sortEvents(out.events, state.laneKeys.events, state.laneKeys.names);
+    sortEvents(out.alternatives, state.laneKeys.alternatives, state.laneKeys.names);
     out.lengthTicks = state.cursor;
     out.name = song.title;
     out.info = Json::object();

@@ -2,10 +2,10 @@
 
 #include "model/RenderedSong.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +80,8 @@ std::vector<NoteInput> noteInputs(const std::vector<Event>& events, LaneTable& l
 // notes still ringing are held, so the time taken grows in step with the song.
 // A lane the map has no note for fails on the first such input as given.
 // `inTickOrder` says the inputs are known to be sorted by tick, none negative.
+// The callbacks are called for every note of a long song: they are taken as
+// they are, so that the compiler can fold them into the walk.
 struct NoteStart
 {
     std::size_t index = 0;
@@ -87,8 +89,117 @@ struct NoteStart
     int note = 0;
     const NoteInput* source = nullptr;
 };
-void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder,
-                 const std::function<void(const NoteStart&)>& started,
-                 const std::function<void(const NoteStart&, int length)>& ended);
+
+namespace notestream {
+
+constexpr int defaultLength = 48;
+constexpr int openHatLength = 240;
+
+// A note before the song's start starts at its start.
+inline int keyTick(const NoteInput& input)
+{
+    return input.tick < 0 ? 0 : input.tick;
+}
+
+// Sorted stably by keyTick unless known to be; every lane is checked for a
+// note first, so that the error is the first such input's.
+void orderByTick(std::vector<NoteInput>& inputs, const LaneTable& lanes, bool inTickOrder);
+
+// A later event at the same tick and note replaces the kept one only when it
+// is better: drawn beats not drawn, then the higher chance, then the louder.
+inline bool better(const NoteInput& candidate, const NoteInput& kept)
+{
+    if (candidate.drawn != kept.drawn)
+        return candidate.drawn;
+    if (candidate.chance != kept.chance)
+        return candidate.chance > kept.chance;
+    return candidate.velocity > kept.velocity;
+}
+
+} // namespace notestream
+
+template <typename Started, typename Ended>
+void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder, Started&& started,
+                 Ended&& ended)
+{
+    using notestream::keyTick;
+    notestream::orderByTick(inputs, lanes, inTickOrder);
+
+    // A started note whose length is still open. It ends at its bound (48
+    // ticks on, 240 for an open hat, sooner at its event's end tick) unless
+    // the next onset of its note comes first, or for an open hat the next
+    // closed or pedal hat.
+    struct Open
+    {
+        NoteStart note;
+        bool openHat;
+        std::int64_t bound;
+    };
+    std::vector<Open> open;
+    const auto end = [&](const Open& opened, std::int64_t at) {
+        // 64-bit so that a note near the end of the int range cannot overflow.
+        ended(opened.note, static_cast<int>(std::max<std::int64_t>(at - opened.note.start, 1)));
+    };
+
+    std::vector<NoteStart> group;
+    std::size_t index = 0;
+    for (std::size_t first = 0; first < inputs.size();)
+    {
+        // The inputs of one tick, one kept per note: of the inputs with one
+        // note the first is kept, unless a later one is better.
+        const int t = keyTick(inputs[first]);
+        group.clear();
+        bool closingHat = false;
+        std::size_t last = first;
+        for (; last < inputs.size() && keyTick(inputs[last]) == t; ++last)
+        {
+            const NoteInput& input = inputs[last];
+            const NoteStart candidate{0, t, lanes.noteOf(input.lane), &input};
+            const auto same = std::find_if(group.begin(), group.end(),
+                                           [&](const NoteStart& kept) { return kept.note == candidate.note; });
+            if (same == group.end())
+                group.push_back(candidate);
+            else if (notestream::better(input, *same->source))
+                same->source = &input;
+        }
+        first = last;
+        std::sort(group.begin(), group.end(), [](const NoteStart& a, const NoteStart& b) { return a.note < b.note; });
+
+        // The notes this tick ends, before any of its own start.
+        for (const NoteStart& note : group)
+            closingHat = closingHat || lanes.closesHat(note.source->lane);
+        std::size_t stillOpen = 0;
+        for (const Open& opened : open)
+        {
+            const bool repeated = std::any_of(group.begin(), group.end(),
+                                              [&](const NoteStart& next) { return next.note == opened.note.note; });
+            if (opened.bound <= t)
+                end(opened, opened.bound);
+            else if (repeated || (opened.openHat && closingHat))
+                end(opened, t);
+            else
+                open[stillOpen++] = opened;
+        }
+        open.resize(stillOpen);
+
+        for (NoteStart& note : group)
+        {
+            note.index = index++;
+            started(note);
+            const NoteInput& input = *note.source;
+            const bool openHat = lanes.openHat(input.lane);
+            std::int64_t bound = std::int64_t{t} + (openHat ? notestream::openHatLength : notestream::defaultLength);
+            if (input.hasEnd)
+                bound = std::min(bound, input.endTick);
+            const Open opened{note, openHat, bound};
+            if (bound <= t)
+                end(opened, bound);
+            else
+                open.push_back(opened);
+        }
+    }
+    for (const Open& opened : open)
+        end(opened, opened.bound);
+}
 
 } // namespace rv

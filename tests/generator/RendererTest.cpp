@@ -575,6 +575,47 @@ TEST(RenderSong, FrozenSectionPlaysItsNotesAndLeavesLaterSectionsAlone)
     EXPECT_EQ(frozen.fills.back(), open.fills.back());
 }
 
+// The song's events and alternatives come in tick order, then lane names in
+// byte order, with notes of a frozen section whose lanes no groove names
+// (before and after every other name), chance hits, pushed and swung notes
+// across bar lines, odd meters and the closing bar among them.
+TEST(RenderSong, EventsComeByTickThenLaneNameWithFrozenAndChanceNotes)
+{
+    const Style style = loadStyle(builtinLibrary(), "rock_straight");
+    Pattern chancy = backbeat.withHit("tom_low", 3, Hit(90, -0.4, 1, 0.5))
+                         .withHit("hat_open", 7, Hit(70, 0.3, 2, 0.6))
+                         .withHit("clap", 0, Hit(60, -0.5));
+    Song song;
+    song.seed = 21;
+    song.sections = {section("intro", 2, 0.5, "small", "auto"), section("verse", 3, 0.8, "medium", "auto"),
+                     section("bridge", 2, 0.6, "large", "auto"), section("chorus", 3, 0.9, "build", "auto")};
+    song.sections[2].meter = MeterPair{7, 8};
+    song.sections[1].frozen = std::vector<FrozenEvent>{{0, "zz_last", 90}, {0, "AA_first", 80}, {0, "kick", 100},
+                                                       {480, "snare", 70}, {480, "Zed", 60},    {5759, "perc", 64}};
+    Controls controls = effectiveControls(style, nullptr);
+    setControl(controls, "swing", 0.7);
+    setControl(controls, "humanize", 0.9);
+    const RenderedSong out = renderSong(song, style, &controls, &chancy, nullptr, nullptr);
+
+    const auto inOrder = [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+    };
+    ASSERT_FALSE(out.alternatives.empty());
+    EXPECT_TRUE(std::is_sorted(out.events.begin(), out.events.end(), inOrder));
+    EXPECT_TRUE(std::is_sorted(out.alternatives.begin(), out.alternatives.end(), inOrder));
+    EXPECT_EQ(out.sections.back().name, "ending");
+    const auto has = [&](const std::string& lane) {
+        return std::any_of(out.events.begin(), out.events.end(), [&](const Event& e) { return e.lane == lane; });
+    };
+    for (const std::string lane : {"zz_last", "AA_first", "Zed", "perc"})
+        EXPECT_TRUE(has(lane)) << lane;
+    std::vector<std::string> atVerseStart;
+    for (const Event& e : out.events)
+        if (e.tick == out.sections[1].startTick && e.section == 1)
+            atVerseStart.push_back(e.lane);
+    EXPECT_EQ(atVerseStart, (std::vector<std::string>{"AA_first", "kick", "zz_last"}));
+}
+
 // A song that ends with a fill closes with one "ending" bar in the last
 // section's meter and tempo: a crash and a kick on its first tick.
 TEST(RenderSong, EndingBarFollowsTheLastFill)
