@@ -94,12 +94,25 @@ void checkLength(const Song& song, int stepsPerQuarter)
     }
 }
 
+// As requireEventRoom for each of `more` notes added one after the other.
+void requireRoomFor(const RenderedSong& out, std::size_t more)
+{
+    const std::size_t size = out.events.size() + out.alternatives.size();
+    if (more > 0 && size + more > limits::maxRenderEvents)
+        limits::requireAtMost(LimitKind::renderNotes, "song", "notes",
+                              static_cast<std::int64_t>(std::max(size + 1, limits::maxRenderEvents + 1)),
+                              static_cast<std::int64_t>(limits::maxRenderEvents));
+}
+
 // The lane of every event as a number, kept beside the song's two lists while
-// they grow, so that the sort at the end compares numbers and never reads a
-// lane's name again.
+// they grow, so that sorting compares numbers and never reads a lane's name
+// again.
 struct LaneKeys
 {
     std::vector<std::string> names; // by number, in order of first sight
+    // Each number's place among the names in byte order. A name added later
+    // moves the places but never the order of two names.
+    std::vector<std::uint32_t> ranks;
     std::unordered_map<std::string, std::uint32_t> numbers;
     std::vector<std::uint32_t> events;       // beside out.events
     std::vector<std::uint32_t> alternatives; // beside out.alternatives
@@ -108,7 +121,18 @@ struct LaneKeys
     {
         const auto [at, added] = numbers.try_emplace(lane, static_cast<std::uint32_t>(names.size()));
         if (added)
+        {
+            std::uint32_t rank = 0;
+            for (std::size_t n = 0; n < names.size(); ++n)
+            {
+                if (names[n] < lane)
+                    ++rank;
+                else
+                    ++ranks[n];
+            }
             names.push_back(lane);
+            ranks.push_back(rank);
+        }
         return at->second;
     }
 };
@@ -132,6 +156,16 @@ struct EmitBuffers
     std::vector<char> drawn;
     std::vector<char> choked;
     std::vector<std::pair<int, int>> strokes;
+    // One stroke of the bar, to be written out in song order.
+    struct Stroke
+    {
+        int tick;
+        std::uint32_t rank;  // of the lane's name
+        std::uint32_t order; // as made: lane, step, stroke
+        std::uint32_t hit;   // into hits
+        int velocity;
+    };
+    std::vector<Stroke> bar;
 };
 
 // Everything that carries from one section to the next.
@@ -246,23 +280,20 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, LaneKeys& keys, Rende
             choked[static_cast<std::size_t>(placed.step)] = 1;
     }
 
+    // The strokes as made (lane, step, stroke), then written out by tick and
+    // lane name, which keeps the song's lists nearly in order: the sort at
+    // the end then hardly moves an event.
+    auto& strokes = buffers.bar;
+    strokes.clear();
     for (std::size_t j = 0; j < hits.size(); ++j)
     {
         if (!playing[j])
             continue;
         const EmitBuffers::PlayedHit& placed = hits[j];
-        const std::string& lane = *placed.lane;
-        const Hit& hit = *placed.hit;
         if (placed.closedHat && choked[static_cast<std::size_t>(placed.step)])
             continue;
-        std::vector<Event>& target = drawn[j] ? out.events : out.alternatives;
-        std::vector<std::uint32_t>& targetKeys = drawn[j] ? keys.events : keys.alternatives;
-        const std::int64_t drawKey = hit.chance < 1.0 ? hitKey(bar.songBar, lane, placed.step) : -1;
-        std::optional<int> endTick;
-        if (bar.fillStart && placed.step >= *bar.fillStart)
-            endTick = bar.fillCutoff;
         const int swing = placed.step % 2 != 0 ? oddStepSwing : 0;
-        expandHit(ticksPerStep, placed.step, hit, swing, buffers.strokes);
+        expandHit(ticksPerStep, placed.step, *placed.hit, swing, buffers.strokes);
         for (const auto& [tick, velocity] : buffers.strokes)
         {
             std::int64_t t = std::int64_t{bar.barStart} + tick;
@@ -270,12 +301,37 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, LaneKeys& keys, Rende
             if (bar.barInSection == 0)
                 t = std::max<std::int64_t>(t, bar.sectionStart);
             if (t > lastTick)
+            {
+                // The notes before it would have run out of room first.
+                requireRoomFor(out, strokes.size());
                 songTooLong();
-            requireEventRoom(out);
-            target.emplace_back(static_cast<int>(t), lane, velocity, endTick, bar.sectionIndex, hit.chance, drawKey,
-                                true);
-            targetKeys.push_back(placed.laneKey);
+            }
+            strokes.push_back(EmitBuffers::Stroke{static_cast<int>(t), keys.ranks[placed.laneKey],
+                                                  static_cast<std::uint32_t>(strokes.size()),
+                                                  static_cast<std::uint32_t>(j), velocity});
         }
+    }
+    std::sort(strokes.begin(), strokes.end(), [](const EmitBuffers::Stroke& a, const EmitBuffers::Stroke& b) {
+        if (a.tick != b.tick)
+            return a.tick < b.tick;
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+
+    for (const EmitBuffers::Stroke& stroke : strokes)
+    {
+        const std::size_t j = stroke.hit;
+        const EmitBuffers::PlayedHit& placed = hits[j];
+        const Hit& hit = *placed.hit;
+        std::vector<Event>& target = drawn[j] ? out.events : out.alternatives;
+        std::vector<std::uint32_t>& targetKeys = drawn[j] ? keys.events : keys.alternatives;
+        const std::int64_t drawKey = hit.chance < 1.0 ? hitKey(bar.songBar, *placed.lane, placed.step) : -1;
+        std::optional<int> endTick;
+        if (bar.fillStart && placed.step >= *bar.fillStart)
+            endTick = bar.fillCutoff;
+        requireEventRoom(out);
+        target.emplace_back(stroke.tick, *placed.lane, stroke.velocity, endTick, bar.sectionIndex, hit.chance, drawKey,
+                            true);
+        targetKeys.push_back(placed.laneKey);
     }
 }
 
@@ -786,11 +842,12 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
     ++state.barCounter;
 }
 
-// Stable by (tick, lane key in byte order). The few distinct lane names are
-// ranked once, and the sort compares integers and moves each event only once.
-// laneKeys holds each event's lane as a number of `names`.
+// Stable by (tick, lane key in byte order). laneKeys holds each event's lane
+// as a number, ranks each number's place in byte order: the sort compares
+// integers and moves each event only once, and events already in place (as
+// each bar writes its own in order) are not moved at all.
 void sortEvents(std::vector<Event>& events, const std::vector<std::uint32_t>& laneKeys,
-                const std::vector<std::string>& names)
+                const std::vector<std::uint32_t>& ranks)
 {
     struct Key
     {
@@ -798,18 +855,10 @@ void sortEvents(std::vector<Event>& events, const std::vector<std::uint32_t>& la
         std::uint32_t rank;
         std::uint32_t index;
     };
-    std::vector<std::uint32_t> order(names.size());
-    for (std::size_t n = 0; n < names.size(); ++n)
-        order[n] = static_cast<std::uint32_t>(n);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
-    std::vector<std::uint32_t> rank(names.size());
-    for (std::size_t n = 0; n < order.size(); ++n)
-        rank[order[n]] = static_cast<std::uint32_t>(n);
-
     std::vector<Key> keys;
     keys.reserve(events.size());
     for (std::size_t i = 0; i < events.size(); ++i)
-        keys.push_back(Key{events[i].tick, rank[laneKeys[i]], static_cast<std::uint32_t>(i)});
+        keys.push_back(Key{events[i].tick, ranks[laneKeys[i]], static_cast<std::uint32_t>(i)});
 
     // A stable sort keeps equal keys in insertion order.
     sortByTick(
@@ -873,8 +922,8 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     if (state.previousFill != "none")
         renderEnding(in, state, out);
 
-    sortEvents(out.events, state.laneKeys.events, state.laneKeys.names);
-    sortEvents(out.alternatives, state.laneKeys.alternatives, state.laneKeys.names);
+    sortEvents(out.events, state.laneKeys.events, state.laneKeys.ranks);
+    sortEvents(out.alternatives, state.laneKeys.alternatives, state.laneKeys.ranks);
     out.lengthTicks = state.cursor;
     out.name = song.title;
     out.info = Json::object();

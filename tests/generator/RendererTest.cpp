@@ -1,4 +1,5 @@
 #include "RendererTestSupport.h"
+#include "support/ExpectThrow.h"
 
 #include "generator/Fills.h"
 #include "generator/MotifGenerator.h"
@@ -7,6 +8,7 @@
 #include "generator/Variations.h"
 #include "model/Clip.h"
 #include "model/Controls.h"
+#include "model/DocumentLimits.h"
 #include "model/Json.h"
 #include "model/Rounding.h"
 #include "model/Song.h"
@@ -614,6 +616,27 @@ TEST(RenderSong, EventsComeByTickThenLaneNameWithFrozenAndChanceNotes)
         if (e.tick == out.sections[1].startTick && e.section == 1)
             atVerseStart.push_back(e.lane);
     EXPECT_EQ(atVerseStart, (std::vector<std::string>{"AA_first", "kick", "zz_last"}));
+}
+
+// A render stops at its largest count of notes, in whichever bar of the song
+// reaches it; a song just under it renders whole.
+TEST(RenderSong, NotesStopAtTheLargestCountOfARender)
+{
+    std::vector<Cell> cells;
+    for (int step = 0; step < 16; ++step)
+        for (const char* lane : {"kick", "snare"})
+            cells.push_back(Cell{lane, step, Hit(100, 0.0, 4)});
+    const Pattern busy = motif(cells); // 128 notes a bar
+    Song song = plainSong({});
+    for (int s = 0; s < 4; ++s)
+        song.sections.push_back(section("part " + std::to_string(s + 1), 1000));
+    expectThrow<LimitError>([&] { render(song, plainStyle(), &busy); },
+                            "song: notes 500001 is above the largest, 500000");
+
+    song.sections.back().bars = 906;
+    const RenderedSong whole = render(song, plainStyle(), &busy);
+    EXPECT_EQ(whole.events.size(), std::size_t{128} * 3906);
+    EXPECT_TRUE(whole.alternatives.empty());
 }
 
 // A song that ends with a fill closes with one "ending" bar in the last
