@@ -9,7 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <future>
+#include <iterator>
+#include <limits>
 #include <numeric>
+#include <span>
+#include <system_error>
+#include <thread>
 
 namespace rv {
 
@@ -95,10 +101,11 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
 
 namespace {
 
-std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder,
-                                    const DrumMapping& mapping, int length)
+// The messages of the notes that start before `startsBefore`, from inputs
+// sorted by tick, none negative.
+std::vector<ClipEvent> clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
+                                    int length, std::int64_t startsBefore)
 {
-    const std::uint8_t channel = channelNibble(mapping);
     std::vector<ClipEvent> messages;
     messages.reserve(inputs.size() * 2);
     // The notes start by tick and note, so their note-ons come in the order
@@ -127,17 +134,17 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
                          input.chance,
                          input.drawn};
     };
-    streamNotes(
-        std::move(inputs), lanes, inTickOrder,
+    streamSortedNotes(
+        inputs, lanes,
         [&](const NoteStart& note) {
-            if (note.start >= length)
+            if (note.start >= length || note.start >= startsBefore)
                 return;
             const ClipEvent on = message(note, note.start, true);
             sendWaitingBefore(&on);
             messages.push_back(on);
         },
         [&](const NoteStart& note, int noteLength) {
-            if (note.start >= length)
+            if (note.start >= length || note.start >= startsBefore)
                 return;
             const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + noteLength, length));
             const ClipEvent off = message(note, end, false);
@@ -146,6 +153,56 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
                            off);
         });
     sendWaitingBefore(nullptr);
+    return messages;
+}
+
+// A long song's notes are made in two halves at once: the notes from the
+// middle tick on on a second thread, those before it here, this walk going on
+// past the middle only as far as those notes can ring. Both halves come out
+// in play order; the second is merged into the first where their messages
+// meet. The result is the same as one walk's, message for message.
+constexpr std::size_t notesWorthASecondThread = 16384;
+
+std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder,
+                                    const DrumMapping& mapping, int length)
+{
+    const std::uint8_t channel = channelNibble(mapping);
+    constexpr std::int64_t everyNote = std::numeric_limits<std::int64_t>::max();
+    notestream::orderByTick(inputs, lanes, inTickOrder);
+    if (inputs.size() < notesWorthASecondThread || std::thread::hardware_concurrency() < 2)
+        return clipMessages(inputs, lanes, channel, length, everyNote);
+
+    const auto byTick = [](const NoteInput& input, std::int64_t tick) { return notestream::keyTick(input) < tick; };
+    const std::int64_t middle = notestream::keyTick(inputs[inputs.size() / 2]);
+    const auto lateFrom = std::lower_bound(inputs.begin(), inputs.end(), middle, byTick);
+    const auto reachEnd = std::lower_bound(lateFrom, inputs.end(), middle + notestream::openHatLength, byTick);
+    if (lateFrom == inputs.begin())
+        return clipMessages(inputs, lanes, channel, length, everyNote);
+
+    // Waited for on every way out: a future of std::async joins its thread.
+    // Without a thread to be had the notes are made here in one walk.
+    std::future<std::vector<ClipEvent>> lateNotes;
+    try
+    {
+        lateNotes = std::async(std::launch::async, [&] {
+            return clipMessages(std::span<const NoteInput>(lateFrom, inputs.end()), lanes, channel, length, everyNote);
+        });
+    }
+    catch (const std::system_error&)
+    {
+        return clipMessages(inputs, lanes, channel, length, everyNote);
+    }
+    std::vector<ClipEvent> messages = clipMessages(std::span<const NoteInput>(inputs.begin(), reachEnd), lanes, channel,
+                                                   length, middle);
+    const std::vector<ClipEvent> late = lateNotes.get();
+
+    // Only note-offs of the first half lie at or after the middle.
+    const auto firstLate = std::lower_bound(messages.begin(), messages.end(), middle,
+                                            [](const ClipEvent& event, std::int64_t tick) { return event.tick < tick; });
+    const std::vector<ClipEvent> tail(firstLate, messages.end());
+    messages.erase(firstLate, messages.end());
+    messages.reserve(messages.size() + tail.size() + late.size());
+    std::merge(tail.begin(), tail.end(), late.begin(), late.end(), std::back_inserter(messages), playsBefore);
     return messages;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,12 +119,14 @@ inline bool better(const NoteInput& candidate, const NoteInput& kept)
 
 } // namespace notestream
 
+// streamNotes over inputs known to be sorted by tick, none negative. A note
+// is told its end by inputs at most openHatLength ticks after its start, so
+// a walk that starts at a tick makes the same notes from there on as a walk
+// from the song's start.
 template <typename Started, typename Ended>
-void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder, Started&& started,
-                 Ended&& ended)
+void streamSortedNotes(std::span<const NoteInput> inputs, const LaneTable& lanes, Started&& started, Ended&& ended)
 {
     using notestream::keyTick;
-    notestream::orderByTick(inputs, lanes, inTickOrder);
 
     // A started note whose length is still open. It ends at its bound (48
     // ticks on, 240 for an open hat, sooner at its event's end tick) unless
@@ -200,6 +203,14 @@ void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inT
     }
     for (const Open& opened : open)
         end(opened, opened.bound);
+}
+
+template <typename Started, typename Ended>
+void streamNotes(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder, Started&& started,
+                 Ended&& ended)
+{
+    notestream::orderByTick(inputs, lanes, inTickOrder);
+    streamSortedNotes(std::span<const NoteInput>(inputs), lanes, started, ended);
 }
 
 } // namespace rv

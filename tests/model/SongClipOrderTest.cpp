@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,107 @@ TEST(SongClipOrder, ManyLanesKeepTheirOwnNotes)
     song.events.push_back(eventAt(4800, "lane80", 100));
     expectThrow<std::out_of_range>([&] { renderNotes(song.events, mapping); },
                                    "mapping 'wide' has no note for lane 'lane80'");
+}
+
+// A long song of dense notes: every 60 ticks a kick, a closed or an open hat
+// and a snare that repeats before its length is up; some notes end early,
+// some are chances not drawn, and a few ticks hold two lanes of one note.
+RenderedSong denseSong(int ticks)
+{
+    RenderedSong song = songOf({{"a", ticks / 1920 + 1}});
+    for (int tick = 0; tick < ticks; tick += 60)
+    {
+        song.events.push_back(eventAt(tick, "kick", 80 + tick % 40));
+        Event hat = eventAt(tick, tick % 420 == 0 ? "hat_open" : "hat_closed", 70);
+        if (tick % 900 == 0)
+            hat.endTick = tick + 20;
+        song.events.push_back(hat);
+        if (tick % 180 == 0)
+            song.events.push_back(eventAt(tick, "snare", 110));
+        if (tick % 300 == 0)
+            song.alternatives.push_back(keyed(tick, "tom_low", tick));
+    }
+    std::stable_sort(song.events.begin(), song.events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+    });
+    return song;
+}
+
+// The messages of notes made in one walk, in the order a clip keeps.
+std::vector<ClipEvent> messagesOfNotes(const std::vector<Note>& notes, int length)
+{
+    std::vector<ClipEvent> messages;
+    for (const Note& note : notes)
+    {
+        if (note.start >= length)
+            continue;
+        const auto key = static_cast<std::uint8_t>(note.note);
+        messages.push_back(ClipEvent{note.start, 0x99, key, static_cast<std::uint8_t>(note.velocity), note.drawKey,
+                                     note.chance, note.drawn});
+        messages.push_back(ClipEvent{std::min(note.start + note.length, length), 0x89, key, 0, note.drawKey,
+                                     note.chance, note.drawn});
+    }
+    std::stable_sort(messages.begin(), messages.end(), [](const ClipEvent& a, const ClipEvent& b) {
+        const auto order = [](const ClipEvent& e) {
+            return std::tuple(e.tick, e.status >= 0x90, e.status, e.data1, e.data2, e.drawKey, e.chance, e.drawn);
+        };
+        return order(a) < order(b);
+    });
+    return messages;
+}
+
+// A long song's clip, however its notes are divided up to be made, has the
+// notes of one walk through the song, message for message: around the middle
+// too, where notes started before it are cut by notes after it.
+TEST(SongClipOrder, LongSongsClipHasTheNotesOfOneWalk)
+{
+    const RenderedSong song = denseSong(720000);
+    ASSERT_GT(song.events.size(), std::size_t{20000});
+    for (const bool withAlternatives : {false, true})
+    {
+        std::vector<Event> all = song.events;
+        if (withAlternatives)
+        {
+            for (Event alternative : song.alternatives)
+                all.push_back(notDrawn(alternative));
+            std::stable_sort(all.begin(), all.end(), [](const Event& a, const Event& b) {
+                return a.tick != b.tick ? a.tick < b.tick : a.lane < b.lane;
+            });
+        }
+        for (const int length : {720000, 360017})
+        {
+            const Clip clip = buildSongClip(song, gmMapping(), 0, length, false, withAlternatives, false);
+            EXPECT_EQ(clip.events, messagesOfNotes(renderNotes(all, gmMapping()), length))
+                << withAlternatives << " " << length;
+        }
+    }
+}
+
+// In a long song too, the clip fails with the first lane the map lacks in
+// play order, wherever the notes are made.
+TEST(SongClipOrder, LongSongsMissingLaneIsTheFirstInPlayOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Event> added;
+        const char* lane;
+    };
+    const std::vector<Case> cases{
+        {"near the end", {eventAt(719990, "gong", 60)}, "gong"},
+        {"late, and just past the middle", {eventAt(719990, "gong", 60), eventAt(360030, "cowbell", 60)}, "cowbell"},
+        {"early, and late", {eventAt(719990, "gong", 60), eventAt(30, "cowbell", 60)}, "cowbell"},
+    };
+    for (const Case& c : cases)
+    {
+        RenderedSong song = denseSong(720000);
+        for (const Event& event : c.added)
+            song.events.insert(std::upper_bound(song.events.begin(), song.events.end(), event,
+                                                [](const Event& a, const Event& b) { return a.tick < b.tick; }),
+                               event);
+        expectThrow<std::out_of_range>([&] { buildSongClip(song, gmMapping(), 0, 720000, false, true, false); },
+                                       std::string("mapping 'gm' has no note for lane '") + c.lane + "'");
+    }
 }
 
 } // namespace
