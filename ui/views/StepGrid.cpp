@@ -36,19 +36,22 @@ bool StepGrid::setContent(const GridContent& newContent, const std::set<std::str
     // leaves the size and the picture as they are.
     if (contentGiven && sameContent(newContent, content) && locked == lockedLanes && regen == regenLanes)
         return false;
+    const Shown before = shownNow();
     contentGiven = true;
     content = newContent;
     lockedLanes = locked;
     regenLanes = regen;
     fitToSize();
-    repaint();
+    // A toggled step repaints its cell, not the grid.
+    repaintChanges(before);
     return true;
 }
 
 void StepGrid::setPattern(const Pattern& pattern)
 {
+    const Shown before = shownNow();
     content.pattern = pattern;
-    repaint();
+    repaintChanges(before);
 }
 
 void StepGrid::setPlayingStep(std::optional<int> step)
@@ -56,16 +59,14 @@ void StepGrid::setPlayingStep(std::optional<int> step)
     if (step == playingStep)
         return;
     // The playing column moves: its old and new places, not the whole grid.
-    repaint(playingArea());
+    repaint(columnArea(playingStep));
     playingStep = step;
-    repaint(playingArea());
+    repaint(columnArea(playingStep));
 }
 
 juce::Rectangle<int> StepGrid::playingArea() const
 {
-    if (!playingStep)
-        return {};
-    return {stepX(*playingStep) - 1, 0, stepWidth, getHeight()};
+    return columnArea(playingStep);
 }
 
 void StepGrid::setAvailableSize(int width, int height)

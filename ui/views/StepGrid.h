@@ -131,12 +131,48 @@ public:
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
-    // Cells and row controls are drawn from cached pictures at the physical
-    // scale of 1; off for a test that compares them with the shapes drawn
-    // directly.
+    // The grid is kept as a picture at the physical scale it is shown at,
+    // and its cells and row controls as pictures at the physical scale of 1;
+    // off for a test that compares them with the shapes drawn directly.
     bool cachedPictures = true;
 
+    // Everything the paint reads: two of them differ where the grid looks
+    // different.
+    struct Shown
+    {
+        int width = 0;
+        int height = 0;
+        int stepWidth = 0;
+        int rowHeight = 0;
+        std::string theme;
+        juce::StringArray texts; // the lane names, then the fill zone's
+        GridContent content;
+        std::set<std::string> locked;
+        std::set<std::string> regen;
+        std::string selectedLane;
+        std::optional<GridCell> selected;
+        std::optional<int> playingStep;
+    };
+    Shown shownNow() const;
+    // Where the grid of `after` looks different from the grid of `before`:
+    // the cells, labels and playing columns that changed, or all of it.
+    juce::RectangleList<int> changedArea(const Shown& before, const Shown& after) const;
+    // Repaints where the grid changed since it showed `before`.
+    void repaintChanges(const Shown& before);
+
 private:
+    // The whole grid, painted at the physical scale and the fraction of a
+    // pixel it is shown at; a paint draws again in it only what changed
+    // since the last paint, then copies it.
+    struct Picture
+    {
+        juce::Image image;
+        float scale = 0.0f;
+        juce::Point<float> offset;
+        std::optional<Shown> shown;
+    };
+    Picture picture;
+
     // Cell pictures by look, and the row controls' pictures (padlock and
     // dice) by state, for the theme they were drawn in.
     struct CellSprites
@@ -150,7 +186,7 @@ private:
     CellSprites sprites;
 
     int groupCount(int steps) const;
-    void forgetSpritesOfAnotherTheme(const Theme& theme);
+    void forgetSpritesOfAnotherTheme(const std::string& theme);
     void paintEditedCorner(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cellColour) const;
     // Whether g draws cached pictures: at the physical scale of 1 only. A
     // zoomed editor draws the shapes, which stay sharp; at 200 % the pictures'
@@ -163,8 +199,17 @@ private:
     void moveDrag(const juce::MouseEvent& e);
     void endDrag();
     void paintRowControls(juce::Graphics& g, const std::string& lane, int rowTop, bool pictures);
+    void paintGrid(juce::Graphics& g);
+    void paintFromPicture(juce::Graphics& g);
+    juce::Point<float> physicalOffset(float scale) const;
+    juce::Rectangle<int> cellArea(std::size_t row, int step) const;
+    juce::Rectangle<int> columnArea(std::optional<int> step) const;
     void paintMarks(juce::Graphics& g, int steps) const;
 };
+
+// Every field of a theme in one text: two themes that paint alike give the
+// same text.
+std::string themeFingerprint(const Theme& theme);
 
 // The two cell styles of the themes: the box, and a hit's bar or ghost
 // outline (filled) or dot (LED).

@@ -48,14 +48,13 @@ void StepGrid::commitPattern(const Pattern& pattern)
 
 void StepGrid::selectCell(const std::string& lane, int step)
 {
+    const Shown before = shownNow();
     selection = GridCell{lane, step};
-    if (lane != selectedLane)
-    {
-        selectedLane = lane;
-        if (onLaneChanged)
-            onLaneChanged();
-    }
-    repaint();
+    const bool otherLane = lane != selectedLane;
+    selectedLane = lane;
+    repaintChanges(before);
+    if (otherLane && onLaneChanged)
+        onLaneChanged();
     if (onSelectionChanged)
         onSelectionChanged();
 }
@@ -160,8 +159,9 @@ void StepGrid::mouseDown(const juce::MouseEvent& e)
         const Spot spot = partAt(e.position.x, e.position.y);
         if ((spot.kind == Spot::Kind::cell || spot.kind == Spot::Kind::label) && spot.lane != selectedLane)
         {
+            const Shown before = shownNow();
             selectedLane = spot.lane;
-            repaint();
+            repaintChanges(before);
             if (onLaneChanged)
                 onLaneChanged();
         }
@@ -227,9 +227,10 @@ void StepGrid::moveDrag(const juce::MouseEvent& e)
         return;
     if (target)
         drag->wasSelected = false;
+    const Shown before = shownNow();
     drag->target = target;
     content.pattern = movedPattern(*drag);
-    repaint();
+    repaintChanges(before);
 }
 
 void StepGrid::mouseUp(const juce::MouseEvent&)
@@ -242,6 +243,7 @@ void StepGrid::mouseUp(const juce::MouseEvent&)
 
 void StepGrid::endDrag()
 {
+    const Shown before = shownNow();
     const Drag d = *drag;
     drag.reset();
     setMouseCursor(juce::MouseCursor::NormalCursor);
@@ -253,7 +255,7 @@ void StepGrid::endDrag()
     }
     else if (d.wasSelected)
         commitPattern(d.pattern.withHit(d.lane, d.step, std::nullopt));
-    repaint();
+    repaintChanges(before);
 }
 
 void StepGrid::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

@@ -151,17 +151,39 @@ void paintCell(juce::Graphics& g, juce::Rectangle<float> box, const CellLook& lo
 
 } // namespace
 
-void StepGrid::forgetSpritesOfAnotherTheme(const Theme& theme)
+std::string themeFingerprint(const Theme& theme)
 {
-    std::string fingerprint = theme.name + "|" + theme.cells + "|" + theme.uiFamily;
+    std::string text;
+    auto add = [&](const std::string& part) {
+        text += part;
+        text += '|';
+    };
+    for (const auto* part :
+         {&theme.name, &theme.cells, &theme.controls, &theme.uiFamily, &theme.monoFamily, &theme.uiSmallFamily})
+        add(*part);
+    add(theme.uppercaseLabels ? "upper" : "as is");
+    auto addColour = [&](juce::Colour colour) {
+        add(juce::String::toHexString(static_cast<juce::int64>(colour.getARGB())).toStdString());
+    };
     for (const auto& [name, colour] : theme.colours)
-        fingerprint += "|" + name + juce::String::toHexString(static_cast<juce::int64>(colour.getARGB())).toStdString();
+    {
+        add(name);
+        addColour(colour);
+    }
+    add("groups");
+    for (const auto colour : theme.stepGroups)
+        addColour(colour);
+    return text;
+}
+
+void StepGrid::forgetSpritesOfAnotherTheme(const std::string& theme)
+{
     // Every look of a 64-step bar fits many times over; a crowd of others is dropped at once.
-    if (sprites.theme != fingerprint || sprites.images.size() > 4096)
+    if (sprites.theme != theme || sprites.images.size() > 4096)
     {
         sprites.images.clear();
         sprites.controls.clear();
-        sprites.theme = fingerprint;
+        sprites.theme = theme;
     }
 }
 
@@ -268,39 +290,44 @@ void drawLedCell(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour cel
     }
 }
 
-void StepGrid::paint(juce::Graphics& g)
+// Draws only what meets the clip: a paint of a few cells costs those cells.
+void StepGrid::paintGrid(juce::Graphics& g)
 {
-    callOwner(onMessage, [&] {
-        const Theme& theme = currentTheme();
-        g.fillAll(theme.colour("panel"));
-        const int steps = stepsPerBar();
-        if (steps <= 0)
-            return;
-        const int perBeat = stepsPerBeat();
-        g.setFont(theme.monoFont(12.0f));
-        if (theme.stepGroups.empty())
-        {
-            g.setColour(theme.colour("muted"));
-            for (int k = 0; k * perBeat < steps; ++k)
-                g.drawText(juce::String(k + 1), stepX(k * perBeat) + 3, 2, 30, 16, juce::Justification::centredLeft,
-                           true);
-        }
-        paintMarks(g, steps);
+    const Theme& theme = currentTheme();
+    g.fillAll(theme.colour("panel"));
+    const int steps = stepsPerBar();
+    if (steps <= 0)
+        return;
+    const auto clip = g.getClipBounds();
+    const int perBeat = stepsPerBeat();
+    g.setFont(theme.monoFont(12.0f)); // the beat numbers' and the fill zone's
+    if (theme.stepGroups.empty() && clip.getY() < headerHeight)
+    {
+        g.setColour(theme.colour("muted"));
+        for (int k = 0; k * perBeat < steps; ++k)
+            g.drawText(juce::String(k + 1), stepX(k * perBeat) + 3, 2, 30, 16, juce::Justification::centredLeft, true);
+    }
+    paintMarks(g, steps);
 
-        const bool motif = content.mode == "motif";
-        const bool led = theme.cells == "led";
-        const juce::Font labelFont = theme.uiFont(12.5f, juce::Font::plain);
-        const juce::Font selectedLabelFont = theme.uiFont(12.5f, juce::Font::bold);
-        // At the physical scale of 1 every cell is a cached picture; a zoomed
-        // editor draws them directly, so they stay sharp.
-        const bool pictures = drawsPictures(g);
-        if (pictures)
-            forgetSpritesOfAnotherTheme(theme);
-        const auto selected = selectedCell();
-        for (std::size_t r = 0; r < laneKeys.size(); ++r)
+    const bool motif = content.mode == "motif";
+    const bool led = theme.cells == "led";
+    const juce::Font labelFont = theme.uiFont(12.5f, juce::Font::plain);
+    const juce::Font selectedLabelFont = theme.uiFont(12.5f, juce::Font::bold);
+    // At the physical scale of 1 every cell is a cached picture; a zoomed
+    // grid draws them directly, so they stay sharp.
+    const bool pictures = drawsPictures(g);
+    if (pictures)
+        forgetSpritesOfAnotherTheme(themeFingerprint(theme));
+    const auto selected = selectedCell();
+    for (std::size_t r = 0; r < laneKeys.size(); ++r)
+    {
+        const std::string& lane = laneKeys[r];
+        const int y = headerHeight + static_cast<int>(r) * rowHeight;
+        // A cell's shadow and selection ring reach a few pixels past its row.
+        if (!clip.intersects(juce::Rectangle<int>(0, y - 4, getWidth(), rowHeight + 8)))
+            continue;
+        if (clip.getX() < labelWidth)
         {
-            const std::string& lane = laneKeys[r];
-            const int y = headerHeight + static_cast<int>(r) * rowHeight;
             if (motif)
                 paintRowControls(g, lane, y, pictures);
 
@@ -311,41 +338,43 @@ void StepGrid::paint(juce::Graphics& g)
             g.setColour(theme.colour(selectedRow ? "accent" : content.pattern.hasHits(lane) ? "text" : "muted"));
             g.drawText(fitToPlace(laneLabel(lane), 140.0f, labelFont.getHeight()), motif ? 56 : 6, y, 140,
                        rowHeight - 2, juce::Justification::centredLeft, true);
-
-            const auto laneSteps = content.pattern.laneSteps(lane);
-            for (int i = 0; i < steps; ++i)
-            {
-                const auto box = juce::Rectangle<int>(stepX(i), y + 2, stepWidth - 3, rowHeight - 5).toFloat();
-                const std::optional<Hit>& hit = laneSteps[static_cast<std::size_t>(i)];
-                const int group = i / perBeat;
-                const juce::Colour cellColour = theme.colour(group % 2 == 1 ? "cell_b" : "cell_a");
-                std::optional<juce::Colour> groupColour;
-                if (!theme.stepGroups.empty())
-                    groupColour = theme.stepGroups[static_cast<std::size_t>(group) % theme.stepGroups.size()];
-
-                const CellLook look{led, cellColour, groupColour, hit, stepWidth > 33};
-                if (pictures)
-                    drawSprite(g, cellSprite(look, box.getWidth(), box.getHeight()), juce::roundToInt(box.getX()) - 1,
-                               juce::roundToInt(box.getY()) - 1);
-                else
-                    paintCell(g, box, look);
-                if (selected && selected->first == lane && selected->second == i)
-                {
-                    g.setColour(theme.colour("accent"));
-                    g.drawRoundedRectangle(box.expanded(1.5f), 4.0f, 1.6f);
-                }
-                if (!hit && content.extraHits.count({lane, i}) != 0)
-                {
-                    g.setColour(theme.colour("hit_accent"));
-                    strokeDashed(g, box.reduced(1.0f), 3.0f, 2.0f, 1.4f);
-                    g.setFont(labelFont);
-                    g.drawText("1", box, juce::Justification::centred, true);
-                }
-                if (content.editedCells.count({lane, i}) != 0)
-                    paintEditedCorner(g, box, cellColour);
-            }
         }
-    });
+
+        const auto laneSteps = content.pattern.laneSteps(lane);
+        for (int i = 0; i < steps; ++i)
+        {
+            if (!clip.intersects(cellArea(r, i)))
+                continue;
+            const auto box = juce::Rectangle<int>(stepX(i), y + 2, stepWidth - 3, rowHeight - 5).toFloat();
+            const std::optional<Hit>& hit = laneSteps[static_cast<std::size_t>(i)];
+            const int group = i / perBeat;
+            const juce::Colour cellColour = theme.colour(group % 2 == 1 ? "cell_b" : "cell_a");
+            std::optional<juce::Colour> groupColour;
+            if (!theme.stepGroups.empty())
+                groupColour = theme.stepGroups[static_cast<std::size_t>(group) % theme.stepGroups.size()];
+
+            const CellLook look{led, cellColour, groupColour, hit, stepWidth > 33};
+            if (pictures)
+                drawSprite(g, cellSprite(look, box.getWidth(), box.getHeight()), juce::roundToInt(box.getX()) - 1,
+                           juce::roundToInt(box.getY()) - 1);
+            else
+                paintCell(g, box, look);
+            if (selected && selected->first == lane && selected->second == i)
+            {
+                g.setColour(theme.colour("accent"));
+                g.drawRoundedRectangle(box.expanded(1.5f), 4.0f, 1.6f);
+            }
+            if (!hit && content.extraHits.count({lane, i}) != 0)
+            {
+                g.setColour(theme.colour("hit_accent"));
+                strokeDashed(g, box.reduced(1.0f), 3.0f, 2.0f, 1.4f);
+                g.setFont(labelFont);
+                g.drawText("1", box, juce::Justification::centred, true);
+            }
+            if (content.editedCells.count({lane, i}) != 0)
+                paintEditedCorner(g, box, cellColour);
+        }
+    }
 }
 
 // An edited cell's corner, inset from the cell's edge and rimmed in the
