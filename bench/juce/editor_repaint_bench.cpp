@@ -8,7 +8,8 @@
 //   and 200 % zoom, and within two frames (33 ms) on the long real song
 //   (2,000 bars at 16 steps per quarter);
 // - the whole editor painted at 200 % (3,000 x 1,800 px), and the step grid's
-//   full repaint in it, for the cost of a frame (the grid's goal: 2 ms).
+//   full repaint in it, for the cost of a frame (the grid's goal: 2 ms); both
+//   at 100 % too, and a toggled step and a moved playhead with their repaints.
 #include "bench/juce/GuiBenchmarkMain.h"
 #include "plugin/Processor.h"
 #include "plugin/RhyvoEditor.h"
@@ -107,20 +108,22 @@ BENCHMARK(knobStep)
     ->Args({2000, 100})
     ->Unit(benchmark::kMillisecond);
 
-void fullPaintAt200(benchmark::State& state)
+// The whole editor painted anew, at 100 % and 200 %.
+void fullPaint(benchmark::State& state)
 {
-    ShownEditor shown(0, 2.0f);
+    ShownEditor shown(0, static_cast<float>(state.range(0)) / 100.0f);
     for (auto _ : state)
     {
         shown.editor->repaint();
         benchmark::DoNotOptimize(shown.screen->paintPending());
     }
 }
-BENCHMARK(fullPaintAt200)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullPaint)->ArgName("zoom")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-void stepGridRepaintAt200(benchmark::State& state)
+// The step grid painted anew in the editor, at 100 % and 200 %.
+void stepGridRepaint(benchmark::State& state)
 {
-    ShownEditor shown(0, 2.0f);
+    ShownEditor shown(0, static_cast<float>(state.range(0)) / 100.0f);
     auto& grid = shown.view().songTab->grid;
     for (auto _ : state)
     {
@@ -128,7 +131,37 @@ void stepGridRepaintAt200(benchmark::State& state)
         benchmark::DoNotOptimize(shown.screen->paintPending());
     }
 }
-BENCHMARK(stepGridRepaintAt200)->Unit(benchmark::kMillisecond);
+BENCHMARK(stepGridRepaint)->ArgName("zoom")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A step of the motif toggled through the session as a click does it (the
+// command, the render, the refresh) with the repaints it asks for.
+void stepToggle(benchmark::State& state)
+{
+    ShownEditor shown(0, static_cast<float>(state.range(0)) / 100.0f);
+    auto& grid = shown.view().songTab->grid;
+    for (auto _ : state)
+    {
+        grid.commitPattern(grid.content.pattern.withHit(
+            "ride", 6, grid.content.pattern.hit("ride", 6) ? std::nullopt : std::optional<rv::Hit>(rv::Hit(90))));
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+}
+BENCHMARK(stepToggle)->ArgName("zoom")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The playing step moved by one, with its repaint.
+void playheadStep(benchmark::State& state)
+{
+    ShownEditor shown(0, static_cast<float>(state.range(0)) / 100.0f);
+    auto& grid = shown.view().songTab->grid;
+    int step = 0;
+    for (auto _ : state)
+    {
+        step = (step + 1) % grid.stepsPerBar();
+        grid.setPlayingStep(step);
+        benchmark::DoNotOptimize(shown.screen->paintPending());
+    }
+}
+BENCHMARK(playheadStep)->ArgName("zoom")->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The step grid's paint and its two drag gestures, each under the time of
 // one screen frame or less:
 // - a full repaint of a crowded grid (13 lanes x 64 steps, every cell a hit
-//   with strokes and a condition): goal under 2 ms;
+//   with strokes and a condition), at 100 % and 200 %: goal under 2 ms;
 // - one velocity-lane drag event (the velocity set, the grid's pattern
 //   replaced, grid and lane painted): goal under 16.7 ms;
 // - one move-drag event onto a new target with its repaint: under 16.7 ms.
@@ -37,8 +37,9 @@ struct Views
     rv::ui::VelocityLane lane{grid};
     juce::Image gridImage;
     juce::Image laneImage;
+    float scale;
 
-    explicit Views(const std::string& theme)
+    explicit Views(const std::string& theme, float scale = 1.0f) : scale(scale)
     {
         rv::Library library;
         rv::addBuiltinDocuments(library);
@@ -51,13 +52,15 @@ struct Views
         grid.selectCell("snare", 5);
         grid.selectedLane = "snare";
         lane.setSize(420, 200);
-        gridImage = juce::Image(juce::Image::ARGB, grid.getWidth(), grid.getHeight(), true);
+        gridImage = juce::Image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(grid.getWidth()) * scale),
+                                juce::roundToInt(static_cast<float>(grid.getHeight()) * scale), true);
         laneImage = juce::Image(juce::Image::ARGB, lane.getWidth(), lane.getHeight(), true);
     }
 
     void paintGrid()
     {
         juce::Graphics g(gridImage);
+        g.addTransform(juce::AffineTransform::scale(scale));
         grid.paint(g);
     }
 
@@ -76,13 +79,36 @@ juce::MouseEvent eventAt(juce::Component& c, juce::Point<float> at, bool dragged
                             &c, &c, now, at, now, 1, dragged);
 }
 
+// The grid kept as a picture: a repaint copies it.
 void fullRepaintOfACrowdedGrid(benchmark::State& state)
 {
-    Views views(state.range(0) == 0 ? "console" : "hardware");
+    Views views(state.range(0) == 0 ? "console" : "hardware", static_cast<float>(state.range(1)) / 100.0f);
     for (auto _ : state)
         views.paintGrid();
 }
-BENCHMARK(fullRepaintOfACrowdedGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fullRepaintOfACrowdedGrid)
+    ->ArgNames({"theme", "zoom"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMicrosecond);
+
+// Every cell drawn, as at the first paint or after a change of theme.
+void crowdedGridDrawnAnew(benchmark::State& state)
+{
+    Views views(state.range(0) == 0 ? "console" : "hardware", static_cast<float>(state.range(1)) / 100.0f);
+    views.grid.cachedPictures = false;
+    for (auto _ : state)
+        views.paintGrid();
+}
+BENCHMARK(crowdedGridDrawnAnew)
+    ->ArgNames({"theme", "zoom"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 void velocityLaneDragEvent(benchmark::State& state)
 {
