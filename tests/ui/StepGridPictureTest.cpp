@@ -3,6 +3,8 @@
 // grid painted anew shows; and a toggled step or a moved playhead repaints
 // only its own place.
 #include "SongTabFixture.h"
+#include "support/EditorFixture.h"
+#include "ui/views/SongTab.h"
 #include "StepGridFixture.h"
 #include "support/PaintedScreen.h"
 
@@ -118,9 +120,10 @@ TEST_F(StepGridPicture, KeptPictureShowsWhatAFreshPaintShows)
 }
 
 // Guards the picture from going stale: after each change, one after the
-// other on one grid, its next paint shows what a grid painted anew shows.
-// Changes of cells, the selection and the playing step redraw only their
-// place in the picture; the rest redraw all of it.
+// other on one grid, a repaint of the changed area (drawn directly, the
+// picture left behind) and then a whole paint (the picture brought up to
+// date) show what a grid painted anew shows. Changes of cells, the selection
+// and the playing step redraw only their place; the rest redraw it all.
 TEST_F(StepGridPicture, EveryChangeShowsAtTheNextPaint)
 {
     struct Change
@@ -181,13 +184,30 @@ TEST_F(StepGridPicture, EveryChangeShowsAtTheNextPaint)
     test::useTheme(loadTheme(builtins(), "console"));
     StepGrid grid;
     dress(grid, "motif");
-    paintedAt(grid, 2.0f);
+    juce::Image screen = paintedAt(grid, 2.0f);
+    float scale = 2.0f;
     for (const auto& change : changes)
     {
         SCOPED_TRACE(change.name);
+        const auto before = grid.shownNow();
         change.apply(grid);
-        const auto kept = paintedAt(grid, change.scale);
-        const auto difference = test::differentPixels(kept, paintedAnew(grid, change.scale));
+        const auto anew = paintedAnew(grid, change.scale);
+        // First what a window repaints: only the changed area, on the
+        // picture of the grid before the change.
+        const auto changed = grid.changedArea(before, grid.shownNow());
+        if (change.scale == scale && !changed.isEmpty())
+        {
+            juce::Graphics g(screen);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            g.reduceClipRegion(changed);
+            grid.paint(g);
+            const auto difference = test::differentPixels(screen, anew);
+            EXPECT_EQ(difference.count, 0) << "the changed area repainted " << difference.bounds.toString();
+        }
+        // Then the whole grid.
+        screen = paintedAt(grid, change.scale);
+        scale = change.scale;
+        const auto difference = test::differentPixels(screen, anew);
         EXPECT_EQ(difference.count, 0) << difference.bounds.toString();
     }
 }
@@ -277,3 +297,45 @@ TEST_F(StepGridRepaints, StepToggleRepaintsOnlyItsCell)
 
 } // namespace
 } // namespace rv::ui
+
+namespace rv::test {
+namespace {
+
+class StepGridInTheEditor : public EditorTest
+{
+};
+
+// Guards the picture's place on the window's pixels: in the editor zoomed to
+// 150 %, where a logical pixel is a pixel and a half and the grid's origin
+// can fall inside a pixel, and at 200 %, the screen with the grid copied from
+// its picture is the screen with the grid's shapes drawn directly. Drawn
+// directly, the shapes' coordinates carry the grid's place on the window, a
+// thousand pixels or more, and keep a 32nd of a pixel less of precision: a
+// few dozen edge pixels differ by some levels (22 at most, seen), where a
+// picture off by a pixel would differ by far more along every edge.
+TEST_F(StepGridInTheEditor, PictureLandsOnThePixelsOfTheShapes)
+{
+    open();
+    auto& grid = view().songTab->grid;
+    grid.selectCell("kick", 3);
+    grid.setPlayingStep(5);
+    for (const float zoom : {1.5f, 2.0f})
+    {
+        SCOPED_TRACE(zoom);
+        editor->applyZoom(zoom);
+        PaintedScreen screen(*editor);
+        grid.cachedPictures = true;
+        const auto kept = screen.paintedAnew();
+        const auto again = screen.paintedAnew();
+        grid.cachedPictures = false;
+        const auto shapes = screen.paintedAnew();
+        grid.cachedPictures = true;
+        auto difference = differentPixels(kept, shapes, 32);
+        EXPECT_EQ(difference.count, 0) << difference.bounds.toString();
+        difference = differentPixels(again, shapes, 32);
+        EXPECT_EQ(difference.count, 0) << difference.bounds.toString();
+    }
+}
+
+} // namespace
+} // namespace rv::test

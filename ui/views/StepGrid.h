@@ -163,13 +163,16 @@ public:
 private:
     // The whole grid, painted at the physical scale and the fraction of a
     // pixel it is shown at; a paint draws again in it only what changed
-    // since the last paint, then copies it.
+    // since the last paint, then copies it. A paint of little more than what
+    // changed (a toggled cell, the playing column) draws on the screen
+    // directly and leaves those parts of the picture to the next copy.
     struct Picture
     {
         juce::Image image;
         float scale = 0.0f;
         juce::Point<float> offset;
         std::optional<Shown> shown;
+        juce::RectangleList<int> stale; // drawn on the screen directly, not in the picture
     };
     Picture picture;
 

@@ -174,7 +174,29 @@ void StepGrid::paintFromPicture(juce::Graphics& g)
         changed = juce::RectangleList<int>(getLocalBounds());
     }
     else
+    {
         changed = changedArea(*picture.shown, now);
+        // Where the paint reaches little beyond what changed, drawing it
+        // directly costs less than drawing it into the picture and copying it.
+        const auto clip = g.getClipBounds();
+        juce::RectangleList<int> changedInClip(changed);
+        changedInClip.clipTo(clip);
+        const auto area = [](const juce::RectangleList<int>& list) {
+            juce::int64 sum = 0;
+            for (const auto& r : list)
+                sum += static_cast<juce::int64>(r.getWidth()) * r.getHeight();
+            return sum;
+        };
+        if (!clip.isEmpty() && area(changedInClip) * 5 >= area(juce::RectangleList<int>(clip)) * 4)
+        {
+            paintGrid(g);
+            picture.stale.add(changed);
+            picture.shown = std::move(now);
+            return;
+        }
+        changed.add(picture.stale);
+    }
+    picture.stale.clear();
 
     if (!changed.isEmpty())
     {
