@@ -339,8 +339,9 @@ Style parseStyle(const Json& document)
 
     if (const Json* meters = document.find("meters"))
     {
-        for (const auto& [key, value] : meters->asObject())
+        for (const auto& [name, value] : meters->asObject())
         {
+            const std::string key = name;
             const auto slash = key.find('/');
             const std::string numeratorText = slash == std::string::npos ? key : key.substr(0, slash);
             const std::string denominatorText = slash == std::string::npos ? key : key.substr(slash + 1);

@@ -13,6 +13,8 @@
 namespace rv {
 
 class JsonBlockReleases;
+struct JsonMember;
+class JsonMembers;
 
 // The JSON library's exception: a message only, no line or column.
 class JsonError : public std::runtime_error
@@ -57,8 +59,10 @@ public:
     };
 
     using Array = std::vector<Json>;
-    using Member = std::pair<std::string, Json>;
-    using Object = std::vector<Member>;
+    // An object's members: (first, second) pairs of a JsonKey and a value,
+    // in a vector of our own (model/JsonMembers.h).
+    using Member = JsonMember;
+    using Object = JsonMembers;
 
     Json() noexcept = default; // null
     Json(bool value) noexcept : word(value ? 1 : 0), type(Kind::Boolean) {}
@@ -214,3 +218,6 @@ Json parseJson(std::string_view text);
 std::string formatShortest(double x);
 
 } // namespace rv
+
+// The member types, which need Json complete.
+#include "model/JsonMembers.h"

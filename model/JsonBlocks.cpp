@@ -130,6 +130,27 @@ void JsonBlockStore::recycle(Json& value) noexcept
     JsonBuilder::forget(value);
 }
 
+JsonObject* JsonBlockStore::makeObject(std::size_t members)
+{
+    static_assert(sizeof(JsonObject) == smallBlock && sizeof(Json::Member) % 8 == 0);
+    if (members > slabMembers)
+    {
+        JsonObject* block = make<JsonObject>();
+        block->members.reserve(members);
+        return block;
+    }
+    const std::size_t bytes = sizeof(JsonObject) + members * sizeof(Json::Member);
+    if (static_cast<std::size_t>(limit - next) < bytes)
+        startSlab();
+    // Counted as one block: the slab's count bounds the blocks, not their bytes.
+    auto* block = new (next) JsonObject();
+    block->members.borrowRoom(reinterpret_cast<Json::Member*>(next + sizeof(JsonObject)), members);
+    block->slabOffset = static_cast<std::uint16_t>((next - slabStart) / 8);
+    next += bytes;
+    ++made;
+    return block;
+}
+
 void JsonBlockStore::startSlab()
 {
     retire();

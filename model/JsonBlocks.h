@@ -173,6 +173,10 @@ public:
         return block;
     }
 
+    // An object block with room for `members` members: right after it in
+    // the slab for an object of a few, else an allocation of its own.
+    JsonObject* makeObject(std::size_t members);
+
     // Lets go of a value of this reading (left null): blocks that nothing
     // else holds are destroyed and their memory kept for the next blocks made.
     // Only for values no other thread can see yet.
@@ -182,6 +186,8 @@ private:
     // The sizes of blocks: arrays and objects, strings.
     static constexpr std::size_t smallBlock = 32;
     static constexpr std::size_t largeBlock = 40;
+    // Objects of up to this many members keep them in the slab.
+    static constexpr std::size_t slabMembers = 64;
     // A block's offset in 8-byte words must fit its 16 bits.
     static constexpr std::size_t largestSlab = std::size_t{256} << 10;
 

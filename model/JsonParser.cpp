@@ -420,17 +420,10 @@ private:
     // The pairs pushed since `base` as an object, their keys made in place.
     Json takeMembersSince(std::size_t base)
     {
-        auto* block = store.make<JsonObject>();
+        auto* block = store.makeObject(memberStack.size() - base);
         Json object = JsonBuilder::holding(block, Json::Kind::Object);
-        block->members.reserve(memberStack.size() - base);
         for (std::size_t i = base; i < memberStack.size(); ++i)
-        {
-            const std::string_view key = keyOf(memberStack[i]);
-            block->members.emplace_back(std::piecewise_construct,
-                                        std::forward_as_tuple(key.size() <= shortString ? shortString : 0, '\0'),
-                                        std::forward_as_tuple(std::move(memberStack[i].value)));
-            setBytes(block->members.back().first, key);
-        }
+            block->members.emplace_back(keyOf(memberStack[i]), std::move(memberStack[i].value));
         memberStack.resize(base);
         if (base == 0)
             asideKeys.clear();

@@ -1,0 +1,207 @@
+// An object's members are kept in a vector of our own whose keys live in
+// place when short, and the reader puts the members of small objects in its
+// own memory. Faults this guards against: a key cut, merged or misread at the
+// border between a key kept in place and one kept apart; members read from
+// the reader's memory after the document that owned it was let go (a member
+// moved or copied out, an object grown past its room); a repeated key that
+// loses its first position or its last value; order lost by an edit.
+#include "model/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using rv::Json;
+using rv::JsonKey;
+using rv::parseJson;
+
+// Keys around the size kept in place, written in a text and as bytes.
+struct KeyCase
+{
+    const char* text; // as written in JSON, between the quotes
+    std::string bytes;
+};
+
+const std::vector<KeyCase>& keyCases()
+{
+    static const std::vector<KeyCase> all = {
+        {"", ""},
+        {"a", "a"},
+        {"fourteen_bytes", "fourteen_bytes"},
+        {"fifteen__bytes_", "fifteen__bytes_"},
+        {"sixteen___bytes_", "sixteen___bytes_"},
+        {"a key of far more than sixteen bytes, kept apart", "a key of far more than sixteen bytes, kept apart"},
+        {R"(nul\u0000inside)", std::string("nul\0inside", 10)},
+        {R"(escaped \"quote\" \u00e9)", "escaped \"quote\" \xC3\xA9"},
+        {R"(fifteen bytes\u00e9)", "fifteen bytes\xC3\xA9"},
+    };
+    return all;
+}
+
+// Every key case in one object, each with its index as value.
+std::string objectOfAllKeys()
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < keyCases().size(); ++i)
+        text += (i > 0 ? ", \"" : "\"") + std::string(keyCases()[i].text) + "\": " + std::to_string(i);
+    return text + "}";
+}
+
+TEST(JsonObject, KeysOfEverySizeAreReadFoundWrittenAndCopiedWhole)
+{
+    const Json read = parseJson(objectOfAllKeys());
+    ASSERT_EQ(read.size(), keyCases().size());
+    for (std::size_t i = 0; i < keyCases().size(); ++i)
+    {
+        const std::string& bytes = keyCases()[i].bytes;
+        SCOPED_TRACE(keyCases()[i].text);
+        const auto& member = read.asObject()[i];
+        EXPECT_EQ(member.first.size(), bytes.size());
+        EXPECT_EQ(std::string(member.first), bytes);
+        EXPECT_EQ(member.first, bytes);
+        ASSERT_NE(read.find(bytes), nullptr);
+        EXPECT_EQ(read.find(bytes)->asInt(), static_cast<std::int64_t>(i));
+        EXPECT_EQ(read.at(bytes).asInt(), static_cast<std::int64_t>(i));
+
+        // Copies and moves of a key keep its bytes, in place or apart.
+        JsonKey copy = member.first;
+        JsonKey moved = std::move(copy);
+        EXPECT_EQ(moved, bytes);
+        EXPECT_TRUE(copy.empty());
+        copy = moved;
+        EXPECT_EQ(copy, moved);
+    }
+    // Written back byte for byte, and a key one byte off is not found.
+    EXPECT_EQ(parseJson(read.dump()), read);
+    EXPECT_EQ(read.dump(), parseJson(objectOfAllKeys()).dump());
+    EXPECT_EQ(read.find("fifteen__bytes"), nullptr);
+    EXPECT_EQ(read.find("sixteen___bytes"), nullptr);
+    EXPECT_EQ(read.find("sixteen___bytes__"), nullptr);
+}
+
+TEST(JsonObject, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
+{
+    struct Case
+    {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"({"a": 1, "b": 2, "a": 3})", R"({"a": 3, "b": 2})"},
+        {R"({"long key past sixteen bytes": 1, "b": 2, "long key past sixteen bytes": [3]})",
+         R"({"long key past sixteen bytes": [3], "b": 2})"},
+        {R"({"x": {"y": 1}, "x": {"y": 2, "y": 3}})", R"({"x": {"y": 3}})"},
+        // Past the size from which the reader indexes an object's keys.
+        {R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,)"
+         R"("k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k3":"three","k17":"seventeen"})",
+         R"({"k0": 0, "k1": 1, "k2": 2, "k3": "three", "k4": 4, "k5": 5, "k6": 6, "k7": 7, "k8": 8, "k9": 9, )"
+         R"("k10": 10, "k11": 11, "k12": 12, "k13": 13, "k14": 14, "k15": 15, "k16": 16, "k17": "seventeen"})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseJson(c.text).dump(), c.written);
+    }
+
+    // Built from members, a repeated key stays as it was given; look-ups
+    // take the first.
+    const Json built(Json::Object{{"x", 1}, {"y", 2}, {"x", 3}});
+    EXPECT_EQ(built.size(), 3u);
+    EXPECT_EQ(built.at("x").asInt(), 1);
+    EXPECT_EQ(built.dump(), R"({"x": 1, "y": 2, "x": 3})");
+}
+
+TEST(JsonObject, EditsKeepTheOrderMembersWereSetIn)
+{
+    Json value = parseJson(R"({"c": 1, "a": 2, "b": 3})");
+    value.set("a", Json(20));
+    value.set("d", Json(4));
+    value["a long key that is kept apart"] = Json(5);
+    value.erase("c");
+    EXPECT_EQ(value.dump(), R"({"a": 20, "b": 3, "d": 4, "a long key that is kept apart": 5})");
+
+    Json::Object& members = value.asObject();
+    members.insert(members.begin() + 1, {"first of b", Json(6)});
+    members.erase(members.begin());
+    std::reverse(members.begin(), members.end());
+    std::vector<std::string> keys;
+    for (const auto& [key, member] : value.asObject())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"a long key that is kept apart", "d", "b", "first of b"}));
+    // Objects compare regardless of order.
+    EXPECT_EQ(value, parseJson(R"({"first of b": 6, "b": 3, "d": 4, "a long key that is kept apart": 5})"));
+}
+
+TEST(JsonObject, MembersTakenOutOfAReadDocumentOutliveIt)
+{
+    // Small objects keep their members in the reader's memory; each of these
+    // ways out must leave members that stand alone once the document goes.
+    const std::string text = R"({"a": {"short": "one", "a key of far more than sixteen bytes": [1, 2]}})";
+    const std::string inner = R"({"short": "one", "a key of far more than sixteen bytes": [1, 2]})";
+    std::vector<Json::Object> taken;
+    {
+        Json read = parseJson(text);
+        taken.push_back(read.at("a").asObject());
+    }
+    {
+        Json read = parseJson(text);
+        taken.push_back(std::move(read.at("a").asObject()));
+        EXPECT_TRUE(read.at("a").asObject().empty());
+    }
+    {
+        Json read = parseJson(text);
+        Json::Object members;
+        members = std::move(read.at("a").asObject());
+        taken.push_back(std::move(members));
+    }
+    {
+        // Grown past the room the reader gave it, then moved out.
+        Json read = parseJson(text);
+        Json::Object& members = read.at("a").asObject();
+        for (int i = 0; i < 20; ++i)
+            members.emplace_back("extra" + std::to_string(i), Json(i));
+        for (int i = 0; i < 20; ++i)
+            members.pop_back();
+        taken.push_back(std::move(members));
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Json(Json::Object(taken[i])).dump(), inner);
+    }
+
+    // A value copied out of a document, and a copy of the whole, stay
+    // whole after the document goes, and do not see each other's edits.
+    Json kept;
+    Json copy;
+    {
+        const Json read = parseJson(text);
+        kept = read.at("a");
+        copy = read;
+    }
+    copy["a"]["short"] = Json("two");
+    EXPECT_EQ(Json(Json::Object(kept.asObject())).dump(), inner);
+    EXPECT_EQ(copy.at("a").at("short").asString(), "two");
+    EXPECT_EQ(kept.at("short").asString(), "one");
+}
+
+TEST(JsonObject, KeysCompareAndJoinAsText)
+{
+    const JsonKey shortKey("lane");
+    const JsonKey longKey("a key of far more than sixteen bytes");
+    EXPECT_EQ(shortKey, "lane");
+    EXPECT_EQ(shortKey, std::string("lane"));
+    EXPECT_NE(shortKey, longKey);
+    EXPECT_LT(longKey, shortKey);
+    EXPECT_EQ("'" + shortKey + "'", "'lane'");
+    const std::string asText = longKey;
+    EXPECT_EQ(asText, "a key of far more than sixteen bytes");
+    EXPECT_EQ(sizeof(Json::Member), 32u);
+}
+
+} // namespace
