@@ -14,34 +14,9 @@
 
 namespace rv {
 
-// Short strings (keys, names) fit a std::string's own buffer; their bytes
-// are copied in a few fixed-size moves instead of a call.
+// Short strings (names, labels) fit a std::string's own buffer; their bytes
+// are copied in a few fixed-size moves instead of a call (copyShortBytes).
 constexpr std::size_t shortString = 15;
-
-[[gnu::always_inline]] inline void copyShortBytes(char* to, const char* from, std::size_t size)
-{
-    const auto move = [](char* target, const char* source, auto width) {
-        decltype(width) value;
-        std::memcpy(&value, source, sizeof value);
-        std::memcpy(target, &value, sizeof value);
-    };
-    if (size >= 8)
-    {
-        move(to, from, std::uint64_t{});
-        move(to + size - 8, from + size - 8, std::uint64_t{});
-    }
-    else if (size >= 4)
-    {
-        move(to, from, std::uint32_t{});
-        move(to + size - 4, from + size - 4, std::uint32_t{});
-    }
-    else if (size > 0)
-    {
-        to[0] = from[0];
-        to[size / 2] = from[size / 2];
-        to[size - 1] = from[size - 1];
-    }
-}
 
 // Makes `target` hold these bytes: a string made as std::string(shortString, '\0')
 // when they are short, else any string.

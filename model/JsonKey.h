@@ -12,6 +12,34 @@
 
 namespace rv {
 
+// Copies up to 16 bytes in a few fixed-size moves (overlapping where the size
+// falls between) instead of a call: short keys and names are most of what a
+// reader copies.
+[[gnu::always_inline]] inline void copyShortBytes(char* to, const char* from, std::size_t size) noexcept
+{
+    const auto move = [](char* target, const char* source, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, source, sizeof value);
+        std::memcpy(target, &value, sizeof value);
+    };
+    if (size >= 8)
+    {
+        move(to, from, std::uint64_t{});
+        move(to + size - 8, from + size - 8, std::uint64_t{});
+    }
+    else if (size >= 4)
+    {
+        move(to, from, std::uint32_t{});
+        move(to + size - 4, from + size - 4, std::uint32_t{});
+    }
+    else if (size > 0)
+    {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // The key of an object's member: 16 bytes. Keys of up to 15 bytes, nearly
 // all a document holds, are kept in place, so that a member takes 32 bytes
 // and reading, comparing or copying its key touches no other memory; a longer
@@ -119,7 +147,7 @@ private:
     {
         if (text.size() <= inPlace)
         {
-            copyShort(text.data(), text.size());
+            copyShortBytes(bytes, text.data(), text.size());
             setShortSize(text.size());
             return;
         }
@@ -128,33 +156,6 @@ private:
         const std::uint64_t word = static_cast<std::uint64_t>(text.size()) | (std::uint64_t{longTag} << 56);
         std::memcpy(bytes, &address, sizeof address);
         std::memcpy(bytes + 8, &word, sizeof word);
-    }
-    // A short key's bytes in a few fixed-size moves (overlapping where the
-    // size falls between), not a call: reading a key is most of reading a
-    // small object.
-    void copyShort(const char* from, std::size_t size) noexcept
-    {
-        const auto move = [this, from](std::size_t at, auto width) {
-            decltype(width) value;
-            std::memcpy(&value, from + at, sizeof value);
-            std::memcpy(bytes + at, &value, sizeof value);
-        };
-        if (size >= 8)
-        {
-            move(0, std::uint64_t{});
-            move(size - 8, std::uint64_t{});
-        }
-        else if (size >= 4)
-        {
-            move(0, std::uint32_t{});
-            move(size - 4, std::uint32_t{});
-        }
-        else if (size > 0)
-        {
-            bytes[0] = from[0];
-            bytes[size / 2] = from[size / 2];
-            bytes[size - 1] = from[size - 1];
-        }
     }
     void release() noexcept
     {
