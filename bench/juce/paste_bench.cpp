@@ -25,10 +25,12 @@ void pasteIntoANameField(benchmark::State& state)
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
     {
         rv::ui::TextField textField;
+        // The editor of an edit, where the paste lands.
+        textField.startEditing();
         rv::ui::FileDialog dialog({"Save project", "*.rhyvo.json", true,
                                    juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Night drive")},
                                   [](const juce::File&) {});
-        juce::TextEditor& field = state.range(0) == 0 ? static_cast<juce::TextEditor&>(textField) : dialog.nameField();
+        juce::TextEditor& field = state.range(0) == 0 ? *textField.editor() : dialog.nameField();
         field.setBounds(0, 0, 400, 28);
         juce::String pasted;
         for (int i = 0; i < 100000; ++i)

@@ -72,7 +72,7 @@ TEST_F(NumberFieldTest, CommitReadsTheTypedNumberRoundedHalfToEvenAndClamped)
         field.setValue(c.before);
         std::vector<int> changes;
         field.onChange = [&](int v) { changes.push_back(v); };
-        field.setText(juce::String::fromUTF8(c.typed), false);
+        field.setText(juce::String::fromUTF8(c.typed));
         field.commitText();
         EXPECT_EQ(field.value(), c.after) << c.typed;
         EXPECT_EQ(field.getText(), juce::String(c.after) + c.suffix) << c.typed;
@@ -87,14 +87,17 @@ TEST_F(NumberFieldTest, ReturnCommitsAndEscapeRestoresWithoutNotifying)
     std::vector<int> changes;
     field.onChange = [&](int v) { changes.push_back(v); };
 
-    field.setText("12,5", false);
-    EXPECT_TRUE(test::pressKey(field, juce::KeyPress::returnKey));
+    // The keys reach the editor of an edit.
+    field.startEditing();
+    ASSERT_NE(field.editor(), nullptr);
+    field.setText("12,5");
+    EXPECT_TRUE(test::pressKey(*field.editor(), juce::KeyPress::returnKey));
     test::pumpMessages(); // the editor posts its Return
     EXPECT_EQ(field.value(), 12);
     EXPECT_EQ(changes, std::vector<int>{12});
 
-    field.setText("77", false);
-    EXPECT_TRUE(test::pressKey(field, juce::KeyPress::escapeKey));
+    field.setText("77");
+    EXPECT_TRUE(test::pressKey(*field.editor(), juce::KeyPress::escapeKey));
     test::pumpMessages();
     EXPECT_EQ(field.value(), 12);
     EXPECT_EQ(field.getText(), "12 %");
@@ -128,13 +131,17 @@ TEST_F(NumberFieldTest, TheWheelStepsByTheFieldsStepWithinTheRange)
 TEST_F(NumberFieldTest, TypingKeepsToEightDigitsAndSeparators)
 {
     NumberField field(0, 100, 5, " %");
-    field.selectAll();
-    field.insertTextAtCaret("12a3-4 5,6.789");
+    field.startEditing();
+    ASSERT_NE(field.editor(), nullptr);
+    field.editor()->selectAll();
+    field.editor()->insertTextAtCaret("12a3-4 5,6.789");
     EXPECT_EQ(field.getText(), "12345,6.78"); // eight plus the suffix's two
 
     NumberField bare(1, 256, 1, {});
-    bare.selectAll();
-    bare.insertTextAtCaret("1234567890");
+    bare.startEditing();
+    ASSERT_NE(bare.editor(), nullptr);
+    bare.editor()->selectAll();
+    bare.editor()->insertTextAtCaret("1234567890");
     EXPECT_EQ(bare.getText(), "12345678");
     // The program's own text is not cut by the restriction.
     field.setValue(100);
@@ -161,7 +168,7 @@ TEST_F(NumberFieldTest, TextFieldCommittedTextIsWhatTheProgramSet)
     field.setCommittedText("verse");
     EXPECT_EQ(field.getText(), "verse");
     EXPECT_EQ(field.committedText(), "verse");
-    field.setText("chorus", false);
+    field.setText("chorus");
     // Without the focus nothing is pending.
     EXPECT_FALSE(field.hasPendingEdit());
 }
@@ -181,6 +188,8 @@ TEST(PasteIntoANameField, IsCutToWhatTheFieldTakes)
     rv::test::useTheme();
     TextField textField;
     textField.setCommittedText("Night drive");
+    textField.startEditing();
+    ASSERT_NE(textField.editor(), nullptr);
     FileDialog dialog({"Save project", "*.rhyvo.json", true, rv::test::freshFolder("paste").getChildFile("Night drive")},
                       [](const juce::File&) {});
     struct Case
@@ -190,7 +199,7 @@ TEST(PasteIntoANameField, IsCutToWhatTheFieldTakes)
         int takes;
     };
     const Case cases[] = {
-        {"text field", textField, fieldCharacters},
+        {"text field", *textField.editor(), fieldCharacters},
         {"file dialog's name", dialog.nameField(), pathCharacters},
     };
     juce::String pasted;

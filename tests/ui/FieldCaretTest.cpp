@@ -30,10 +30,15 @@ TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
     {
         field->setSize(120, 24);
         EXPECT_EQ(caretsIn(*field), 0);
-        field->focusGained(juce::Component::focusChangedByMouseClick);
+        EXPECT_EQ(field->editor(), nullptr) << "no editor at rest";
+        field->startEditing();
+        auto* editor = field->editor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(caretsIn(*field), 0) << "not focused";
+        editor->focusGained(juce::Component::focusChangedByMouseClick);
         EXPECT_TRUE(field->isCaretVisible());
         EXPECT_EQ(caretsIn(*field), 1);
-        field->focusLost(juce::Component::focusChangedByMouseClick);
+        editor->focusLost(juce::Component::focusChangedByMouseClick);
         EXPECT_EQ(caretsIn(*field), 0);
     }
 }

@@ -95,7 +95,7 @@ TEST_F(LongTexts, StructureTabShowsTheNamesCutAndKeepsThemWhole)
     expectDocumentsWhole();
 
     // A name typed over the cut one is taken as typed.
-    first.name.setText("verse", false);
+    first.name.setText("verse");
     first.name.onCommit();
     EXPECT_EQ(session().song.sections.front().name, "verse");
 }

@@ -284,7 +284,7 @@ TEST(MarkContrast, PlaceholderLetterAndFrozenNameInEveryThemeAndZoom)
             field->setCommittedText("chorus");
         }
         frozen.setMark(juce::String::fromUTF8("❄"), "frozen");
-        frozen.applyColourToAllText(themeColour("frozen"), true);
+        frozen.setColour(juce::TextEditor::textColourId, themeColour("frozen"));
         for (const float zoom : test::zooms())
         {
             SCOPED_TRACE(test::atZoom(id, zoom));

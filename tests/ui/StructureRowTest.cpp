@@ -38,19 +38,19 @@ TEST_F(StructureRowTest, EachColumnCommitsOneEditAndShowsWhatWasStored)
     } cases[] = {
         {"name",
          [](Row& r) {
-             r.name.setText("  hook ", false);
+             r.name.setText("  hook ");
              r.name.onReturnKey();
          },
          [](const Section& s) { EXPECT_EQ(s.name, "hook"); }, "hook", [](Row& r) { return r.name.getText(); }},
         {"bars",
          [](Row& r) {
-             r.bars.setText("12", false);
+             r.bars.setText("12");
              r.bars.commitText();
          },
          [](const Section& s) { EXPECT_EQ(s.bars, 12); }, "12", [](Row& r) { return r.bars.getText(); }},
         {"energy",
          [](Row& r) {
-             r.energy.setText("12,5", false);
+             r.energy.setText("12,5");
              r.energy.commitText();
          },
          [](const Section& s) { EXPECT_DOUBLE_EQ(s.energy, 0.12); }, "12 %", [](Row& r) { return r.energy.getText(); }},
@@ -60,7 +60,7 @@ TEST_F(StructureRowTest, EachColumnCommitsOneEditAndShowsWhatWasStored)
          [](const Section& s) { EXPECT_EQ(s.crash, "off"); }, nullptr, nullptr},
         {"meter",
          [](Row& r) {
-             r.meter.setText(" 7 / 8 ", false);
+             r.meter.setText(" 7 / 8 ");
              r.meter.onCommit();
          },
          [](const Section& s) {
@@ -69,7 +69,7 @@ TEST_F(StructureRowTest, EachColumnCommitsOneEditAndShowsWhatWasStored)
          "7/8", [](Row& r) { return r.meter.getText(); }},
         {"tempo",
          [](Row& r) {
-             r.tempo.setText("97,5", false);
+             r.tempo.setText("97,5");
              r.tempo.onReturnKey();
          },
          [](const Section& s) { EXPECT_EQ(s.bpm, 97.5); }, "97.5", [](Row& r) { return r.tempo.getText(); }},
@@ -123,7 +123,7 @@ TEST_F(StructureRowTest, UnreadableMeterAndTempoKeepTheStoredValuesAndShowThemAg
     f->tab->refresh();
     auto& row = f->row(4); // the bridge, in 7/8
     ASSERT_EQ(row.meter.getText(), "7/8");
-    row.meter.setText("seven", false);
+    row.meter.setText("seven");
     row.meter.onCommit();
     EXPECT_EQ(f->section(4).meter, (MeterPair{7, 8}));
     EXPECT_EQ(row.meter.getText(), "7/8");
@@ -132,20 +132,20 @@ TEST_F(StructureRowTest, UnreadableMeterAndTempoKeepTheStoredValuesAndShowThemAg
     ASSERT_EQ(other.tempo.getText(), "97.5");
     for (const char* typed : {"0", "abc", "-20"})
     {
-        other.tempo.setText(typed, false);
+        other.tempo.setText(typed);
         other.tempo.onCommit();
         EXPECT_EQ(f->section(1).bpm, 97.5) << typed;
         EXPECT_EQ(other.tempo.getText(), "97.5") << typed;
     }
-    other.tempo.setText("400", false);
+    other.tempo.setText("400");
     other.tempo.onCommit();
     EXPECT_EQ(f->section(1).bpm, 300.0);
     EXPECT_EQ(other.tempo.getText(), "300");
-    other.tempo.setText("", false);
+    other.tempo.setText("");
     other.tempo.onCommit();
     EXPECT_FALSE(f->section(1).bpm.has_value());
     EXPECT_EQ(other.tempo.getTextToShowWhenEmpty(), "118");
-    row.meter.setText("", false);
+    row.meter.setText("");
     row.meter.onCommit();
     EXPECT_FALSE(f->section(4).meter.has_value());
 }
@@ -155,7 +155,7 @@ TEST_F(StructureRowTest, AnImpossibleMeterIsRefusedByTheSessionAndTheStoredOneSh
     const auto song = f->session.song;
     const auto steps = f->session.undoSteps.size();
     auto& row = f->row(2);
-    row.meter.setText("7/3", false);
+    row.meter.setText("7/3");
     row.meter.onReturnKey();
     EXPECT_EQ(f->session.song, song);
     EXPECT_EQ(f->session.undoSteps.size(), steps);
@@ -198,9 +198,9 @@ TEST_F(StructureRowTest, SectionFromRowReadsTheWidgetsOverTheStoredSection)
     for (const auto& c : cases)
     {
         auto& row = f->row(2);
-        row.name.setText(juce::String::fromUTF8(c.name), false);
-        row.meter.setText(c.meter, false);
-        row.tempo.setText(c.tempo, false);
+        row.name.setText(juce::String::fromUTF8(c.name));
+        row.meter.setText(c.meter);
+        row.tempo.setText(c.tempo);
         const auto section = f->tab->sectionFromRow(2);
         SCOPED_TRACE(c.what);
         c.check(section);
@@ -325,7 +325,7 @@ TEST_F(StructureRowTest, ACommitOfARowWhoseSectionIsGoneDoesNothing)
     f->session.deleteSection(6);
     ASSERT_EQ(f->session.song.sections.size(), 6u);
     const auto steps = f->session.undoSteps.size();
-    last.name.setText("gone", false);
+    last.name.setText("gone");
     last.commit();
     EXPECT_EQ(f->session.undoSteps.size(), steps);
     EXPECT_TRUE(f->messages.empty());

@@ -150,13 +150,13 @@ TEST_F(StructureTabTest, TheSongTempoShowsHalvesToEvenAndKeepsItsFractionOnAChan
     }
 
     f->session.setSongSettings("example_song", 97.4, 4, 4);
-    f->tab->songName.setText("Night drive", false);
+    f->tab->songName.setText("Night drive");
     f->tab->songName.onReturnKey();
     EXPECT_EQ(f->session.song.title, "Night drive");
     EXPECT_EQ(f->session.song.bpm, 97.4);
     EXPECT_EQ(f->lastUndoName(), "Song name, tempo and time signature");
 
-    f->tab->songTempo.setText("98", false);
+    f->tab->songTempo.setText("98");
     f->tab->songTempo.commitText();
     EXPECT_EQ(f->session.song.bpm, 98.0);
     EXPECT_EQ(f->session.song.title, "Night drive");
@@ -169,7 +169,7 @@ TEST_F(StructureTabTest, TheSongTempoShowsHalvesToEvenAndKeepsItsFractionOnAChan
 
 TEST_F(StructureTabTest, TheSongTimeSignatureIsReadOrRefusedWithTheSessionsMessage)
 {
-    f->tab->songMeter.setText(" 7 / 8 ", false);
+    f->tab->songMeter.setText(" 7 / 8 ");
     f->tab->songMeter.onReturnKey();
     EXPECT_EQ(f->session.song.numerator, 7);
     EXPECT_EQ(f->session.song.denominator, 8);
@@ -181,7 +181,7 @@ TEST_F(StructureTabTest, TheSongTimeSignatureIsReadOrRefusedWithTheSessionsMessa
         f->messages.clear();
         const auto song = f->session.song;
         const auto steps = f->session.undoSteps.size();
-        f->tab->songMeter.setText(typed, false);
+        f->tab->songMeter.setText(typed);
         f->tab->songMeter.onCommit();
         EXPECT_EQ(f->session.song, song);
         EXPECT_EQ(f->session.undoSteps.size(), steps);

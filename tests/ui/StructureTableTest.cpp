@@ -168,9 +168,9 @@ TEST_F(StructureTableTest, AnEditInARowFarDownCommitsToItsSection)
     const auto steps = f->session.undoSteps.size();
     auto& row = f->row(900);
     ASSERT_EQ(row.name.getText(), "part 901");
-    row.energy.setText("35", false);
+    row.energy.setText("35");
     row.energy.commitText();
-    row.name.setText("break", false);
+    row.name.setText("break");
     row.name.onReturnKey();
     row.fillEvery.setSelectedId(8, juce::sendNotificationSync);
     EXPECT_EQ(f->session.undoSteps.size(), steps + 3);

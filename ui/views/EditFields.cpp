@@ -29,9 +29,84 @@ std::optional<int> meterGroup(const juce::String& piece)
 
 } // namespace
 
-CommittingField::CommittingField() : juce::TextEditor(juce::String(), 0)
+// The editor of an edit: the field's text, keys and wheel while it has the focus.
+class CommittingField::Editor : public juce::TextEditor
 {
-    setCaretVisible(false);
+public:
+    explicit Editor(CommittingField& ownerField) : juce::TextEditor(juce::String(), 0), owner(ownerField)
+    {
+        owner.configure(*this);
+        setTooltip(owner.getTooltip());
+        onReturnKey = [this] {
+            if (owner.onReturnKey)
+                owner.onReturnKey();
+        };
+        onEscapeKey = [this] {
+            if (owner.onEscapeKey)
+                owner.onEscapeKey();
+        };
+    }
+
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (releaseFocusForUndoKeys(*this, key, owner.committed))
+            return false;
+        return juce::TextEditor::keyPressed(key);
+    }
+
+    void focusGained(juce::Component::FocusChangeType cause) override
+    {
+        setCaretVisible(true);
+        // The focus that started the edit, as the field was given it.
+        juce::TextEditor::focusGained(owner.startCause == juce::Component::focusChangedDirectly ? cause
+                                                                                                : owner.startCause);
+        owner.startCause = juce::Component::focusChangedDirectly;
+        owner.committed = getText();
+    }
+
+    void focusLost(juce::Component::FocusChangeType cause) override
+    {
+        juce::TextEditor::focusLost(cause);
+        setCaretVisible(false);
+        // Asked before the commit, which may take the field away with its view.
+        owner.endEditingSoon();
+        owner.left();
+    }
+
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        owner.mouseWheelMove(e.getEventRelativeTo(&owner), wheel);
+    }
+
+private:
+    CommittingField& owner;
+};
+
+CommittingField::CommittingField()
+{
+    setWantsKeyboardFocus(true);
+    setMouseCursor(juce::MouseCursor::IBeamCursor);
+}
+
+CommittingField::~CommittingField() = default;
+
+void CommittingField::configure(juce::TextEditor& target) const
+{
+    target.setLookAndFeel(&getLookAndFeel());
+    for (const auto id : {juce::TextEditor::textColourId, juce::TextEditor::backgroundColourId})
+        if (isColourSpecified(id))
+            target.setColour(id, findColour(id));
+    target.setFont(font);
+    target.setJustification(justification);
+    target.setIndents(leftIndent, topIndent);
+    target.setBorder(border);
+    target.setInputRestrictions(maxLength, allowedCharacters);
+    target.setSelectAllWhenFocused(selectAllOnFocus);
+    target.setTextToShowWhenEmpty(emptyText, emptyColour);
+    target.setCaretVisible(false);
+    target.setEnabled(isEnabled());
+    target.setBounds(getLocalBounds());
+    target.setText(text, false);
 }
 
 bool CommittingField::hasPendingEdit() const
@@ -39,24 +114,209 @@ bool CommittingField::hasPendingEdit() const
     return hasKeyboardFocus(true) && getText() != committed;
 }
 
-bool CommittingField::keyPressed(const juce::KeyPress& key)
+juce::String CommittingField::getText() const
 {
-    if (releaseFocusForUndoKeys(*this, key, committed))
-        return false;
-    return juce::TextEditor::keyPressed(key);
+    return editing != nullptr ? editing->getText() : text;
+}
+
+void CommittingField::setText(const juce::String& newText)
+{
+    if (editing != nullptr)
+        editing->setText(newText, false);
+    if (newText == text)
+        return;
+    text = newText;
+    if (editing == nullptr)
+        repaint();
+}
+
+void CommittingField::setFont(const juce::Font& newFont)
+{
+    font = newFont;
+    if (editing != nullptr)
+    {
+        editing->setFont(font);
+        editing->applyFontToAllText(font);
+    }
+    repaint();
+}
+
+void CommittingField::setJustification(juce::Justification newJustification)
+{
+    justification = newJustification;
+    if (editing != nullptr)
+        editing->setJustification(justification);
+    repaint();
+}
+
+void CommittingField::setIndents(int left, int top)
+{
+    leftIndent = left;
+    topIndent = top;
+    if (editing != nullptr)
+        editing->setIndents(left, top);
+    repaint();
+}
+
+void CommittingField::setBorder(juce::BorderSize<int> newBorder)
+{
+    border = newBorder;
+    if (editing != nullptr)
+        editing->setBorder(border);
+    repaint();
+}
+
+void CommittingField::setInputRestrictions(int length, const juce::String& characters)
+{
+    maxLength = length;
+    allowedCharacters = characters;
+    if (editing != nullptr)
+        editing->setInputRestrictions(length, characters);
+}
+
+void CommittingField::setSelectAllWhenFocused(bool shouldSelectAll)
+{
+    selectAllOnFocus = shouldSelectAll;
+    if (editing != nullptr)
+        editing->setSelectAllWhenFocused(shouldSelectAll);
+}
+
+void CommittingField::setTextToShowWhenEmpty(const juce::String& newText, juce::Colour colour)
+{
+    if (newText == emptyText && colour == emptyColour)
+        return;
+    emptyText = newText;
+    emptyColour = colour;
+    if (editing != nullptr)
+        editing->setTextToShowWhenEmpty(newText, colour);
+    repaint();
+}
+
+void CommittingField::setTooltip(const juce::String& newTooltip)
+{
+    juce::SettableTooltipClient::setTooltip(newTooltip);
+    if (editing != nullptr)
+        editing->setTooltip(newTooltip);
+}
+
+juce::TextEditor* CommittingField::editor() const
+{
+    return editing.get();
+}
+
+bool CommittingField::isCaretVisible() const
+{
+    return editing != nullptr && editing->isCaretVisible();
+}
+
+void CommittingField::startEditing()
+{
+    if (editing == nullptr)
+    {
+        editing = std::make_unique<Editor>(*this);
+        // The editor takes the keys; shift-tab from it must not land here.
+        setWantsKeyboardFocus(false);
+        addAndMakeVisible(*editing);
+    }
+    editing->grabKeyboardFocus();
+}
+
+void CommittingField::endEditingSoon()
+{
+    juce::MessageManager::callAsync([field = juce::Component::SafePointer<CommittingField>(this)] {
+        if (field != nullptr)
+            field->endEditing();
+    });
+}
+
+void CommittingField::endEditing()
+{
+    // Focused again since (a click, or the focus handed back): the edit goes on.
+    if (editing == nullptr || editing->hasKeyboardFocus(true))
+        return;
+    text = editing->getText();
+    editing.reset();
+    setWantsKeyboardFocus(true);
+    repaint();
+}
+
+void CommittingField::paint(juce::Graphics& g)
+{
+    if (editing != nullptr)
+        return;
+    // Painted by an editor made for the purpose and dropped again, so that the
+    // field at rest looks exactly as while edited and unfocused.
+    juce::TextEditor painter(juce::String(), 0);
+    configure(painter);
+    painter.paintEntireComponent(g, false);
+}
+
+void CommittingField::resized()
+{
+    if (editing != nullptr)
+        editing->setBounds(getLocalBounds());
+}
+
+void CommittingField::colourChanged()
+{
+    if (editing != nullptr)
+    {
+        const auto colour = findColour(juce::TextEditor::textColourId);
+        editing->setColour(juce::TextEditor::textColourId, colour);
+        editing->applyColourToAllText(colour, true);
+        editing->setColour(juce::TextEditor::backgroundColourId, findColour(juce::TextEditor::backgroundColourId));
+    }
+    repaint();
+}
+
+void CommittingField::enablementChanged()
+{
+    if (editing != nullptr)
+        editing->setEnabled(isEnabled());
+    repaint();
 }
 
 void CommittingField::focusGained(juce::Component::FocusChangeType cause)
 {
-    setCaretVisible(true);
-    juce::TextEditor::focusGained(cause);
-    committed = getText();
+    startCause = cause;
+    startEditing();
 }
 
-void CommittingField::focusLost(juce::Component::FocusChangeType cause)
+void CommittingField::mouseDown(const juce::MouseEvent& e)
 {
-    juce::TextEditor::focusLost(cause);
-    setCaretVisible(false);
+    // The click that starts the edit reaches the editor as if it had been there.
+    startCause = juce::Component::focusChangedByMouseClick;
+    startEditing();
+    editing->mouseDown(e.getEventRelativeTo(editing.get()));
+}
+
+void CommittingField::mouseDrag(const juce::MouseEvent& e)
+{
+    if (editing != nullptr)
+        editing->mouseDrag(e.getEventRelativeTo(editing.get()));
+}
+
+void CommittingField::mouseUp(const juce::MouseEvent& e)
+{
+    if (editing != nullptr)
+        editing->mouseUp(e.getEventRelativeTo(editing.get()));
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CommittingField::createAccessibilityHandler()
+{
+    // At rest the field reads as the editable text it becomes; a press edits it.
+    struct Value : juce::AccessibilityTextValueInterface
+    {
+        explicit Value(CommittingField& f) : field(f) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return field.getText(); }
+        void setValueAsString(const juce::String&) override {}
+        CommittingField& field;
+    };
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::editableText,
+        juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [this] { startEditing(); }),
+        juce::AccessibilityHandler::Interfaces{std::make_unique<Value>(*this)});
 }
 
 TextField::TextField()
@@ -73,7 +333,7 @@ void TextField::setCommittedUtf8(const std::string& text)
 {
     whole = text;
     const auto shown = shortenedUtf8(text, fieldCharacters);
-    setText(shown, false);
+    setText(shown);
     committed = shown;
 }
 
@@ -85,9 +345,8 @@ juce::String TextField::fieldText() const
     return juce::String::fromUTF8(whole.data(), static_cast<int>(whole.size()));
 }
 
-void TextField::focusLost(juce::Component::FocusChangeType cause)
+void TextField::left()
 {
-    CommittingField::focusLost(cause);
     if (onCommit)
         onCommit();
 }
@@ -129,7 +388,8 @@ NumberField::NumberField(int minimumValue, int maximumValue, int stepSize, juce:
     onReturnKey = [this] { commitText(); };
     onEscapeKey = [this] {
         setValue(current);
-        giveAwayKeyboardFocus();
+        if (auto* edited = editor())
+            edited->giveAwayKeyboardFocus();
     };
     setValue(minimum);
 }
@@ -138,7 +398,7 @@ void NumberField::setValue(int v)
 {
     current = std::clamp(v, minimum, maximum);
     setInputRestrictions(0);
-    setText(juce::String(current) + suffix, false);
+    setText(juce::String(current) + suffix);
     setInputRestrictions(typedLength + suffix.length(), numberCharacters);
     committed = getText();
 }
@@ -166,9 +426,8 @@ void NumberField::commitText()
         onChange(current);
 }
 
-void NumberField::focusLost(juce::Component::FocusChangeType cause)
+void NumberField::left()
 {
-    CommittingField::focusLost(cause);
     commitText();
 }
 
@@ -180,11 +439,9 @@ void NumberField::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheel
         onChange(current);
 }
 
-void applyFieldStyle(juce::TextEditor& field)
+void applyFieldStyle(CommittingField& field)
 {
-    const auto font = currentTheme().uiFont(13.0f, juce::Font::plain);
-    field.setFont(font);
-    field.applyFontToAllText(font);
+    field.setFont(currentTheme().uiFont(13.0f, juce::Font::plain));
     field.setJustification(juce::Justification::centredLeft);
     field.setIndents(6, 0);
 }

@@ -67,9 +67,9 @@ StructureTab::Row::Row(StructureTab& ownerTab, int rowIndex) : owner(ownerTab), 
     for (std::size_t i = 0; i < crashModes.size(); ++i)
         crash.addItem(crashModeName(crashModes[i]), static_cast<int>(i) + 1);
 
-    for (juce::TextEditor* field : {static_cast<juce::TextEditor*>(&name), static_cast<juce::TextEditor*>(&bars),
-                                    static_cast<juce::TextEditor*>(&energy), static_cast<juce::TextEditor*>(&meter),
-                                    static_cast<juce::TextEditor*>(&tempo)})
+    for (CommittingField* field : {static_cast<CommittingField*>(&name), static_cast<CommittingField*>(&bars),
+                                   static_cast<CommittingField*>(&energy), static_cast<CommittingField*>(&meter),
+                                   static_cast<CommittingField*>(&tempo)})
         applyFieldStyle(*field);
 
     juce::Component* const children[] = {&number, &name,  &bars,  &energy,    &fill,      &crash,
@@ -166,7 +166,6 @@ void StructureTab::Row::refresh(const Section& section, const Song& song, bool s
         box->setEnabled(!frozen);
     const auto nameColour = themeColour(frozen ? "frozen" : "text");
     name.setColour(juce::TextEditor::textColourId, nameColour);
-    name.applyColourToAllText(nameColour, true);
     name.setMark(frozen ? juce::String::fromUTF8("❄") : juce::String(), "frozen");
     if (frozen)
         fill.setTooltip(frozenText());

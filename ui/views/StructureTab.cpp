@@ -82,9 +82,8 @@ StructureTab::StructureTab(Session& s) : session(s)
         addAndMakeVisible(*label);
     }
     songName.setTooltip(tr("Names the MIDI files and the track in the DAW"));
-    for (juce::TextEditor* field :
-         {static_cast<juce::TextEditor*>(&songName), static_cast<juce::TextEditor*>(&songMeter),
-          static_cast<juce::TextEditor*>(&songTempo)})
+    for (CommittingField* field : {static_cast<CommittingField*>(&songName), static_cast<CommittingField*>(&songMeter),
+                                   static_cast<CommittingField*>(&songTempo)})
     {
         applyFieldStyle(*field);
         addAndMakeVisible(*field);

@@ -239,7 +239,7 @@ TEST_F(RealUserTest, TheStructureRowTypedInSurvivesTheWheelAndTabReachesRowsOutO
     auto& row = *tab.rowFor(2);
     ASSERT_EQ(row.name.getText(), "chorus 1");
     ASSERT_TRUE(clickAt(onScreen(row.name, {30.0f, 14.0f})));
-    ASSERT_TRUE(rv::test::pumpUntil([&row] { return row.name.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(rv::test::pumpUntil([&row] { return row.name.hasKeyboardFocus(true); }, 5000));
     ASSERT_TRUE(xdotool({"key", "End", "type", " hook"}));
 
     // The wheel over the section numbers scrolls the table far down: the row
@@ -249,7 +249,7 @@ TEST_F(RealUserTest, TheStructureRowTypedInSurvivesTheWheelAndTabReachesRowsOutO
         ASSERT_TRUE(xdotool({"click", "--repeat", "5", "5"}, 20));
     ASSERT_GE(tab.viewport.getViewPositionY(), 36 * 40);
     EXPECT_EQ(tab.rowFor(2), &row);
-    EXPECT_TRUE(row.name.hasKeyboardFocus(false));
+    EXPECT_TRUE(row.name.hasKeyboardFocus(true));
     ASSERT_TRUE(xdotool({"type", "s"}));
     ASSERT_TRUE(xdotool({"key", "Return"}, 300));
     EXPECT_TRUE(rv::test::pumpUntil([this] { return session().song.sections[2].name == "chorus 1 hooks"; }, 5000))
@@ -260,7 +260,7 @@ TEST_F(RealUserTest, TheStructureRowTypedInSurvivesTheWheelAndTabReachesRowsOutO
     const int last = tab.viewport.getViewArea().getBottom() / 36 - 1;
     auto& lastRow = *tab.rowFor(last);
     ASSERT_TRUE(clickAt(onScreen(lastRow.tempo, {20.0f, 14.0f})));
-    ASSERT_TRUE(rv::test::pumpUntil([&lastRow] { return lastRow.tempo.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(rv::test::pumpUntil([&lastRow] { return lastRow.tempo.hasKeyboardFocus(true); }, 5000));
     ASSERT_TRUE(xdotool({"key", "Tab", "Tab", "Tab", "Tab"}));
     EXPECT_TRUE(rv::test::pumpUntil(
         [&tab, last] {
@@ -343,6 +343,54 @@ TEST_F(RealUserTest, AClickOnTheTempoFieldEditsItAndNoTextEditorLivesAtRest)
     EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 0; }, 5000));
     EXPECT_EQ(field.getText(), "98");
     EXPECT_FALSE(field.hasKeyboardFocus(true));
+}
+
+// Guards the Structure tab's fields: on no tab does a juce::TextEditor lie in
+// the idle editor, the tabs not shown included; a click on the song's name and
+// on a section's name edits the field, Return commits what was typed, and once
+// the focus has left no editor lies there again.
+TEST_F(RealUserTest, AClickOnAStructureFieldEditsItAndNoTextEditorLivesAtRestOnAnyTab)
+{
+    // The Song tab last (a second click where the mouse already is waits in vain).
+    for (int i = view().tabs.getNumTabs() - 1; i >= 0; --i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(clickTab(i));
+        EXPECT_EQ(textEditorsIn(*editor), 0);
+        EXPECT_EQ(textEditorsIn(*view().songTab), 0);
+        EXPECT_EQ(textEditorsIn(*view().structureTab), 0);
+    }
+    ASSERT_TRUE(clickTab(1));
+    auto& tab = *view().structureTab;
+    ASSERT_TRUE(rv::test::pumpUntil([&tab] { return tab.rowFor(2) != nullptr; }));
+
+    rv::test::writeReviewPng(tab.createComponentSnapshot(tab.getLocalBounds()), "structure_fields_at_rest");
+    auto& songName = tab.songName;
+    const auto title = session().song.title;
+    ASSERT_TRUE(clickAt(onScreen(songName, {30.0f, songName.getHeight() / 2.0f})));
+    ASSERT_TRUE(rv::test::pumpUntil([&songName] { return songName.hasKeyboardFocus(true); }, 5000));
+    EXPECT_EQ(textEditorsIn(*editor), 1);
+    ASSERT_TRUE(xdotool({"key", "End", "type", " live"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}, 300));
+    EXPECT_TRUE(rv::test::pumpUntil([this, title] { return session().song.title == title + " live"; }, 5000))
+        << session().song.title;
+
+    auto& name = tab.rowFor(2)->name;
+    const auto before = session().song.sections[2].name;
+    ASSERT_TRUE(clickAt(onScreen(name, {30.0f, name.getHeight() / 2.0f})));
+    ASSERT_TRUE(rv::test::pumpUntil([&name] { return name.hasKeyboardFocus(true); }, 5000));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 1; }, 5000))
+        << "the song's field is at rest again";
+    ASSERT_TRUE(xdotool({"key", "End", "type", " hook"}));
+    rv::test::writeReviewPng(tab.createComponentSnapshot(tab.getLocalBounds()), "structure_fields_editing");
+    ASSERT_TRUE(xdotool({"key", "Return"}, 300));
+    EXPECT_TRUE(rv::test::pumpUntil([this, before] { return session().song.sections[2].name == before + " hook"; }, 5000))
+        << session().song.sections[2].name;
+    EXPECT_TRUE(name.hasKeyboardFocus(true)) << "Return commits and the field keeps the keys";
+
+    ASSERT_TRUE(clickTab(0));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 0; }, 5000));
+    EXPECT_EQ(textEditorsIn(*view().structureTab), 0);
 }
 
 } // namespace

@@ -110,7 +110,8 @@ TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
     TabWindow window;
     auto& row = window.f.row(2);
     ASSERT_TRUE(window.focus(row.name));
-    row.name.moveCaretToEnd();
+    ASSERT_NE(row.name.editor(), nullptr);
+    row.name.editor()->moveCaretToEnd();
     window.typeText(" hook");
     ASSERT_EQ(row.name.getText(), "chorus1 hook");
 
@@ -129,7 +130,8 @@ TEST_F(StructureTabFocusTest, AFieldBeingTypedInSurvivesASessionChange)
     // A song field being typed in stays too, the other two follow the song.
     ASSERT_TRUE(window.focus(window.f.tab->songName));
     EXPECT_EQ(window.f.section(2).name, "chorus1 hook"); // leaving the row committed it
-    window.f.tab->songName.moveCaretToEnd();
+    ASSERT_NE(window.f.tab->songName.editor(), nullptr);
+    window.f.tab->songName.editor()->moveCaretToEnd();
     window.typeText(" live");
     window.f.session.setSongSettings("example_song", 101.0, 3, 4);
     EXPECT_EQ(window.f.tab->songName.getText(), "example_song live");
@@ -256,7 +258,8 @@ TEST_F(StructureTabFocusTest, TheRowBeingTypedInStaysThroughScrollsAndSongChange
     giveMostSections(window.f);
     auto& row = window.f.row(10);
     ASSERT_TRUE(window.focus(row.name));
-    row.name.moveCaretToEnd();
+    ASSERT_NE(row.name.editor(), nullptr);
+    row.name.editor()->moveCaretToEnd();
     window.typeText(" hook");
 
     // Scrolled far away, and the song changed meanwhile: the row stays where
