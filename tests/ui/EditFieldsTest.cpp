@@ -162,6 +162,48 @@ TEST_F(NumberFieldTest, SetValueClampsAndNeverNotifies)
     EXPECT_EQ(calls, 0);
 }
 
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+// At rest a field holds no editor and paints as its editor does, unfocused;
+// an accessibility press starts an edit with the same text.
+TEST_F(NumberFieldTest, AtRestAFieldPaintsAsItsEditorAndAPressStartsAnEdit)
+{
+    TextField name;
+    name.setCommittedText("chorus");
+    name.setMark(juce::String::fromUTF8("❄"), "frozen");
+    TextField empty;
+    empty.setTextToShowWhenEmpty("7/8", themeColour("muted"));
+    NumberField energy(0, 100, 5, " %");
+    energy.setValue(85);
+    for (CommittingField* field : {static_cast<CommittingField*>(&name), static_cast<CommittingField*>(&empty),
+                                   static_cast<CommittingField*>(&energy)})
+    {
+        SCOPED_TRACE(field->getText());
+        applyFieldStyle(*field);
+        field->setSize(120, 28);
+        const auto text = field->getText();
+        const auto atRest = field->createComponentSnapshot(field->getLocalBounds());
+        EXPECT_EQ(field->editor(), nullptr);
+        // The handler a screen reader would be given (off screen, JUCE lends none).
+        const auto handler = field->createAccessibilityHandler();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::editableText);
+        EXPECT_TRUE(handler->getActions().invoke(juce::AccessibilityActionType::press));
+        ASSERT_NE(field->editor(), nullptr);
+        EXPECT_EQ(field->editor()->getText(), text);
+        EXPECT_TRUE(samePixels(atRest, field->createComponentSnapshot(field->getLocalBounds())));
+    }
+}
+
 TEST_F(NumberFieldTest, TextFieldCommittedTextIsWhatTheProgramSet)
 {
     TextField field;
