@@ -261,18 +261,21 @@ void Session::publishSong()
 
 void Session::publishRendered(bool strict)
 {
-    const Project project = makeProject();
-    // Whatever a command leaves, the readers must take back: a song past a
-    // bound fails the command here, before it reaches the player or a save.
-    limits::checkProject(project);
-    const Style& style = currentStyle();
-    // Inside a command whose failure renders the song put back, the last
-    // render goes before the new one is made: a long song's render is tens of
-    // megabytes, and the two need not be held at once. A style that cannot
-    // be had fails before: nothing could render the song put back.
-    if (activeCommand != nullptr && activeCommand->published)
-        rendered.reset();
-    RenderedSong render = renderProject(project, style);
+    // The project is the render's alone: it goes before the clip is built.
+    RenderedSong render = [this] {
+        const Project project = makeProject();
+        // Whatever a command leaves, the readers must take back: a song past a
+        // bound fails the command here, before it reaches the player or a save.
+        limits::checkProject(project);
+        const Style& style = currentStyle();
+        // Inside a command whose failure renders the song put back, the last
+        // render goes before the new one is made: a long song's render is tens
+        // of megabytes, and the two need not be held at once. A style that
+        // cannot be had fails before: nothing could render the song put back.
+        if (activeCommand != nullptr && activeCommand->published)
+            rendered.reset();
+        return renderProject(project, style);
+    }();
     const int length = render.lengthTicks;
 
     Clip clip;

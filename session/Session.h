@@ -461,11 +461,13 @@ private:
     };
 
     CommandScope* activeCommand = nullptr; // the outermost command now running
+    // What songDigest gives (below).
+    using SongDigest = std::pair<std::uint64_t, std::uint64_t>;
     // A state the host handed over that this session did not take whole.
     struct HeldState
     {
         std::shared_ptr<const std::string> text; // the bytes as they came
-        std::string fingerprint;                 // songFingerprint when it was held
+        SongDigest digest;                       // songDigest when it was held
         juce::String notice;                     // what the status line said
     };
     std::optional<HeldState> held;
@@ -501,8 +503,9 @@ private:
     void restoreUi(const Json& ui, bool projectApplied, const LeaveOut& leaveOut);
     void restoreTakes(const Json& document, const LeaveOut& leaveOut, FrozenNotesPool& notes);
     // What a command changes of the state: the project, the generated motifs
-    // and the takes, as text.
-    std::string songFingerprint();
+    // and the takes, as a 128-bit digest of their text (the text itself can be
+    // as large as the state).
+    SongDigest songDigest();
     void holdState(std::shared_ptr<const std::string> text, const juce::String& notice);
     // Whether a held state is still held: it ends once the song changed.
     bool holdLasts();

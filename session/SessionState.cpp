@@ -13,11 +13,16 @@
 #include "text/Translation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace rv {
 
@@ -26,6 +31,59 @@ using sessionSupport::maxTakes;
 using sessionSupport::utf8;
 
 namespace {
+
+// A 128-bit digest of a run of texts, each told apart by its length: two
+// multiply-rotate lanes over 8-byte words, with different constants, each
+// finished by a full 64-bit mix. Only compared within one run, so the words
+// are read in the machine's byte order.
+class TextDigest
+{
+public:
+    void add(std::string_view text)
+    {
+        take(text.size());
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            take(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, text.data() + at, text.size() - at);
+        take(tail);
+    }
+
+    std::pair<std::uint64_t, std::uint64_t> value() const { return {finish(first), finish(second ^ first)}; }
+
+private:
+    static constexpr std::uint64_t c1 = 0x87c37b91114253d5ULL;
+    static constexpr std::uint64_t c2 = 0x4cf5ad432745937fULL;
+    std::uint64_t first = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t second = 0xc2b2ae3d27d4eb4fULL;
+
+    static std::uint64_t round(std::uint64_t lane, std::uint64_t word, std::uint64_t a, std::uint64_t b,
+                               std::uint64_t add)
+    {
+        lane ^= std::rotl(word * a, 31) * b;
+        return std::rotl(lane, 27) * 5 + add;
+    }
+
+    void take(std::uint64_t word)
+    {
+        first = round(first, word, c1, c2, 0x52dce729ULL);
+        second = round(second, word, c2, c1, 0x38495ab5ULL);
+    }
+
+    static std::uint64_t finish(std::uint64_t h)
+    {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        return h ^ (h >> 33);
+    }
+};
 
 const std::set<std::string> rangeNames{"song", "section", "fill", "custom"};
 
@@ -102,22 +160,23 @@ Json Session::stateWithoutTakes()
     return document;
 }
 
-std::string Session::songFingerprint()
+Session::SongDigest Session::songDigest()
 {
     // What a command changes: the project, the generated motifs and the takes.
     // The view's members (selection, range, loop, cursor, ...) change without
     // changing the song.
-    std::string print = writeProject(makeProject()).dump(-1);
+    TextDigest digest;
+    digest.add(writeProject(makeProject()).dump(-1));
     for (const auto& state : allMotifStates())
-        print += "\n" + optionalPattern(state.generatedMotif).dump(-1);
+        digest.add(optionalPattern(state.generatedMotif).dump(-1));
     for (const auto& take : takes)
-        print += "\n" + takeTexts->entry(take);
-    return print;
+        digest.add(takeTexts->entry(take));
+    return digest.value();
 }
 
 void Session::holdState(std::shared_ptr<const std::string> text, const juce::String& notice)
 {
-    held = HeldState{std::move(text), songFingerprint(), notice};
+    held = HeldState{std::move(text), songDigest(), notice};
     postMessage(notice);
 }
 
@@ -125,7 +184,7 @@ bool Session::holdLasts()
 {
     if (!held)
         return false;
-    if (songFingerprint() == held->fingerprint)
+    if (songDigest() == held->digest)
         return true;
     held.reset();
     return false;

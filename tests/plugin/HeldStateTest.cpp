@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using rv::test::setState;
@@ -256,6 +257,47 @@ TEST_F(HeldState, TheHeldTextIsTheOneTakenNotACopy)
         const auto now = s.sharedStateText();
         EXPECT_NE(now, bytes);
         EXPECT_EQ(*now, s.saveState().dump(-1));
+    }
+}
+
+// Guards: the hold follows the takes too, not the project alone, and ends
+// only on a change: the takes forgotten end it; the tempo set to what it is,
+// or a take kept when one already holds the song, change nothing and keep it.
+TEST_F(HeldState, ItEndsExactlyWhenTheSongOrItsTakesChange)
+{
+    const std::string held = unknownState("style", "no_such_style");
+    const std::tuple<const char*, std::function<void(rv::Session&)>, bool> commands[] = {
+        {"the tempo set to what it is", [](rv::Session& s) { s.setTempo(s.song.bpm); }, true},
+        {"a take kept that is kept already", [](rv::Session& s) { s.keepTake(false); }, true},
+        {"the takes forgotten", [](rv::Session& s) { s.forgetTakes(); }, false},
+    };
+    for (const auto& [what, command, keeps] : commands)
+    {
+        SCOPED_TRACE(what);
+        RhyvoProcessor processor;
+        rv::Session& s = *processor.session;
+        setState(processor, held);
+        ASSERT_EQ(stateOf(processor), held);
+        ASSERT_FALSE(s.heldStateNotice().isEmpty());
+        const std::size_t takesBefore = s.takes.size();
+        ASSERT_GT(takesBefore, 0U);
+        if (what == std::string("a take kept that is kept already"))
+        {
+            ASSERT_TRUE(s.findKeptTake().has_value());
+        }
+
+        command(s);
+        if (keeps)
+        {
+            EXPECT_EQ(s.takes.size(), takesBefore);
+            EXPECT_EQ(stateOf(processor), held);
+            EXPECT_FALSE(s.heldStateNotice().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(s.takes.empty());
+        EXPECT_TRUE(s.heldStateNotice().isEmpty());
+        EXPECT_EQ(stateOf(processor), s.saveState().dump(-1));
+        EXPECT_NE(stateOf(processor), held);
     }
 }
 
