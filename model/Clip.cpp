@@ -102,12 +102,12 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
 namespace {
 
 // The messages of the notes that start before `startsBefore`, from inputs
-// sorted by tick, none negative.
+// sorted by tick, none negative, in a list with room for `room` messages.
 std::vector<ClipEvent> clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
-                                    int length, std::int64_t startsBefore)
+                                    int length, std::int64_t startsBefore, std::size_t room)
 {
     std::vector<ClipEvent> messages;
-    messages.reserve(inputs.size() * 2);
+    messages.reserve(room);
     // The notes start by tick and note, so their note-ons come in the order
     // they play. A note-off is known a few ticks after its note-on: the
     // note-offs still to come wait here in order, and each goes out before
@@ -170,14 +170,14 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
     constexpr std::int64_t everyNote = std::numeric_limits<std::int64_t>::max();
     notestream::orderByTick(inputs, lanes, inTickOrder);
     if (inputs.size() < notesWorthASecondThread || std::thread::hardware_concurrency() < 2)
-        return clipMessages(inputs, lanes, channel, length, everyNote);
+        return clipMessages(inputs, lanes, channel, length, everyNote, inputs.size() * 2);
 
     const auto byTick = [](const NoteInput& input, std::int64_t tick) { return notestream::keyTick(input) < tick; };
     const std::int64_t middle = notestream::keyTick(inputs[inputs.size() / 2]);
     const auto lateFrom = std::lower_bound(inputs.begin(), inputs.end(), middle, byTick);
     const auto reachEnd = std::lower_bound(lateFrom, inputs.end(), middle + notestream::openHatLength, byTick);
     if (lateFrom == inputs.begin())
-        return clipMessages(inputs, lanes, channel, length, everyNote);
+        return clipMessages(inputs, lanes, channel, length, everyNote, inputs.size() * 2);
 
     // Waited for on every way out: a future of std::async joins its thread.
     // Without a thread to be had the notes are made here in one walk.
@@ -185,24 +185,34 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
     try
     {
         lateNotes = std::async(std::launch::async, [&] {
-            return clipMessages(std::span<const NoteInput>(lateFrom, inputs.end()), lanes, channel, length, everyNote);
+            const std::span<const NoteInput> late(lateFrom, inputs.end());
+            return clipMessages(late, lanes, channel, length, everyNote, late.size() * 2);
         });
     }
     catch (const std::system_error&)
     {
-        return clipMessages(inputs, lanes, channel, length, everyNote);
+        return clipMessages(inputs, lanes, channel, length, everyNote, inputs.size() * 2);
     }
+    // The first half's list has room for the whole song's messages, so the
+    // second half is merged into it in place.
     std::vector<ClipEvent> messages = clipMessages(std::span<const NoteInput>(inputs.begin(), reachEnd), lanes, channel,
-                                                   length, middle);
+                                                   length, middle, inputs.size() * 2);
     const std::vector<ClipEvent> late = lateNotes.get();
 
-    // Only note-offs of the first half lie at or after the middle.
-    const auto firstLate = std::lower_bound(messages.begin(), messages.end(), middle,
-                                            [](const ClipEvent& event, std::int64_t tick) { return event.tick < tick; });
-    const std::vector<ClipEvent> tail(firstLate, messages.end());
-    messages.erase(firstLate, messages.end());
-    messages.reserve(messages.size() + tail.size() + late.size());
-    std::merge(tail.begin(), tail.end(), late.begin(), late.end(), std::back_inserter(messages), playsBefore);
+    // Only note-offs of the first half lie at or after the middle. They and
+    // the second half are merged from the back, the first half's before the
+    // second's where both play at once, as a merge from the front would.
+    const auto tailFrom = static_cast<std::size_t>(std::lower_bound(messages.begin(), messages.end(), middle,
+                                                                    [](const ClipEvent& event, std::int64_t tick) {
+                                                                        return event.tick < tick;
+                                                                    })
+                                                   - messages.begin());
+    std::size_t tail = messages.size();
+    std::size_t rest = late.size();
+    messages.resize(tail + rest);
+    for (std::size_t out = messages.size(); rest > 0;)
+        messages[--out] = tail > tailFrom && playsBefore(late[rest - 1], messages[tail - 1]) ? messages[--tail]
+                                                                                             : late[--rest];
     return messages;
 }
 
