@@ -207,6 +207,10 @@ void Engine::replaceClip(std::shared_ptr<const Clip> clip)
         commandTick = 0;
         commandSerial = 0;
     }
+    // A clip replaced before the audio thread took it goes now, not at the
+    // next collection: a knob turned on a long song makes a clip of megabytes
+    // for each step.
+    releaseClips();
 }
 
 void Engine::requestStop()
@@ -224,6 +228,9 @@ void Engine::setSongClip(std::shared_ptr<const Clip> clip)
     retainLocked(clip);
     songClip = std::move(clip);
     songClipChanged = true;
+    // As in replaceClip: the song clip this one replaces goes now unless the
+    // audio thread still holds it.
+    releaseClips();
 }
 
 int Engine::releaseClips()

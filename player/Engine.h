@@ -76,11 +76,13 @@ public:
     // play before the next block replaces the first. Returns the new serial.
     int requestPlay(std::shared_ptr<const Clip> clip, int tick);
     // Swaps the clip of the own transport, keeping the musical position. A
-    // pending play gets the new clip instead; a pending stop wins.
+    // pending play gets the new clip instead; a pending stop wins. Lets go of
+    // every clip nobody holds any more, as releaseClips does.
     void replaceClip(std::shared_ptr<const Clip> clip);
     // Posts "stop"; returns nothing, its serial is `serialCounter`.
     void requestStop();
-    // The song clip for host following.
+    // The song clip for host following. Lets go of every clip nobody holds
+    // any more, as releaseClips does.
     void setSongClip(std::shared_ptr<const Clip> clip);
     // With `lock` held by the caller: lets go of every retained clip that
     // nobody else holds and that is not waiting in the mailbox. Returns how

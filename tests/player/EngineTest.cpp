@@ -617,6 +617,43 @@ TEST(Engine, ReleaseClipsKeepsEveryClipStillInUse)
     EXPECT_FALSE(watchB.expired());
 }
 
+// A clip handed over in place of another lets the other go at once when
+// nothing but the retained list holds it: a knob turned on a long song makes a
+// clip of megabytes each step, far more often than the collection runs. One
+// the audio thread still holds is kept until a later hand-over finds it free.
+TEST(Engine, AHandOverLetsGoOfTheClipsItReplaced)
+{
+    Engine engine;
+    engine.prepare(48000.0);
+    auto songA = share(clipOf({noteOn(0, 36)}, 1920, false));
+    auto ownA = share(clipOf({noteOn(0, 40)}, 1920, true));
+    const std::weak_ptr<const Clip> watchSongA = songA, watchOwnA = ownA;
+    engine.setSongClip(std::exchange(songA, nullptr));
+    engine.requestPlay(std::exchange(ownA, nullptr), 0);
+
+    // Neither reached the audio thread: both go at their replacement.
+    engine.setSongClip(share(clipOf({noteOn(0, 38)}, 1920, false)));
+    EXPECT_TRUE(watchSongA.expired());
+    engine.replaceClip(share(clipOf({noteOn(0, 42)}, 1920, true)));
+    EXPECT_TRUE(watchOwnA.expired());
+    EXPECT_EQ(engine.retained.size(), 2u);
+
+    // Taken by the audio thread, they outlive the next hand-over and go at
+    // the one after the audio thread let them go.
+    const std::weak_ptr<const Clip> watchSongB = engine.songClip, watchOwnB = engine.commandClip;
+    block(engine);
+    engine.setSongClip(share(clipOf({noteOn(0, 36)}, 1920, false)));
+    engine.replaceClip(share(clipOf({noteOn(0, 40)}, 1920, true)));
+    EXPECT_FALSE(watchSongB.expired());
+    EXPECT_FALSE(watchOwnB.expired());
+    block(engine);
+    engine.setSongClip(share(clipOf({noteOn(0, 38)}, 1920, false)));
+    EXPECT_TRUE(watchSongB.expired());
+    EXPECT_TRUE(watchOwnB.expired());
+    EXPECT_EQ(engine.collectGarbage(), 0);
+    EXPECT_EQ(engine.retained.size(), 3u); // the host clip, the one playing and the new song clip
+}
+
 // Play must start at the given tick, clamped into the clip, at the clip's song
 // position; the playhead reports song ticks.
 TEST(Engine, PlayStartsAtTheClampedTick)
