@@ -54,6 +54,36 @@ public:
     JsonKey(std::string_view text) { assign(text); }
     JsonKey(const std::string& text) : JsonKey(std::string_view(text)) {}
     JsonKey(const char* text) : JsonKey(std::string_view(text)) {}
+    // For bytes followed in memory by at least 16 - size more readable bytes
+    // (a key inside the text being read): a short key is made from one read
+    // of 16 bytes, its last bytes cleared, and written in two words.
+    struct Readable16
+    {
+    };
+    JsonKey(std::string_view text, Readable16)
+    {
+        const std::size_t size = text.size();
+        if (size > inPlace)
+        {
+            assign(text);
+            return;
+        }
+        std::uint64_t low, high;
+        std::memcpy(&low, text.data(), 8);
+        std::memcpy(&high, text.data() + 8, 8);
+        if (size >= 8)
+        {
+            high &= (std::uint64_t{1} << (8 * (size - 8))) - 1;
+        }
+        else
+        {
+            low &= (std::uint64_t{1} << (8 * size)) - 1;
+            high = 0;
+        }
+        high |= static_cast<std::uint64_t>(inPlace - size) << 56;
+        std::memcpy(bytes, &low, 8);
+        std::memcpy(bytes + 8, &high, 8);
+    }
     JsonKey(const JsonKey& other)
     {
         if (other.isShort())

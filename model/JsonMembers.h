@@ -18,6 +18,11 @@ struct JsonMember
 {
     JsonMember() = default;
     JsonMember(JsonKey key, Json value) noexcept : first(std::move(key)), second(std::move(value)) {}
+    // The key made in place from bytes with 16 readable (JsonKey::Readable16).
+    JsonMember(std::string_view key, JsonKey::Readable16 readable, Json&& value)
+        : first(key, readable), second(std::move(value))
+    {
+    }
     template <typename Key, typename Value>
     JsonMember(std::pair<Key, Value> member) : first(std::move(member.first)), second(std::move(member.second))
     {

@@ -423,7 +423,16 @@ private:
         auto* block = store.makeObject(memberStack.size() - base);
         Json object = JsonBuilder::holding(block, Json::Kind::Object);
         for (std::size_t i = base; i < memberStack.size(); ++i)
-            block->members.emplace_back(keyOf(memberStack[i]), std::move(memberStack[i].value));
+        {
+            const std::string_view key = keyOf(memberStack[i]);
+            // A key in the text is followed by its closing quote, a colon
+            // and a value: at least 16 bytes can be read from its start
+            // unless it ends near the end of the text.
+            if ((memberStack[i].keyAt & keptAside) == 0 && textEnd - key.data() >= 16)
+                block->members.emplace_back(key, JsonKey::Readable16{}, std::move(memberStack[i].value));
+            else
+                block->members.emplace_back(key, std::move(memberStack[i].value));
+        }
         memberStack.resize(base);
         if (base == 0)
             asideKeys.clear();

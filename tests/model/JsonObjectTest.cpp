@@ -84,6 +84,30 @@ TEST(JsonObject, KeysOfEverySizeAreReadFoundWrittenAndCopiedWhole)
     EXPECT_EQ(read.find("sixteen___bytes__"), nullptr);
 }
 
+// The reader makes a short key from one read of 16 bytes where that many
+// follow it in the text, and from its own bytes near the text's end. Each key
+// size up to past the border, followed by fewer and more bytes than that,
+// reads as exactly its bytes: nothing of what follows it in the text is kept.
+TEST(JsonObject, ShortKeysAreReadWholeWhereverTheTextEnds)
+{
+    for (std::size_t size = 0; size <= 17; ++size)
+        for (std::size_t after = 0; after <= 18; after += 3)
+        {
+            std::string key;
+            for (std::size_t i = 0; i < size; ++i)
+                key += static_cast<char>('a' + i);
+            const std::string text = "{\"" + key + "\":\"" + std::string(after, 'z') + "\"}";
+            SCOPED_TRACE(text);
+            const Json read = parseJson(text);
+            const auto& member = read.asObject().front();
+            EXPECT_EQ(member.first.size(), size);
+            EXPECT_EQ(member.first, key);
+            EXPECT_EQ(JsonKey(member.first), JsonKey(key));
+            EXPECT_EQ(read.at(key).asString(), std::string(after, 'z'));
+            EXPECT_EQ(read.dump(), "{\"" + key + "\": \"" + std::string(after, 'z') + "\"}");
+        }
+}
+
 TEST(JsonObject, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
 {
     struct Case
