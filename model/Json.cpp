@@ -73,7 +73,7 @@ void Json::destroy() noexcept
 
 void Json::destroyBlock(Block* held, Kind kind, JsonBlockReleases& releases) noexcept
 {
-    const std::size_t slabOffset = held->slabOffset;
+    const std::size_t slabOffset = held->slabOffset();
     // The elements this block alone held go first, their memory with this
     // one's; the vector then holds null values only.
     const auto letGoOf = [&releases](Json& element) {

@@ -157,8 +157,16 @@ public:
         std::atomic<bool> exposed{false};
         // Where the block's memory comes from: 0 for its own allocation, else
         // its distance in 8-byte words from the start of the reader's slab
-        // that holds it.
-        std::uint16_t slabOffset = 0;
+        // that holds it, in 24 bits (a high byte and a low half).
+        std::uint8_t slabOffsetHigh = 0;
+        std::uint16_t slabOffsetLow = 0;
+
+        std::size_t slabOffset() const noexcept { return std::size_t{slabOffsetHigh} << 16 | slabOffsetLow; }
+        void setSlabOffset(std::size_t words) noexcept
+        {
+            slabOffsetHigh = static_cast<std::uint8_t>(words >> 16);
+            slabOffsetLow = static_cast<std::uint16_t>(words);
+        }
     };
 
 private:

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define RV_POISON_BLOCK(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define RV_UNPOISON_BLOCK(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
 #else
 #define RV_POISON_BLOCK(address, size) ((void)(address), (void)(size))
+#define RV_UNPOISON_BLOCK(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace rv {
@@ -22,9 +28,45 @@ void letGoOfSlab(JsonSlab* slab, std::size_t count) noexcept
 {
     if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count)
     {
+        const std::size_t mappedBytes = slab->mappedBytes;
         slab->~JsonSlab();
-        ::operator delete(static_cast<void*>(slab));
+        if (mappedBytes == 0)
+        {
+            ::operator delete(static_cast<void*>(slab));
+            return;
+        }
+#if defined(__linux__)
+        // Its blocks were poisoned as they went; the memory may be mapped again.
+        RV_UNPOISON_BLOCK(static_cast<void*>(slab), mappedBytes);
+        munmap(static_cast<void*>(slab), mappedBytes);
+#endif
     }
+}
+
+// Memory of `bytes` (a multiple of `alignment`, a large page's size) at an
+// address that is a multiple of `alignment`, in large pages where the system
+// gives them; null where it cannot be had.
+void* mapAligned(std::size_t bytes, std::size_t alignment) noexcept
+{
+#if defined(__linux__)
+    const std::size_t span = bytes + alignment;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + alignment - 1) & ~(alignment - 1);
+    const std::size_t head = aligned - start;
+    if (head != 0)
+        munmap(mapped, head);
+    if (const std::size_t tail = span - head - bytes; tail != 0)
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+#else
+    static_cast<void>(bytes);
+    static_cast<void>(alignment);
+    return nullptr;
+#endif
 }
 
 } // namespace
@@ -71,13 +113,13 @@ JsonBlockStore::~JsonBlockStore()
         {
             Spare* spare = list;
             list = spare->next;
-            const std::uint16_t offset = spare->slabOffset;
+            const std::uint32_t offset = spare->slabOffset;
             spare->~Spare();
             releaseJsonBlock(spare, offset);
         }
 }
 
-void JsonBlockStore::keep(void* memory, std::uint16_t slabOffset, std::size_t size) noexcept
+void JsonBlockStore::keep(void* memory, std::uint32_t slabOffset, std::size_t size) noexcept
 {
     Spare*& spares = size == smallBlock ? smallSpares : largeSpares;
     spares = new (memory) Spare{spares, slabOffset};
@@ -91,7 +133,7 @@ void JsonBlockStore::recycle(Json& value) noexcept
     Json::Block* block = JsonBuilder::blockOf(value);
     // Blocks made elsewhere (the shared empty array and object) may be seen
     // by other threads: let go of as any value does.
-    if (block->slabOffset == 0)
+    if (block->slabOffset() == 0)
     {
         value = Json();
         return;
@@ -101,7 +143,7 @@ void JsonBlockStore::recycle(Json& value) noexcept
         JsonBuilder::letGoUnshared(value);
         return;
     }
-    const std::uint16_t offset = block->slabOffset;
+    const auto offset = static_cast<std::uint32_t>(block->slabOffset());
     switch (kind)
     {
     case Json::Kind::String:
@@ -145,21 +187,32 @@ JsonObject* JsonBlockStore::makeObject(std::size_t members)
     // Counted as one block: the slab's count bounds the blocks, not their bytes.
     auto* block = new (next) JsonObject();
     block->members.borrowRoom(reinterpret_cast<Json::Member*>(next + sizeof(JsonObject)), members);
-    block->slabOffset = static_cast<std::uint16_t>((next - slabStart) / 8);
+    block->setSlabOffset(static_cast<std::size_t>(next - slabStart) / 8);
     next += bytes;
     ++made;
     return block;
 }
 
+JsonBlockStore::JsonBlockStore(std::size_t textBytes)
+    // Blocks take about as many bytes as the text where it holds many small
+    // strings and objects, far fewer elsewhere.
+    : nextSlabBytes(textBytes + 512), mapped(textBytes >= mappedText)
+{
+}
+
 void JsonBlockStore::startSlab()
 {
     retire();
-    const std::size_t bytes = std::clamp<std::size_t>(nextSlabBytes, 1024, largestSlab) & ~std::size_t{7};
+    void* memory = mapped ? mapAligned(mappedSlab, mappedSlab) : nullptr;
+    const bool isMapped = memory != nullptr;
+    const std::size_t bytes = isMapped ? mappedSlab
+                                       : std::clamp<std::size_t>(nextSlabBytes, 1024, largestSlab) & ~std::size_t{7};
+    if (!isMapped)
+        memory = ::operator new(bytes);
     nextSlabBytes = largestSlab;
-    void* memory = ::operator new(bytes);
     // Counted as full, so that no release can free it while blocks are made in it.
     capacity = bytes / smallBlock;
-    auto* slab = new (memory) JsonSlab{capacity};
+    auto* slab = new (memory) JsonSlab{capacity, isMapped ? bytes : 0};
     slabStart = static_cast<char*>(memory);
     next = slabStart + ((sizeof(JsonSlab) + 7) & ~std::size_t{7});
     limit = slabStart + bytes;

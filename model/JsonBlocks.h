@@ -66,7 +66,9 @@ struct JsonObject : Json::Block
 };
 
 // The reader's blocks: made one after another in slabs, a few hundred
-// kilobytes each, instead of one allocation each. A slab counts the blocks in
+// kilobytes each (a large text's: 2 MiB each, mapped from the system in large
+// pages where it has them, so that its memory comes a page fault per 2 MiB
+// and not one per 4 KiB), instead of one allocation each. A slab counts the blocks in
 // it that are still held, and goes when the last of them goes, whichever
 // thread lets it go. Once the reader is done, a block's memory is never made
 // again: a document read and then let go returns all of it, and a value kept
@@ -76,6 +78,8 @@ struct JsonSlab
     // The blocks still held, plus the room the reader has not used while it
     // still makes blocks here.
     std::atomic<std::size_t> live;
+    // The bytes of a slab mapped from the system, else 0 (an allocation).
+    std::size_t mappedBytes = 0;
     // Blocks follow, each at a multiple of 8 bytes.
 };
 
@@ -108,8 +112,8 @@ private:
 class JsonBlockStore
 {
 public:
-    // firstSlabBytes: room for the blocks a text of this size is likely to need.
-    explicit JsonBlockStore(std::size_t firstSlabBytes) : nextSlabBytes(firstSlabBytes) {}
+    // Room for the blocks of a text of this many bytes.
+    explicit JsonBlockStore(std::size_t textBytes);
     JsonBlockStore(const JsonBlockStore&) = delete;
     JsonBlockStore& operator=(const JsonBlockStore&) = delete;
     ~JsonBlockStore();
@@ -125,7 +129,7 @@ public:
         {
             Spare* spare = spares;
             spares = spare->next;
-            const std::uint16_t offset = spare->slabOffset;
+            const std::uint32_t offset = spare->slabOffset;
             BlockType* block;
             try
             {
@@ -136,13 +140,13 @@ public:
                 spares = new (static_cast<void*>(spare)) Spare{spares, offset};
                 throw;
             }
-            block->slabOffset = offset;
+            block->setSlabOffset(offset);
             return block;
         }
         if (static_cast<std::size_t>(limit - next) < sizeof(BlockType))
             startSlab();
         auto* block = new (next) BlockType(std::forward<Arguments>(arguments)...);
-        block->slabOffset = static_cast<std::uint16_t>((next - slabStart) / 8);
+        block->setSlabOffset(static_cast<std::size_t>(next - slabStart) / 8);
         next += sizeof(BlockType);
         ++made;
         return block;
@@ -163,14 +167,18 @@ private:
     static constexpr std::size_t largeBlock = 40;
     // Objects of up to this many members keep them in the slab.
     static constexpr std::size_t slabMembers = 64;
-    // A block's offset in 8-byte words must fit its 16 bits.
+    // Slabs allocated: their largest size.
     static constexpr std::size_t largestSlab = std::size_t{256} << 10;
+    // Texts from this size on have their blocks in mapped slabs of this size
+    // (a block's offset in 8-byte words must fit its 24 bits).
+    static constexpr std::size_t mappedText = std::size_t{4} << 20;
+    static constexpr std::size_t mappedSlab = std::size_t{2} << 20;
 
     // The memory of a recycled block, until it is made again.
     struct Spare
     {
         Spare* next;
-        std::uint16_t slabOffset;
+        std::uint32_t slabOffset;
     };
 
     char* slabStart = nullptr;
@@ -179,12 +187,13 @@ private:
     std::size_t capacity = 0; // blocks the current slab's count began with
     std::size_t made = 0;     // blocks made in it
     std::size_t nextSlabBytes;
+    bool mapped = false; // slabs mapped from the system
     Spare* smallSpares = nullptr;
     Spare* largeSpares = nullptr;
 
     void startSlab();
     void retire() noexcept;
-    void keep(void* memory, std::uint16_t slabOffset, std::size_t size) noexcept;
+    void keep(void* memory, std::uint32_t slabOffset, std::size_t size) noexcept;
 };
 
 // What the reader needs below the public interface: values made from blocks

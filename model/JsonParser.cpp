@@ -54,13 +54,6 @@ constexpr std::size_t smallRoom = 16;
 constexpr std::size_t sharedText = roomyText;
 constexpr std::size_t sharedContainerBytes = 256;
 
-// Room for the blocks of a text: they take about as many bytes as the text
-// where it holds many small strings and objects, far fewer elsewhere.
-std::size_t firstSlabBytes(std::size_t textBytes)
-{
-    return textBytes + 512;
-}
-
 // The pairs of one object being read, by key, once it has grown past a few:
 // their positions on the reader's stack by the keys' hashes.
 class KeyIndex
@@ -124,7 +117,7 @@ class Parser
 public:
     explicit Parser(std::string_view source)
         : text(source), textStart(source.data()), textEnd(source.data() + source.size()),
-          sharing(source.size() >= sharedText), store(firstSlabBytes(source.size()))
+          sharing(source.size() >= sharedText), store(source.size())
     {
         if (sharing)
             repeats.emplace(store);

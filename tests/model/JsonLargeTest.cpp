@@ -226,6 +226,64 @@ TEST(JsonLarge, ThreadsLetGoOfPartsOfOneDocument)
     }
 }
 
+// A text of several megabytes has its values made in memory taken from the
+// system two megabytes at a time. Parts of it kept past the document (an
+// object, short and long strings) are copied, changed and let go of on other
+// threads, and read as they were until the last of them goes with its memory.
+TEST(JsonLarge, PartsOfATextOfSeveralMegabytesOutliveItOnOtherThreads)
+{
+    const auto edit = [](int i) {
+        return "{\"lane\": \"kick\", \"step\": " + std::to_string(i % 64) + ", \"name\": \"edit " + std::to_string(i)
+               + "\", \"note\": \"a note longer than a short string, number " + std::to_string(i) + "\"}";
+    };
+    std::string text = "[";
+    for (int i = 0; i < 60'000; ++i)
+        text += edit(i) + ", ";
+    text += "{}]";
+    ASSERT_GE(text.size(), std::size_t{4} << 20);
+
+    std::vector<Json> kept;
+    {
+        const Json edits = parseJson(text);
+        ASSERT_EQ(edits.size(), 60'001u);
+        EXPECT_EQ(edits.dump(), text);
+        for (const std::size_t i : {std::size_t{0}, std::size_t{31'000}, std::size_t{59'999}})
+        {
+            kept.push_back(edits.at(i));
+            kept.push_back(edits.at(i).at("name"));
+            kept.push_back(edits.at(i).at("note"));
+        }
+    }
+    std::vector<std::string> seen(kept.size());
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        threads.emplace_back([&kept, &seen, k] {
+            Json copy = kept[k];
+            if (copy.kind() == Json::Kind::Object)
+            {
+                copy.erase("lane");
+                copy.set("added", Json("a member past the room read"));
+                EXPECT_FALSE(copy == kept[k]);
+                EXPECT_EQ(copy.at("name"), kept[k].at("name"));
+            }
+            else
+            {
+                EXPECT_EQ(copy, kept[k]);
+            }
+            seen[k] = kept[k].dump();
+            kept[k] = Json();
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0, k = 0; i < 3; ++i, k += 3)
+    {
+        const int at = i == 0 ? 0 : i == 1 ? 31'000 : 59'999;
+        EXPECT_EQ(seen[k], edit(at));
+        EXPECT_EQ(seen[k + 1], "\"edit " + std::to_string(at) + "\"");
+        EXPECT_EQ(seen[k + 2], "\"a note longer than a short string, number " + std::to_string(at) + "\"");
+    }
+}
+
 // One array of millions of small numbers (the reader's stack becomes the
 // array) and one of many small objects, each read back exactly.
 TEST(JsonLarge, HugeArrays)
