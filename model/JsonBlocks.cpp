@@ -86,7 +86,8 @@ void JsonBlockReleases::add(void* memory, std::size_t slabOffset) noexcept
     }
     // A block in a slab is never made again; in a checked build, a value that
     // reads it after it went is caught as it would be with its own allocation.
-    RV_POISON_BLOCK(memory, 32);
+    // The bytes every block has: a larger block's last ones may be the next block's.
+    RV_POISON_BLOCK(memory, 24);
     JsonSlab* owner = slabOf(memory, slabOffset);
     if (owner != slab)
     {
@@ -108,7 +109,7 @@ JsonBlockStore::~JsonBlockStore()
 {
     retire();
     // Recycled memory not made again: gone from its slab's count.
-    for (Spare* list : {smallSpares, largeSpares})
+    for (Spare* list : spares)
         while (list != nullptr)
         {
             Spare* spare = list;
@@ -121,8 +122,8 @@ JsonBlockStore::~JsonBlockStore()
 
 void JsonBlockStore::keep(void* memory, std::uint32_t slabOffset, std::size_t size) noexcept
 {
-    Spare*& spares = size == smallBlock ? smallSpares : largeSpares;
-    spares = new (memory) Spare{spares, slabOffset};
+    Spare*& list = spares[(size - smallestBlock) / 8];
+    list = new (memory) Spare{list, slabOffset};
 }
 
 void JsonBlockStore::recycle(Json& value) noexcept
@@ -174,7 +175,7 @@ void JsonBlockStore::recycle(Json& value) noexcept
 
 JsonObject* JsonBlockStore::makeObject(std::size_t members)
 {
-    static_assert(sizeof(JsonObject) == smallBlock && sizeof(Json::Member) % 8 == 0);
+    static_assert(sizeof(JsonObject) == smallestBlock && sizeof(Json::Member) % 8 == 0);
     if (members > slabMembers)
     {
         JsonObject* block = make<JsonObject>();
@@ -203,15 +204,21 @@ JsonBlockStore::JsonBlockStore(std::size_t textBytes)
 void JsonBlockStore::startSlab()
 {
     retire();
-    void* memory = mapped ? mapAligned(mappedSlab, mappedSlab) : nullptr;
+    // The first slabs are allocated as any: a large page is worth its
+    // memory only where the blocks fill many of them, and its last one's
+    // bytes not used yet count as used.
+    void* memory = mapped && allocatedBytes >= allocatedBeforeMapped ? mapAligned(mappedSlab, mappedSlab) : nullptr;
     const bool isMapped = memory != nullptr;
     const std::size_t bytes = isMapped ? mappedSlab
                                        : std::clamp<std::size_t>(nextSlabBytes, 1024, largestSlab) & ~std::size_t{7};
     if (!isMapped)
+    {
         memory = ::operator new(bytes);
+        allocatedBytes += bytes;
+    }
     nextSlabBytes = largestSlab;
     // Counted as full, so that no release can free it while blocks are made in it.
-    capacity = bytes / smallBlock;
+    capacity = bytes / smallestBlock;
     auto* slab = new (memory) JsonSlab{capacity, isMapped ? bytes : 0};
     slabStart = static_cast<char*>(memory);
     next = slabStart + ((sizeof(JsonSlab) + 7) & ~std::size_t{7});

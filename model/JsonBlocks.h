@@ -66,13 +66,14 @@ struct JsonObject : Json::Block
 };
 
 // The reader's blocks: made one after another in slabs, a few hundred
-// kilobytes each (a large text's: 2 MiB each, mapped from the system in large
-// pages where it has them, so that its memory comes a page fault per 2 MiB
-// and not one per 4 KiB), instead of one allocation each. A slab counts the blocks in
-// it that are still held, and goes when the last of them goes, whichever
-// thread lets it go. Once the reader is done, a block's memory is never made
-// again: a document read and then let go returns all of it, and a value kept
-// from a document keeps its slab.
+// kilobytes each, instead of one allocation each. A text of several megabytes
+// whose blocks take more than 8 MiB has its later slabs mapped from
+// the system, 2 MiB each in large pages where it has them: their memory comes
+// with one page fault per 2 MiB instead of one per 4 KiB. A slab counts the
+// blocks in it that are still held, and goes when the last of them goes,
+// whichever thread lets it go. Once the reader is done, a block's memory is
+// never made again: a document read and then let go returns all of it, and a
+// value kept from a document keeps its slab.
 struct JsonSlab
 {
     // The blocks still held, plus the room the reader has not used while it
@@ -122,13 +123,11 @@ public:
     template <typename BlockType, typename... Arguments>
     BlockType* make(Arguments&&... arguments)
     {
-        static_assert(sizeof(BlockType) % 8 == 0 && sizeof(BlockType) >= sizeof(Spare));
-        static_assert(sizeof(BlockType) == smallBlock || sizeof(BlockType) == largeBlock);
-        Spare*& spares = sizeof(BlockType) == smallBlock ? smallSpares : largeSpares;
-        if (spares != nullptr)
+        Spare*& list = sparesOf<sizeof(BlockType)>();
+        if (list != nullptr)
         {
-            Spare* spare = spares;
-            spares = spare->next;
+            Spare* spare = list;
+            list = spare->next;
             const std::uint32_t offset = spare->slabOffset;
             BlockType* block;
             try
@@ -137,7 +136,7 @@ public:
             }
             catch (...)
             {
-                spares = new (static_cast<void*>(spare)) Spare{spares, offset};
+                list = new (static_cast<void*>(spare)) Spare{list, offset};
                 throw;
             }
             block->setSlabOffset(offset);
@@ -162,9 +161,9 @@ public:
     void recycle(Json& value) noexcept;
 
 private:
-    // The sizes of blocks: arrays and objects, strings.
-    static constexpr std::size_t smallBlock = 32;
-    static constexpr std::size_t largeBlock = 40;
+    // The sizes of blocks: objects, arrays, strings.
+    static constexpr std::size_t smallestBlock = 24;
+    static constexpr std::size_t largestBlock = 40;
     // Objects of up to this many members keep them in the slab.
     static constexpr std::size_t slabMembers = 64;
     // Slabs allocated: their largest size.
@@ -173,6 +172,8 @@ private:
     // (a block's offset in 8-byte words must fit its 24 bits).
     static constexpr std::size_t mappedText = std::size_t{4} << 20;
     static constexpr std::size_t mappedSlab = std::size_t{2} << 20;
+    // Slabs are mapped once those allocated hold this many bytes.
+    static constexpr std::size_t allocatedBeforeMapped = std::size_t{8} << 20;
 
     // The memory of a recycled block, until it is made again.
     struct Spare
@@ -187,9 +188,17 @@ private:
     std::size_t capacity = 0; // blocks the current slab's count began with
     std::size_t made = 0;     // blocks made in it
     std::size_t nextSlabBytes;
-    bool mapped = false; // slabs mapped from the system
-    Spare* smallSpares = nullptr;
-    Spare* largeSpares = nullptr;
+    bool mapped = false;            // later slabs mapped from the system
+    std::size_t allocatedBytes = 0; // of the slabs allocated
+    // Recycled blocks by size: 24, 32 and 40 bytes.
+    Spare* spares[3] = {};
+
+    template <std::size_t size>
+    Spare*& sparesOf()
+    {
+        static_assert(size % 8 == 0 && size >= smallestBlock && size <= largestBlock && size >= sizeof(Spare));
+        return spares[(size - smallestBlock) / 8];
+    }
 
     void startSlab();
     void retire() noexcept;

@@ -45,7 +45,7 @@ JsonMembers::iterator JsonMembers::insert(const_iterator position, JsonMember me
 
 void JsonMembers::regrow(std::size_t capacity)
 {
-    if (capacity > std::numeric_limits<std::uint32_t>::max())
+    if (capacity > largestRoom)
         throw std::length_error("JSON object too large");
     auto* fresh = static_cast<JsonMember*>(::operator new(capacity * sizeof(JsonMember)));
     // Members move without throwing: a key and a value each move their words.
@@ -58,7 +58,7 @@ void JsonMembers::regrow(std::size_t capacity)
         ::operator delete(static_cast<void*>(items));
     items = fresh;
     room = static_cast<std::uint32_t>(capacity);
-    borrowed = false;
+    borrowed = 0;
 }
 
 void JsonMembers::take(JsonMembers& other)

@@ -51,6 +51,9 @@ public:
     using reverse_iterator = std::reverse_iterator<iterator>;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
+    // The most members an object holds.
+    static constexpr std::uint32_t largestRoom = (std::uint32_t{1} << 31) - 1;
+
     JsonMembers() noexcept = default;
     JsonMembers(std::initializer_list<JsonMember> members) : JsonMembers(members.begin(), members.end()) {}
     template <typename Iterator>
@@ -81,8 +84,9 @@ public:
             old.room = room;
             old.borrowed = borrowed;
             items = nullptr;
-            count = room = 0;
-            borrowed = false;
+            count = 0;
+            room = 0;
+            borrowed = 0;
             take(other);
         }
         return *this;
@@ -95,8 +99,8 @@ public:
     void borrowRoom(JsonMember* place, std::size_t capacity) noexcept
     {
         items = place;
-        room = static_cast<std::uint32_t>(capacity);
-        borrowed = true;
+        room = static_cast<std::uint32_t>(capacity) & largestRoom;
+        borrowed = 1;
     }
 
     iterator begin() noexcept { return items; }
@@ -161,8 +165,9 @@ public:
 private:
     JsonMember* items = nullptr;
     std::uint32_t count = 0;
-    std::uint32_t room = 0;
-    bool borrowed = false; // items lie in the reader's memory, not an allocation of ours
+    // Room and where it lies share a word, so that an object's block is 24 bytes.
+    std::uint32_t room : 31 = 0;
+    std::uint32_t borrowed : 1 = 0; // items lie in the reader's memory, not an allocation of ours
 
     void regrow(std::size_t capacity);
     void take(JsonMembers& other);
