@@ -98,8 +98,7 @@ void Json::destroyBlock(Block* held, Kind kind, JsonBlockReleases& releases) noe
     case Kind::Object:
     {
         auto* object = static_cast<JsonObject*>(held);
-        for (Member& member : object->members)
-            letGoOf(member.second);
+        object->members.clearEach(letGoOf);
         object->~JsonObject();
         break;
     }

@@ -158,6 +158,18 @@ public:
         while (count > 0)
             pop_back();
     }
+    // Hands each member's value to `letGo` and destroys the member, in one
+    // pass, leaving the container empty: for the destruction of a document.
+    template <typename LetGo>
+    void clearEach(LetGo letGo) noexcept
+    {
+        for (JsonMember *member = items, *stop = items + count; member != stop; ++member)
+        {
+            letGo(member->second);
+            member->~JsonMember();
+        }
+        count = 0;
+    }
     iterator erase(const_iterator position) { return erase(position, position + 1); }
     iterator erase(const_iterator first, const_iterator last);
     iterator insert(const_iterator position, JsonMember member);
