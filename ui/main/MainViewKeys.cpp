@@ -4,7 +4,7 @@
 
 #include "text/DisplayNames.h"
 #include "text/Translation.h"
-#include "ui/views/EditFields.h"
+#include "ui/shell/EditableField.h"
 #include "ui/views/SongTab.h"
 #include "ui/views/StepGrid.h"
 
@@ -95,8 +95,7 @@ void MainView::mouseDown(const juce::MouseEvent& e)
         if (isCurrentlyBlockedByAnotherModalComponent())
             return;
         for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-            if (dynamic_cast<juce::TextEditor*>(c) != nullptr || dynamic_cast<LcdField*>(c) != nullptr
-                || dynamic_cast<CommittingField*>(c) != nullptr)
+            if (dynamic_cast<juce::TextEditor*>(c) != nullptr || dynamic_cast<EditableField*>(c) != nullptr)
                 return;
         // A field that had the focus commits its text on losing it.
         grabKeyboardFocus();

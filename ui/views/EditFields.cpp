@@ -1,7 +1,6 @@
 #include "ui/views/EditFields.h"
 
 #include "model/Rounding.h"
-#include "ui/shell/LcdField.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 
@@ -29,70 +28,8 @@ std::optional<int> meterGroup(const juce::String& piece)
 
 } // namespace
 
-// The editor of an edit: the field's text, keys and wheel while it has the focus.
-class CommittingField::Editor : public juce::TextEditor
+void CommittingField::style(juce::TextEditor& target) const
 {
-public:
-    explicit Editor(CommittingField& ownerField) : juce::TextEditor(juce::String(), 0), owner(ownerField)
-    {
-        owner.configure(*this);
-        setTooltip(owner.getTooltip());
-        onReturnKey = [this] {
-            if (owner.onReturnKey)
-                owner.onReturnKey();
-        };
-        onEscapeKey = [this] {
-            if (owner.onEscapeKey)
-                owner.onEscapeKey();
-        };
-    }
-
-    bool keyPressed(const juce::KeyPress& key) override
-    {
-        if (releaseFocusForUndoKeys(*this, key, owner.committed))
-            return false;
-        return juce::TextEditor::keyPressed(key);
-    }
-
-    void focusGained(juce::Component::FocusChangeType cause) override
-    {
-        setCaretVisible(true);
-        // The focus that started the edit, as the field was given it.
-        juce::TextEditor::focusGained(owner.startCause == juce::Component::focusChangedDirectly ? cause
-                                                                                                : owner.startCause);
-        owner.startCause = juce::Component::focusChangedDirectly;
-        owner.committed = getText();
-    }
-
-    void focusLost(juce::Component::FocusChangeType cause) override
-    {
-        juce::TextEditor::focusLost(cause);
-        setCaretVisible(false);
-        // Asked before the commit, which may take the field away with its view.
-        owner.endEditingSoon();
-        owner.left();
-    }
-
-    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
-    {
-        owner.mouseWheelMove(e.getEventRelativeTo(&owner), wheel);
-    }
-
-private:
-    CommittingField& owner;
-};
-
-CommittingField::CommittingField()
-{
-    setWantsKeyboardFocus(true);
-    setMouseCursor(juce::MouseCursor::IBeamCursor);
-}
-
-CommittingField::~CommittingField() = default;
-
-void CommittingField::configure(juce::TextEditor& target) const
-{
-    target.setLookAndFeel(&getLookAndFeel());
     for (const auto id : {juce::TextEditor::textColourId, juce::TextEditor::backgroundColourId})
         if (isColourSpecified(id))
             target.setColour(id, findColour(id));
@@ -100,43 +37,22 @@ void CommittingField::configure(juce::TextEditor& target) const
     target.setJustification(justification);
     target.setIndents(leftIndent, topIndent);
     target.setBorder(border);
-    target.setInputRestrictions(maxLength, allowedCharacters);
     target.setSelectAllWhenFocused(selectAllOnFocus);
     target.setTextToShowWhenEmpty(emptyText, emptyColour);
-    target.setCaretVisible(false);
-    target.setEnabled(isEnabled());
-    target.setBounds(getLocalBounds());
-    target.setText(text, false);
 }
 
 bool CommittingField::hasPendingEdit() const
 {
-    return hasKeyboardFocus(true) && getText() != committed;
-}
-
-juce::String CommittingField::getText() const
-{
-    return editing != nullptr ? editing->getText() : text;
-}
-
-void CommittingField::setText(const juce::String& newText)
-{
-    if (editing != nullptr)
-        editing->setText(newText, false);
-    if (newText == text)
-        return;
-    text = newText;
-    if (editing == nullptr)
-        repaint();
+    return hasKeyboardFocus(true) && getText() != committedText();
 }
 
 void CommittingField::setFont(const juce::Font& newFont)
 {
     font = newFont;
-    if (editing != nullptr)
+    if (auto* edited = editor())
     {
-        editing->setFont(font);
-        editing->applyFontToAllText(font);
+        edited->setFont(font);
+        edited->applyFontToAllText(font);
     }
     repaint();
 }
@@ -144,8 +60,8 @@ void CommittingField::setFont(const juce::Font& newFont)
 void CommittingField::setJustification(juce::Justification newJustification)
 {
     justification = newJustification;
-    if (editing != nullptr)
-        editing->setJustification(justification);
+    if (auto* edited = editor())
+        edited->setJustification(justification);
     repaint();
 }
 
@@ -153,32 +69,24 @@ void CommittingField::setIndents(int left, int top)
 {
     leftIndent = left;
     topIndent = top;
-    if (editing != nullptr)
-        editing->setIndents(left, top);
+    if (auto* edited = editor())
+        edited->setIndents(left, top);
     repaint();
 }
 
 void CommittingField::setBorder(juce::BorderSize<int> newBorder)
 {
     border = newBorder;
-    if (editing != nullptr)
-        editing->setBorder(border);
+    if (auto* edited = editor())
+        edited->setBorder(border);
     repaint();
-}
-
-void CommittingField::setInputRestrictions(int length, const juce::String& characters)
-{
-    maxLength = length;
-    allowedCharacters = characters;
-    if (editing != nullptr)
-        editing->setInputRestrictions(length, characters);
 }
 
 void CommittingField::setSelectAllWhenFocused(bool shouldSelectAll)
 {
     selectAllOnFocus = shouldSelectAll;
-    if (editing != nullptr)
-        editing->setSelectAllWhenFocused(shouldSelectAll);
+    if (auto* edited = editor())
+        edited->setSelectAllWhenFocused(shouldSelectAll);
 }
 
 void CommittingField::setTextToShowWhenEmpty(const juce::String& newText, juce::Colour colour)
@@ -187,136 +95,33 @@ void CommittingField::setTextToShowWhenEmpty(const juce::String& newText, juce::
         return;
     emptyText = newText;
     emptyColour = colour;
-    if (editing != nullptr)
-        editing->setTextToShowWhenEmpty(newText, colour);
+    if (auto* edited = editor())
+        edited->setTextToShowWhenEmpty(newText, colour);
     repaint();
-}
-
-void CommittingField::setTooltip(const juce::String& newTooltip)
-{
-    juce::SettableTooltipClient::setTooltip(newTooltip);
-    if (editing != nullptr)
-        editing->setTooltip(newTooltip);
-}
-
-juce::TextEditor* CommittingField::editor() const
-{
-    return editing.get();
-}
-
-bool CommittingField::isCaretVisible() const
-{
-    return editing != nullptr && editing->isCaretVisible();
-}
-
-void CommittingField::startEditing()
-{
-    if (editing == nullptr)
-    {
-        editing = std::make_unique<Editor>(*this);
-        // The editor takes the keys; shift-tab from it must not land here.
-        setWantsKeyboardFocus(false);
-        addAndMakeVisible(*editing);
-    }
-    editing->grabKeyboardFocus();
-}
-
-void CommittingField::endEditingSoon()
-{
-    juce::MessageManager::callAsync([field = juce::Component::SafePointer<CommittingField>(this)] {
-        if (field != nullptr)
-            field->endEditing();
-    });
-}
-
-void CommittingField::endEditing()
-{
-    // Focused again since (a click, or the focus handed back): the edit goes on.
-    if (editing == nullptr || editing->hasKeyboardFocus(true))
-        return;
-    text = editing->getText();
-    editing.reset();
-    setWantsKeyboardFocus(true);
-    repaint();
-}
-
-void CommittingField::paint(juce::Graphics& g)
-{
-    if (editing != nullptr)
-        return;
-    // Painted by an editor made for the purpose and dropped again, so that the
-    // field at rest looks exactly as while edited and unfocused.
-    juce::TextEditor painter(juce::String(), 0);
-    configure(painter);
-    painter.paintEntireComponent(g, false);
-}
-
-void CommittingField::resized()
-{
-    if (editing != nullptr)
-        editing->setBounds(getLocalBounds());
 }
 
 void CommittingField::colourChanged()
 {
-    if (editing != nullptr)
+    if (auto* edited = editor())
     {
         const auto colour = findColour(juce::TextEditor::textColourId);
-        editing->setColour(juce::TextEditor::textColourId, colour);
-        editing->applyColourToAllText(colour, true);
-        editing->setColour(juce::TextEditor::backgroundColourId, findColour(juce::TextEditor::backgroundColourId));
+        edited->setColour(juce::TextEditor::textColourId, colour);
+        edited->applyColourToAllText(colour, true);
+        edited->setColour(juce::TextEditor::backgroundColourId, findColour(juce::TextEditor::backgroundColourId));
     }
     repaint();
 }
 
-void CommittingField::enablementChanged()
+void CommittingField::returnPressed()
 {
-    if (editing != nullptr)
-        editing->setEnabled(isEnabled());
-    repaint();
+    if (onReturnKey)
+        onReturnKey();
 }
 
-void CommittingField::focusGained(juce::Component::FocusChangeType cause)
+void CommittingField::escapePressed()
 {
-    startCause = cause;
-    startEditing();
-}
-
-void CommittingField::mouseDown(const juce::MouseEvent& e)
-{
-    // The click that starts the edit reaches the editor as if it had been there.
-    startCause = juce::Component::focusChangedByMouseClick;
-    startEditing();
-    editing->mouseDown(e.getEventRelativeTo(editing.get()));
-}
-
-void CommittingField::mouseDrag(const juce::MouseEvent& e)
-{
-    if (editing != nullptr)
-        editing->mouseDrag(e.getEventRelativeTo(editing.get()));
-}
-
-void CommittingField::mouseUp(const juce::MouseEvent& e)
-{
-    if (editing != nullptr)
-        editing->mouseUp(e.getEventRelativeTo(editing.get()));
-}
-
-std::unique_ptr<juce::AccessibilityHandler> CommittingField::createAccessibilityHandler()
-{
-    // At rest the field reads as the editable text it becomes; a press edits it.
-    struct Value : juce::AccessibilityTextValueInterface
-    {
-        explicit Value(CommittingField& f) : field(f) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override { return field.getText(); }
-        void setValueAsString(const juce::String&) override {}
-        CommittingField& field;
-    };
-    return std::make_unique<juce::AccessibilityHandler>(
-        *this, juce::AccessibilityRole::editableText,
-        juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [this] { startEditing(); }),
-        juce::AccessibilityHandler::Interfaces{std::make_unique<Value>(*this)});
+    if (onEscapeKey)
+        onEscapeKey();
 }
 
 TextField::TextField()
@@ -334,7 +139,7 @@ void TextField::setCommittedUtf8(const std::string& text)
     whole = text;
     const auto shown = shortenedUtf8(text, fieldCharacters);
     setText(shown);
-    committed = shown;
+    setCommitted(shown);
 }
 
 juce::String TextField::fieldText() const
@@ -400,7 +205,7 @@ void NumberField::setValue(int v)
     setInputRestrictions(0);
     setText(juce::String(current) + suffix);
     setInputRestrictions(typedLength + suffix.length(), numberCharacters);
-    committed = getText();
+    setCommitted(getText());
 }
 
 void NumberField::commitText()

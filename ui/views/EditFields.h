@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/shell/EditableField.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,85 +16,42 @@ namespace rv::ui {
 // While the field has the focus and its text differs from it, the user is
 // typing something not yet committed, and refreshes leave the field alone.
 // Ctrl+Z and Ctrl+Y go on to the song's undo and redo until the user types.
-// At rest the field is a plain component that paints its text as its editor
-// would: a juce::TextEditor lives only while the field is edited, because
-// every live one keeps JUCE's global mouse poll waking the message thread
-// while the editor stands idle. A click, the keyboard focus or an
-// accessibility press starts an edit; leaving the field ends it. The caret
-// exists only while the field is edited.
-class CommittingField : public juce::Component, public juce::SettableTooltipClient
+// It is an editor only while edited; leaving the field ends the edit.
+class CommittingField : public EditableField
 {
 public:
-    CommittingField();
-    ~CommittingField() override;
-
-    const juce::String& committedText() const { return committed; }
+    const juce::String& committedText() const { return textAtFocus; }
     bool hasPendingEdit() const;
-
-    // The text shown, or while the field is edited the text typed so far.
-    juce::String getText() const;
-    // Shows a text without a change notification; while the field is edited
-    // it replaces what was typed.
-    void setText(const juce::String& newText);
 
     void setFont(const juce::Font& newFont);
     void setJustification(juce::Justification newJustification);
     void setIndents(int left, int top);
     void setBorder(juce::BorderSize<int> newBorder);
-    void setInputRestrictions(int maxLength, const juce::String& allowedCharacters = {});
     void setSelectAllWhenFocused(bool shouldSelectAll);
     void setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour);
     const juce::String& getTextToShowWhenEmpty() const { return emptyText; }
-    void setTooltip(const juce::String& newTooltip) override;
-
-    // Starts an edit (if none runs) and gives its editor the focus.
-    void startEditing();
-    // The editor while the field is edited, else nullptr.
-    juce::TextEditor* editor() const;
-    bool isCaretVisible() const;
 
     std::function<void()> onReturnKey;
     std::function<void()> onEscapeKey;
 
-    void paint(juce::Graphics& g) override;
-    void resized() override;
     void colourChanged() override;
-    void enablementChanged() override;
-    void focusGained(juce::Component::FocusChangeType cause) override;
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
-    // The editor lost the focus: the field commits what it holds.
-    virtual void left() {}
-
-    juce::String committed;
+    void style(juce::TextEditor& target) const override;
+    void returnPressed() override;
+    void escapePressed() override;
+    // Remembers the text as committed.
+    void setCommitted(const juce::String& text) { textAtFocus = text; }
 
 private:
-    class Editor;
-    friend class Editor;
-
-    // Sets an editor up as the field shows its text (the one that edits, or
-    // the one that paints the field at rest).
-    void configure(juce::TextEditor& target) const;
-    void endEditingSoon();
-    void endEditing();
-
-    juce::String text;
     juce::Font font{14.0f};
     juce::Justification justification = juce::Justification::topLeft;
     int leftIndent = 4;
     int topIndent = 4;
     juce::BorderSize<int> border{1, 1, 1, 3};
-    int maxLength = 0;
-    juce::String allowedCharacters;
     bool selectAllOnFocus = false;
     juce::String emptyText;
     juce::Colour emptyColour;
-    juce::Component::FocusChangeType startCause = juce::Component::focusChangedDirectly;
-    std::unique_ptr<Editor> editing;
 };
 
 // A one-line field that commits when the user leaves it. A text longer than
