@@ -39,11 +39,12 @@ struct Recorder
 
 // A clock that answers each call with the next of the given times, and then
 // keeps the last one: the wheel's steps and the checks that follow them read
-// it in that order.
-std::function<std::uint32_t()> steppedClock(std::deque<std::uint32_t> times)
+// it in that order. Every call is counted in `reads`.
+std::function<std::uint32_t()> steppedClock(std::deque<std::uint32_t> times, std::shared_ptr<int> reads)
 {
     auto queue = std::make_shared<std::deque<std::uint32_t>>(std::move(times));
-    return [queue] {
+    return [queue, reads] {
+        ++*reads;
         const auto now = queue->front();
         if (queue->size() > 1)
             queue->pop_front();
@@ -51,7 +52,8 @@ std::function<std::uint32_t()> steppedClock(std::deque<std::uint32_t> times)
     };
 }
 
-// Long enough for every pending 320 ms check to have run.
+// Long enough for every pending 320 ms check to have run on a quiet machine:
+// only for a check that must not run, which no event can be awaited for.
 void waitForWheelChecks()
 {
     const auto until = juce::Time::getMillisecondCounter() + 450;
@@ -222,12 +224,19 @@ TEST_F(KnobTest, WheelStepsMoveByTwoAndABurstEndsOnceItsDeadlineHasPassed)
     {
         Knob knob(40, "accent");
         knob.setValue(c.start, false);
-        knob.milliseconds = steppedClock(c.clock);
+        auto reads = std::make_shared<int>(0);
+        knob.milliseconds = steppedClock(c.clock, reads);
         Recorder recorder;
         recorder.wire(knob);
         for (const float delta : c.deltas)
             test::wheel(knob, {20.0f, 20.0f}, delta);
-        waitForWheelChecks();
+        // Each step reads the clock, and so does the check it schedules: all
+        // have run once it has been read twice per step, however late the
+        // timer is on a loaded machine.
+        const int allReads = 2 * static_cast<int>(c.deltas.size());
+        ASSERT_TRUE(test::pumpUntil([&reads, allReads] { return *reads >= allReads; }, 10000))
+            << c.name << ": " << *reads - static_cast<int>(c.deltas.size()) << " of " << c.deltas.size()
+            << " checks ran within 10 s";
         EXPECT_EQ(recorder.calls, c.calls) << c.name;
         EXPECT_EQ(knob.value, c.value) << c.name;
     }
