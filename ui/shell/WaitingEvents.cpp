@@ -35,9 +35,9 @@ int WaitingEventsWake::eventsWaiting()
     return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready);
 }
 
-bool WaitingEventsWake::wakeIfWaiting()
+bool WaitingEventsWake::wakeIfWaiting(juce::Component& shown)
 {
-    auto* peer = window.getPeer();
+    auto* peer = shown.getPeer();
     auto* display = juceDisplay();
     if (peer == nullptr || display == nullptr || eventsWaiting() == 0)
         return false;
@@ -64,7 +64,7 @@ int WaitingEventsWake::eventsWaiting()
     return 0;
 }
 
-bool WaitingEventsWake::wakeIfWaiting()
+bool WaitingEventsWake::wakeIfWaiting(juce::Component&)
 {
     return false;
 }

@@ -25,7 +25,8 @@ public:
     static int eventsWaiting();
     // When events wait, the window is sent the event that has JUCE read them:
     // what each frame does. True when it was sent.
-    bool wakeIfWaiting();
+    bool wakeIfWaiting() { return wakeIfWaiting(window); }
+    static bool wakeIfWaiting(juce::Component& shown);
 
 private:
     juce::Component& window;

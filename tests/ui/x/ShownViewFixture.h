@@ -5,6 +5,8 @@
 // then up through its parents), clicks through the peer so every mouse
 // listener sees them as on the screen.
 #include "support/HeaderFixture.h"
+#include "support/XQueue.h"
+#include "ui/shell/WaitingEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,28 @@ protected:
         // Up to the view's own first tick, which takes the focus once: a
         // test that moves the focus afterwards keeps it.
         return pumpUntil([this] { return view->isShowing() && view->getPeer() != nullptr; })
-               && pumpUntil([this] { return view->focusGrabbed; });
+               && pumpUntil([this] { return view->focusGrabbed; }) && readFocusIn();
+    }
+
+    // The window's focus comes from the X server at once, but its focus-in
+    // event is taken into Xlib's queue on the way and waits there until JUCE
+    // reads the connection again; read late, it hands the focus back to the
+    // view, from a field a test has moved it to since. The editor's window
+    // has it read on its next frame; the bare view is woken here until JUCE
+    // has read it.
+    bool readFocusIn()
+    {
+        for (int look = 0; look < 100; ++look)
+        {
+            if (!focusInWaiting(*view))
+                return true;
+            ui::WaitingEventsWake::wakeIfWaiting(*view);
+            // Looking reads the connection too: JUCE is given the time to
+            // read it first.
+            pumpUntil([] { return ui::WaitingEventsWake::eventsWaiting() == 0; }, 50);
+        }
+        ADD_FAILURE() << "the window's focus-in event was not handled within 100 wakes";
+        return false;
     }
 
     // The key as the window system delivers it: to the focused component,
