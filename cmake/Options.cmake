@@ -7,6 +7,15 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
+# LLVM's linker where the compiler can use it (scripts/deps.sh installs it):
+# it links the programs several times faster than the GNU linker, with the
+# same result, and the test command links some fifty large programs.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld RV_HAVE_LLD)
+if(RV_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 option(RV_BUILD_TESTS "Build the unit tests" ON)
 option(RV_BUILD_BENCH "Build the benchmarks" ON)
 # The sanitizer build covers the standard-library-only layers (model,

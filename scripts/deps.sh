@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev python3-mido
+  # LLVM's linker, several times faster than the GNU one over the many test programs.
+  lld
   # JUCE 7 and what its modules need on Linux: ALSA, FreeType, the X11 headers,
   # and the system's zlib, libpng and libjpeg that Debian's JUCE builds against.
   juce-modules-source libasound2-dev libfreetype-dev libx11-dev libxext-dev
