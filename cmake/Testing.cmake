@@ -120,9 +120,12 @@ function(rv_add_ui_tests prefix folder environment label)
     rv_test_headers(${target})
     set(properties LABELS ${label})
     # Tests on the shared virtual display run one at a time: the window of
-    # one would take the keyboard focus, or close the menu, of another.
+    # one would take the keyboard focus, or close the menu, of another. Their
+    # chain is the longest wait of the test run: CTest starts it first (a
+    # COST above every other test's), on a build's first run too, when it
+    # has measured no test yet.
     if(label STREQUAL "gui-x")
-      list(APPEND properties RESOURCE_LOCK display)
+      list(APPEND properties RESOURCE_LOCK display COST 200)
     endif()
     if(environment)
       list(APPEND properties ENVIRONMENT ${environment})

@@ -36,7 +36,18 @@ stage_done "packages and fonts"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 stage_done "release build"
-xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
+# The tests that wait on windows, a display or a host playing in real time
+# (labels gui-x and realtime) use little of the processors: they run in a
+# CTest of their own beside the others, twice as many at once, and the others
+# run at the lowest priority, so that a waiting test never waits for a core.
+# Both share the virtual display; the tests that need it alone lock it within
+# the first.
+waiting='^(gui-x|realtime)$'
+xvfb-run -a bash -c 'ctest --test-dir build --output-on-failure -j "$1" -L "$3" &
+  waiting=$!
+  nice -n 19 ctest --test-dir build --output-on-failure -j "$2" -LE "$3"
+  others=$?
+  wait $waiting && exit $others' release-tests $((2 * jobs)) "$jobs" "$waiting"
 stage_done "release tests"
 
 # The player's hand-off between the message side and the audio thread, the
