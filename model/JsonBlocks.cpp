@@ -184,7 +184,7 @@ JsonObject* JsonBlockStore::makeObject(std::size_t members)
     }
     const std::size_t bytes = sizeof(JsonObject) + members * sizeof(Json::Member);
     if (static_cast<std::size_t>(limit - next) < bytes)
-        startSlab();
+        startSlab(bytes);
     // Counted as one block: the slab's count bounds the blocks, not their bytes.
     auto* block = new (next) JsonObject();
     block->members.borrowRoom(reinterpret_cast<Json::Member*>(next + sizeof(JsonObject)), members);
@@ -201,7 +201,7 @@ JsonBlockStore::JsonBlockStore(std::size_t textBytes)
 {
 }
 
-void JsonBlockStore::startSlab()
+void JsonBlockStore::startSlab(std::size_t need)
 {
     retire();
     // The first slabs are allocated as any: a large page is worth its
@@ -209,8 +209,12 @@ void JsonBlockStore::startSlab()
     // bytes not used yet count as used.
     void* memory = mapped && allocatedBytes >= allocatedBeforeMapped ? mapAligned(mappedSlab, mappedSlab) : nullptr;
     const bool isMapped = memory != nullptr;
-    const std::size_t bytes = isMapped ? mappedSlab
-                                       : std::clamp<std::size_t>(nextSlabBytes, 1024, largestSlab) & ~std::size_t{7};
+    const std::size_t header = (sizeof(JsonSlab) + 7) & ~std::size_t{7};
+    // An object of many members may need more than a small text's first slab.
+    const std::size_t bytes = isMapped
+                                  ? mappedSlab
+                                  : std::max(std::clamp<std::size_t>(nextSlabBytes, 1024, largestSlab), header + need)
+                                        & ~std::size_t{7};
     if (!isMapped)
     {
         memory = ::operator new(bytes);
@@ -221,7 +225,7 @@ void JsonBlockStore::startSlab()
     capacity = bytes / smallestBlock;
     auto* slab = new (memory) JsonSlab{capacity, isMapped ? bytes : 0};
     slabStart = static_cast<char*>(memory);
-    next = slabStart + ((sizeof(JsonSlab) + 7) & ~std::size_t{7});
+    next = slabStart + header;
     limit = slabStart + bytes;
     made = 0;
     static_cast<void>(slab);

@@ -143,7 +143,7 @@ public:
             return block;
         }
         if (static_cast<std::size_t>(limit - next) < sizeof(BlockType))
-            startSlab();
+            startSlab(sizeof(BlockType));
         auto* block = new (next) BlockType(std::forward<Arguments>(arguments)...);
         block->setSlabOffset(static_cast<std::size_t>(next - slabStart) / 8);
         next += sizeof(BlockType);
@@ -200,7 +200,8 @@ private:
         return spares[(size - smallestBlock) / 8];
     }
 
-    void startSlab();
+    // A new slab with room for at least `need` bytes of blocks.
+    void startSlab(std::size_t need);
     void retire() noexcept;
     void keep(void* memory, std::uint32_t slabOffset, std::size_t size) noexcept;
 };

@@ -108,6 +108,29 @@ TEST(JsonObject, ShortKeysAreReadWholeWhereverTheTextEnds)
         }
 }
 
+// A small text whose first block is one object of many members: its members
+// need more room than a small text's first slab has. In a checked build a
+// member written past the slab is caught.
+TEST(JsonObject, AnObjectOfUpToTheMembersKeptBesideItFitsTheFirstSlab)
+{
+    for (const int members : {1, 30, 31, 40, 63, 64, 65})
+        for (const char* gap : {"", "\n  "})
+        {
+            std::string text = "{";
+            for (int i = 0; i < members; ++i)
+                text += (i > 0 ? "," : "") + std::string(gap) + "\"k" + std::to_string(i) + "\":" + std::to_string(i);
+            text += "}";
+            SCOPED_TRACE(text.substr(0, 40));
+            const Json read = parseJson(text);
+            ASSERT_EQ(read.asObject().size(), static_cast<std::size_t>(members));
+            for (int i = 0; i < members; ++i)
+                EXPECT_EQ(read.at("k" + std::to_string(i)).asInt(), i);
+            // The same object inside another, after a string made first.
+            const Json nested = parseJson("{\"name\":\"a name longer than fifteen\",\"values\":" + text + "}");
+            EXPECT_EQ(nested.at("values"), read);
+        }
+}
+
 TEST(JsonObject, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
 {
     struct Case
