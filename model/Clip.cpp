@@ -176,7 +176,8 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
     const std::int64_t middle = notestream::keyTick(inputs[inputs.size() / 2]);
     const auto lateFrom = std::lower_bound(inputs.begin(), inputs.end(), middle, byTick);
     const auto reachEnd = std::lower_bound(lateFrom, inputs.end(), middle + notestream::openHatLength, byTick);
-    if (lateFrom == inputs.begin())
+    // No second half, or one the clip's end cuts off whole: one walk.
+    if (lateFrom == inputs.begin() || middle >= length)
         return clipMessages(inputs, lanes, channel, length, everyNote, inputs.size() * 2);
 
     // Waited for on every way out: a future of std::async joins its thread.

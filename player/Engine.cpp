@@ -194,6 +194,7 @@ int Engine::requestPlay(std::shared_ptr<const Clip> clip, int tick)
 
 void Engine::replaceClip(std::shared_ptr<const Clip> clip)
 {
+    std::vector<std::shared_ptr<const Clip>> dropped; // freed after the lock is let go
     const juce::SpinLock::ScopedLockType held(lock);
     retainLocked(clip);
     if (command == Command::play)
@@ -210,7 +211,7 @@ void Engine::replaceClip(std::shared_ptr<const Clip> clip)
     // A clip replaced before the audio thread took it goes now, not at the
     // next collection: a knob turned on a long song makes a clip of megabytes
     // for each step.
-    releaseClips();
+    releaseClips(dropped);
 }
 
 void Engine::requestStop()
@@ -224,31 +225,34 @@ void Engine::requestStop()
 
 void Engine::setSongClip(std::shared_ptr<const Clip> clip)
 {
+    std::vector<std::shared_ptr<const Clip>> dropped; // freed after the lock is let go
     const juce::SpinLock::ScopedLockType held(lock);
     retainLocked(clip);
     songClip = std::move(clip);
     songClipChanged = true;
     // As in replaceClip: the song clip this one replaces goes now unless the
     // audio thread still holds it.
-    releaseClips();
+    releaseClips(dropped);
 }
 
-int Engine::releaseClips()
+int Engine::releaseClips(std::vector<std::shared_ptr<const Clip>>& dropped)
 {
     // Under the lock the audio thread can take no new reference, and it takes
     // clips only from the mailbox, which is skipped: a use count of 1 here
     // stays 1, so the clip is freed on this thread and never on the audio one.
-    const auto before = retained.size();
-    std::erase_if(retained, [this](const std::shared_ptr<const Clip>& clip) {
-        return clip.use_count() == 1 && clip != commandClip && clip != songClip;
-    });
-    return static_cast<int>(before - retained.size());
+    const auto before = dropped.size();
+    for (std::shared_ptr<const Clip>& clip : retained)
+        if (clip.use_count() == 1 && clip != commandClip && clip != songClip)
+            dropped.push_back(std::move(clip));
+    std::erase(retained, nullptr);
+    return static_cast<int>(dropped.size() - before);
 }
 
 int Engine::collectGarbage()
 {
+    std::vector<std::shared_ptr<const Clip>> dropped; // freed after the lock is let go
     const juce::SpinLock::ScopedLockType held(lock);
-    return releaseClips();
+    return releaseClips(dropped);
 }
 
 void Engine::previewNote(int channel, int note)

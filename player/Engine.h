@@ -84,10 +84,12 @@ public:
     // The song clip for host following. Lets go of every clip nobody holds
     // any more, as releaseClips does.
     void setSongClip(std::shared_ptr<const Clip> clip);
-    // With `lock` held by the caller: lets go of every retained clip that
-    // nobody else holds and that is not waiting in the mailbox. Returns how
-    // many were let go.
-    int releaseClips();
+    // With `lock` held by the caller: moves every retained clip that nobody
+    // else holds and that is not waiting in the mailbox into `dropped`, which
+    // the caller lets go of once it let go of `lock`, so that a clip of
+    // megabytes is freed while the audio thread can take the mailbox.
+    // Returns how many were moved.
+    int releaseClips(std::vector<std::shared_ptr<const Clip>>& dropped);
     // releaseClips under `lock`.
     int collectGarbage();
     // Queues an audition note (velocity 100, 120 ms); dropped when the queue

@@ -40,7 +40,7 @@ public:
     bool isAwake() const { return awake; }
     bool isDozing() const { return dozing; }
     // True while the frames run the job: the fallback timer is stopped.
-    bool onFrames() const { return isTimerRunning(); }
+    bool onFrames() const { return !dozing && isTimerRunning(); }
     // True while the pacer listens to the display's frames (while awake).
     bool hearsFrames() const { return frames != nullptr; }
 
