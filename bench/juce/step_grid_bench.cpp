@@ -79,6 +79,15 @@ juce::MouseEvent eventAt(juce::Component& c, juce::Point<float> at, bool dragged
                             &c, &c, now, at, now, 1, dragged);
 }
 
+// Two themes of either cell style, each at 100 % and 200 %.
+void themesAndZooms(benchmark::internal::Benchmark* run)
+{
+    run->ArgNames({"theme", "zoom"})->Unit(benchmark::kMicrosecond);
+    for (const int zoom : {100, 200})
+        for (const int theme : {0, 1})
+            run->Args({theme, zoom});
+}
+
 // The grid kept as a picture: a repaint copies it.
 void fullRepaintOfACrowdedGrid(benchmark::State& state)
 {
@@ -86,13 +95,7 @@ void fullRepaintOfACrowdedGrid(benchmark::State& state)
     for (auto _ : state)
         views.paintGrid();
 }
-BENCHMARK(fullRepaintOfACrowdedGrid)
-    ->ArgNames({"theme", "zoom"})
-    ->Args({0, 100})
-    ->Args({1, 100})
-    ->Args({0, 200})
-    ->Args({1, 200})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(fullRepaintOfACrowdedGrid)->Apply(themesAndZooms);
 
 // Every cell drawn, as at the first paint or after a change of theme.
 void crowdedGridDrawnAnew(benchmark::State& state)
@@ -102,13 +105,7 @@ void crowdedGridDrawnAnew(benchmark::State& state)
     for (auto _ : state)
         views.paintGrid();
 }
-BENCHMARK(crowdedGridDrawnAnew)
-    ->ArgNames({"theme", "zoom"})
-    ->Args({0, 100})
-    ->Args({1, 100})
-    ->Args({0, 200})
-    ->Args({1, 200})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(crowdedGridDrawnAnew)->Apply(themesAndZooms);
 
 void velocityLaneDragEvent(benchmark::State& state)
 {

@@ -90,6 +90,16 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
 // newest one shows (none when nothing opened in time).
 std::vector<juce::Component*> windowsSince(int before);
 
+// How many components of the type lie in the component's tree, itself included.
+template <typename Type>
+int countOf(juce::Component& component)
+{
+    int count = dynamic_cast<Type*>(&component) != nullptr ? 1 : 0;
+    for (auto* child : component.getChildren())
+        count += countOf<Type>(*child);
+    return count;
+}
+
 // A document store with the built-in documents, made once.
 const Library& builtinLibrary();
 

@@ -4,6 +4,7 @@
 // lets a value out of its range, loses its value on an empty text, notifies on
 // Escape or when nothing changed, steps the wrong amount on the wheel, or
 // takes more than eight typed characters.
+#include "support/PaintedScreen.h"
 #include "support/TestFolders.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/FileDialog.h"
@@ -162,17 +163,6 @@ TEST_F(NumberFieldTest, SetValueClampsAndNeverNotifies)
     EXPECT_EQ(calls, 0);
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
-
 // At rest a field holds no editor and paints as its editor does, unfocused;
 // an accessibility press starts an edit with the same text.
 TEST_F(NumberFieldTest, AtRestAFieldPaintsAsItsEditorAndAPressStartsAnEdit)
@@ -200,7 +190,7 @@ TEST_F(NumberFieldTest, AtRestAFieldPaintsAsItsEditorAndAPressStartsAnEdit)
         EXPECT_TRUE(handler->getActions().invoke(juce::AccessibilityActionType::press));
         ASSERT_NE(field->editor(), nullptr);
         EXPECT_EQ(field->editor()->getText(), text);
-        EXPECT_TRUE(samePixels(atRest, field->createComponentSnapshot(field->getLocalBounds())));
+        EXPECT_EQ(test::differentPixels(atRest, field->createComponentSnapshot(field->getLocalBounds())).count, 0);
     }
 }
 

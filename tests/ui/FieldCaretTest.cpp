@@ -13,14 +13,6 @@
 namespace rv::ui {
 namespace {
 
-int caretsIn(juce::Component& component)
-{
-    int count = dynamic_cast<juce::CaretComponent*>(&component) != nullptr ? 1 : 0;
-    for (auto* child : component.getChildren())
-        count += caretsIn(*child);
-    return count;
-}
-
 TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
 {
     std::vector<std::unique_ptr<CommittingField>> fields;
@@ -29,17 +21,17 @@ TEST(FieldCaret, OnlyTheFocusedFieldHasACaret)
     for (auto& field : fields)
     {
         field->setSize(120, 24);
-        EXPECT_EQ(caretsIn(*field), 0);
+        EXPECT_EQ(test::countOf<juce::CaretComponent>(*field), 0);
         EXPECT_EQ(field->editor(), nullptr) << "no editor at rest";
         field->startEditing();
         auto* editor = field->editor();
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(caretsIn(*field), 0) << "not focused";
+        EXPECT_EQ(test::countOf<juce::CaretComponent>(*field), 0) << "not focused";
         editor->focusGained(juce::Component::focusChangedByMouseClick);
         EXPECT_TRUE(field->isCaretVisible());
-        EXPECT_EQ(caretsIn(*field), 1);
+        EXPECT_EQ(test::countOf<juce::CaretComponent>(*field), 1);
         editor->focusLost(juce::Component::focusChangedByMouseClick);
-        EXPECT_EQ(caretsIn(*field), 0);
+        EXPECT_EQ(test::countOf<juce::CaretComponent>(*field), 0);
     }
 }
 
@@ -50,25 +42,25 @@ TEST(FieldCaret, AnLcdFieldHasACaretOnlyWhileFocusedAndEditable)
 {
     LcdField field;
     field.setSize(80, 24);
-    EXPECT_EQ(caretsIn(field), 0);
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 0);
     field.startEditing();
     auto* editor = field.editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(caretsIn(field), 0) << "not focused";
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 0) << "not focused";
     editor->focusGained(juce::Component::focusChangedByMouseClick);
-    EXPECT_EQ(caretsIn(field), 1);
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 1);
     editor->focusLost(juce::Component::focusChangedByMouseClick);
-    EXPECT_EQ(caretsIn(field), 0);
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 0);
 
     field.setEditable(false);
     EXPECT_TRUE(field.isReadOnly());
     EXPECT_TRUE(editor->isReadOnly());
     editor->focusGained(juce::Component::focusChangedByMouseClick);
-    EXPECT_EQ(caretsIn(field), 0);
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 0);
     editor->focusLost(juce::Component::focusChangedByMouseClick);
     field.setEditable(true);
     EXPECT_FALSE(field.isReadOnly());
-    EXPECT_EQ(caretsIn(field), 0) << "not focused";
+    EXPECT_EQ(test::countOf<juce::CaretComponent>(field), 0) << "not focused";
 }
 
 } // namespace

@@ -35,6 +35,18 @@ struct GridRecorder
     }
 };
 
+// A bar with every kind of hit: plain, accented, ghost, strokes, chance and every-nth.
+inline Pattern busyBar()
+{
+    return Pattern()
+        .withHit("kick", 0, Hit(110))
+        .withHit("kick", 3, Hit(80, 0.0, 2))
+        .withHit("snare", 4, Hit(30, 0.0, 4, 1.0, 1, 1, {50, 80, 120}))
+        .withHit("hat_closed", 2, Hit(100, 0.0, 1, 0.5))
+        .withHit("hat_closed", 6, Hit(60, 0.0, 1, 1.0, 4, 3))
+        .withHit("crash", 0, Hit(127));
+}
+
 // Shows the pattern in the mode, with the grid fitted to a 1000 × 400 area.
 inline void show(ui::StepGrid& grid, const Pattern& pattern, const std::string& mode = "section")
 {

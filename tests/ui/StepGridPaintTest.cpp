@@ -246,13 +246,7 @@ TEST_F(StepGridPaint, MarksOnCells)
 // along its edges. At 200 % the shapes are drawn in both cases.
 TEST_F(StepGridPaint, CachedPicturesShowWhatTheShapesShow)
 {
-    const Pattern pattern = Pattern()
-                                .withHit("kick", 0, Hit(110))
-                                .withHit("kick", 3, Hit(80, 0.0, 2))
-                                .withHit("snare", 4, Hit(30, 0.0, 4, 1.0, 1, 1, {50, 80, 120}))
-                                .withHit("hat_closed", 2, Hit(100, 0.0, 1, 0.5))
-                                .withHit("hat_closed", 6, Hit(60, 0.0, 1, 1.0, 4, 3))
-                                .withHit("crash", 0, Hit(127));
+    const Pattern pattern = test::busyBar();
     for (const char* cells : {"filled", "led"})
     {
         Theme theme = test::testTheme();

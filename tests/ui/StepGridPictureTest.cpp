@@ -8,7 +8,6 @@
 #include "StepGridFixture.h"
 #include "support/PaintedScreen.h"
 
-#include "model/BuiltinDocuments.h"
 #include "model/Library.h"
 #include "text/Translation.h"
 
@@ -19,25 +18,13 @@
 namespace rv::ui {
 namespace {
 
-// Every kind of hit: plain, accented, ghost, strokes, chance and every-nth.
-Pattern busyBar()
-{
-    return Pattern()
-        .withHit("kick", 0, Hit(110))
-        .withHit("kick", 3, Hit(80, 0.0, 2))
-        .withHit("snare", 4, Hit(30, 0.0, 4, 1.0, 1, 1, {50, 80, 120}))
-        .withHit("hat_closed", 2, Hit(100, 0.0, 1, 0.5))
-        .withHit("hat_closed", 6, Hit(60, 0.0, 1, 1.0, 4, 3))
-        .withHit("crash", 0, Hit(127));
-}
-
 // A grid showing every mark a grid has: row controls, edited cells, an extra
 // hit, the fill zone, the selection and the playing step.
 void dress(StepGrid& grid, const std::string& mode)
 {
     GridContent content;
     content.mode = mode;
-    content.pattern = busyBar();
+    content.pattern = test::busyBar();
     content.editedCells = {{"kick", 3}, {"tom_low", 9}};
     content.extraHits = {{{"crash", 8}, Hit(100)}};
     content.fillStartStep = 12;
@@ -64,23 +51,13 @@ juce::Image paintedAnew(const StepGrid& grid, float scale)
     return paintedAt(fresh, scale);
 }
 
-const Library& builtins()
-{
-    static const Library library = [] {
-        Library l;
-        addBuiltinDocuments(l);
-        return l;
-    }();
-    return library;
-}
-
 class StepGridPicture : public testing::Test
 {
 protected:
     void SetUp() override { test::useTheme(); }
     void TearDown() override
     {
-        setLanguage(builtins(), "en");
+        setLanguage(test::builtinLibrary(), "en");
         test::useTheme();
     }
 };
@@ -95,7 +72,7 @@ TEST_F(StepGridPicture, KeptPictureShowsWhatAFreshPaintShows)
     for (const char* themeName : {"hardware", "console", "night"})
         for (const char* mode : {"motif", "section"})
         {
-            test::useTheme(loadTheme(builtins(), themeName));
+            test::useTheme(loadTheme(test::builtinLibrary(), themeName));
             StepGrid grid;
             dress(grid, mode);
             for (const float scale : {1.0f, 1.5f, 2.0f})
@@ -168,11 +145,12 @@ TEST_F(StepGridPicture, EveryChangeShowsAtTheNextPaint)
          },
          2.0f},
         {"the selected lane", [](StepGrid& g) { g.selectedLane = "tom_low"; }, 2.0f},
-        {"a theme of another cell style", [](StepGrid&) { test::useTheme(loadTheme(builtins(), "studio")); }, 2.0f},
+        {"a theme of another cell style",
+         [](StepGrid&) { test::useTheme(loadTheme(test::builtinLibrary(), "studio")); }, 2.0f},
         {"a colour changed in the theme in force",
          [](StepGrid&) { currentTheme().colours["hit"] = juce::Colour(0xff12ab34); }, 2.0f},
         {"capitals", [](StepGrid&) { currentTheme().uppercaseLabels = !currentTheme().uppercaseLabels; }, 2.0f},
-        {"another language", [](StepGrid&) { setLanguage(builtins(), "de"); }, 2.0f},
+        {"another language", [](StepGrid&) { setLanguage(test::builtinLibrary(), "de"); }, 2.0f},
         {"another scale", [](StepGrid&) {}, 1.5f},
         {"a hit at 150 %", setHit("ride", 3, Hit(90)), 1.5f},
         {"the playing step at 150 %", [](StepGrid& g) { g.setPlayingStep(9); }, 1.5f},
@@ -181,7 +159,7 @@ TEST_F(StepGridPicture, EveryChangeShowsAtTheNextPaint)
         {"frozen", [&](StepGrid& g) { withContent(g, [](GridContent& c) { c.mode = "frozen"; }); }, 1.0f},
         {"another size", [](StepGrid& g) { g.setAvailableSize(1400, 600); }, 2.0f},
     };
-    test::useTheme(loadTheme(builtins(), "console"));
+    test::useTheme(loadTheme(test::builtinLibrary(), "console"));
     StepGrid grid;
     dress(grid, "motif");
     juce::Image screen = paintedAt(grid, 2.0f);

@@ -319,28 +319,20 @@ TEST_F(RealUserTest, ATipShowsAfterTheDelayAndARestingMouseRunsNoTimer)
     EXPECT_FALSE(editor->tooltips.isWaiting());
 }
 
-int textEditorsIn(juce::Component& component)
-{
-    int count = dynamic_cast<juce::TextEditor*>(&component) != nullptr ? 1 : 0;
-    for (auto* child : component.getChildren())
-        count += textEditorsIn(*child);
-    return count;
-}
-
 // Guards the header's fields: no juce::TextEditor lies in the idle editor's
 // shown views; a click on the tempo field still edits it, with the whole text
 // selected, and Return commits what was typed; then none lies there again.
 TEST_F(RealUserTest, AClickOnTheTempoFieldEditsItAndNoTextEditorLivesAtRest)
 {
-    EXPECT_EQ(textEditorsIn(*editor), 0);
+    EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*editor), 0);
     auto& field = view().tempoField;
     ASSERT_TRUE(clickAt(onScreen(field, field.getLocalBounds().getCentre().toFloat())));
     ASSERT_TRUE(rv::test::pumpUntil([&field] { return field.hasKeyboardFocus(true); }, 5000));
-    EXPECT_EQ(textEditorsIn(*editor), 1);
+    EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*editor), 1);
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "98"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(rv::test::pumpUntil([this] { return session().song.bpm == 98.0; }, 5000));
-    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 0; }, 5000));
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return rv::test::countOf<juce::TextEditor>(*editor) == 0; }, 5000));
     EXPECT_EQ(field.getText(), "98");
     EXPECT_FALSE(field.hasKeyboardFocus(true));
 }
@@ -356,9 +348,9 @@ TEST_F(RealUserTest, AClickOnAStructureFieldEditsItAndNoTextEditorLivesAtRestOnA
     {
         SCOPED_TRACE(i);
         ASSERT_TRUE(clickTab(i));
-        EXPECT_EQ(textEditorsIn(*editor), 0);
-        EXPECT_EQ(textEditorsIn(*view().songTab), 0);
-        EXPECT_EQ(textEditorsIn(*view().structureTab), 0);
+        EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*editor), 0);
+        EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*view().songTab), 0);
+        EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*view().structureTab), 0);
     }
     ASSERT_TRUE(clickTab(1));
     auto& tab = *view().structureTab;
@@ -369,7 +361,7 @@ TEST_F(RealUserTest, AClickOnAStructureFieldEditsItAndNoTextEditorLivesAtRestOnA
     const auto title = session().song.title;
     ASSERT_TRUE(clickAt(onScreen(songName, {30.0f, songName.getHeight() / 2.0f})));
     ASSERT_TRUE(rv::test::pumpUntil([&songName] { return songName.hasKeyboardFocus(true); }, 5000));
-    EXPECT_EQ(textEditorsIn(*editor), 1);
+    EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*editor), 1);
     ASSERT_TRUE(xdotool({"key", "End", "type", " live"}));
     ASSERT_TRUE(xdotool({"key", "Return"}, 300));
     EXPECT_TRUE(rv::test::pumpUntil([this, title] { return session().song.title == title + " live"; }, 5000))
@@ -379,7 +371,7 @@ TEST_F(RealUserTest, AClickOnAStructureFieldEditsItAndNoTextEditorLivesAtRestOnA
     const auto before = session().song.sections[2].name;
     ASSERT_TRUE(clickAt(onScreen(name, {30.0f, name.getHeight() / 2.0f})));
     ASSERT_TRUE(rv::test::pumpUntil([&name] { return name.hasKeyboardFocus(true); }, 5000));
-    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 1; }, 5000))
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return rv::test::countOf<juce::TextEditor>(*editor) == 1; }, 5000))
         << "the song's field is at rest again";
     ASSERT_TRUE(xdotool({"key", "End", "type", " hook"}));
     rv::test::writeReviewPng(tab.createComponentSnapshot(tab.getLocalBounds()), "structure_fields_editing");
@@ -389,8 +381,8 @@ TEST_F(RealUserTest, AClickOnAStructureFieldEditsItAndNoTextEditorLivesAtRestOnA
     EXPECT_TRUE(name.hasKeyboardFocus(true)) << "Return commits and the field keeps the keys";
 
     ASSERT_TRUE(clickTab(0));
-    EXPECT_TRUE(rv::test::pumpUntil([this] { return textEditorsIn(*editor) == 0; }, 5000));
-    EXPECT_EQ(textEditorsIn(*view().structureTab), 0);
+    EXPECT_TRUE(rv::test::pumpUntil([this] { return rv::test::countOf<juce::TextEditor>(*editor) == 0; }, 5000));
+    EXPECT_EQ(rv::test::countOf<juce::TextEditor>(*view().structureTab), 0);
 }
 
 } // namespace
