@@ -1,6 +1,8 @@
 #include "model/JsonBlocks.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -24,6 +26,42 @@ JsonSlab* slabOf(void* memory, std::size_t slabOffset)
     return reinterpret_cast<JsonSlab*>(static_cast<char*>(memory) - slabOffset * 8);
 }
 
+// Mapped slabs whose blocks have all gone, kept for the next large text. A
+// document read again, as a host restoring the same state does, then writes
+// into pages the process has already instead of faulting in fresh ones, as
+// the heap's blocks come back from the C allocator's free lists. Their pages
+// are handed back lazily: the system takes them when it runs short of memory,
+// and a slab it took is faulted in afresh when it is made again. At most 32
+// slabs (64 MiB) are kept, whatever the texts read.
+class SlabShelf
+{
+public:
+    // A kept slab, or null.
+    void* take() noexcept
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        return kept == 0 ? nullptr : slabs[--kept];
+    }
+
+    // False where the shelf is full: the slab is the caller's to unmap.
+    bool put(void* slab) noexcept
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (kept == slabs.size())
+            return false;
+        slabs[kept++] = slab;
+        return true;
+    }
+
+private:
+    std::mutex lock;
+    std::array<void*, 32> slabs{};
+    std::size_t kept = 0;
+};
+
+// Never destroyed: a value kept past the end of main may still let go of its slab.
+constinit SlabShelf shelf;
+
 void letGoOfSlab(JsonSlab* slab, std::size_t count) noexcept
 {
     if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count)
@@ -38,7 +76,11 @@ void letGoOfSlab(JsonSlab* slab, std::size_t count) noexcept
 #if defined(__linux__)
         // Its blocks were poisoned as they went; the memory may be mapped again.
         RV_UNPOISON_BLOCK(static_cast<void*>(slab), mappedBytes);
-        munmap(static_cast<void*>(slab), mappedBytes);
+#if defined(MADV_FREE)
+        madvise(static_cast<void*>(slab), mappedBytes, MADV_FREE);
+#endif
+        if (!shelf.put(static_cast<void*>(slab)))
+            munmap(static_cast<void*>(slab), mappedBytes);
 #endif
     }
 }
@@ -67,6 +109,14 @@ void* mapAligned(std::size_t bytes, std::size_t alignment) noexcept
     static_cast<void>(alignment);
     return nullptr;
 #endif
+}
+
+// A mapped slab of `bytes`: a kept one where there is one.
+void* mapSlab(std::size_t bytes) noexcept
+{
+    if (void* kept = shelf.take())
+        return kept;
+    return mapAligned(bytes, bytes);
 }
 
 } // namespace
@@ -207,7 +257,7 @@ void JsonBlockStore::startSlab(std::size_t need)
     // The first slabs are allocated as any: a large page is worth its
     // memory only where the blocks fill many of them, and its last one's
     // bytes not used yet count as used.
-    void* memory = mapped && allocatedBytes >= allocatedBeforeMapped ? mapAligned(mappedSlab, mappedSlab) : nullptr;
+    void* memory = mapped && allocatedBytes >= allocatedBeforeMapped ? mapSlab(mappedSlab) : nullptr;
     const bool isMapped = memory != nullptr;
     const std::size_t header = (sizeof(JsonSlab) + 7) & ~std::size_t{7};
     // An object of many members may need more than a small text's first slab.

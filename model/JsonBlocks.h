@@ -72,8 +72,9 @@ struct JsonObject : Json::Block
 // with one page fault per 2 MiB instead of one per 4 KiB. A slab counts the
 // blocks in it that are still held, and goes when the last of them goes,
 // whichever thread lets it go. Once the reader is done, a block's memory is
-// never made again: a document read and then let go returns all of it, and a
-// value kept from a document keeps its slab.
+// never made again: a document read and then let go returns all of it (its
+// last mapped slabs are kept for the next large text), and a value kept from
+// a document keeps its slab.
 struct JsonSlab
 {
     // The blocks still held, plus the room the reader has not used while it

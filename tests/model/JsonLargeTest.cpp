@@ -284,6 +284,34 @@ TEST(JsonLarge, PartsOfATextOfSeveralMegabytesOutliveItOnOtherThreads)
     }
 }
 
+// The memory of a large document that went serves the next one read, while a
+// value kept from it keeps its own: texts read one after another each read
+// back whole, and a value kept across them keeps its bytes.
+TEST(JsonLarge, ADocumentReadAfterAnotherWentLeavesWhatWasKeptOfItAlone)
+{
+    const auto text = [](const std::string& name) {
+        std::string text = "[";
+        for (int i = 0; i < 140'000; ++i)
+            text += "{\"lane\": \"snare\", \"name\": \"" + name + " " + std::to_string(i) + "\", \"at\": ["
+                    + std::to_string(i) + ", " + std::to_string(i % 7) + "]}, ";
+        text += "{}]";
+        EXPECT_GE(text.size(), std::size_t{8} << 20);
+        return text;
+    };
+    const std::string first = text("first"), second = text("second");
+    Json kept;
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            const Json document = parseJson(round == 1 ? second : first);
+            EXPECT_EQ(document.dump(), round == 1 ? second : first);
+            if (round == 0)
+                kept = document.at(80'000);
+        }
+        EXPECT_EQ(kept.dump(), "{\"lane\": \"snare\", \"name\": \"first 80000\", \"at\": [80000, 4]}");
+    }
+}
+
 // One array of millions of small numbers (the reader's stack becomes the
 // array) and one of many small objects, each read back exactly.
 TEST(JsonLarge, HugeArrays)
