@@ -270,7 +270,10 @@ void JsonBlockStore::startSlab(std::size_t need)
         memory = ::operator new(bytes);
         allocatedBytes += bytes;
     }
-    nextSlabBytes = largestSlab;
+    // Each slab after the first is twice the last, up to the largest: a small
+    // text whose blocks outgrow its first slab holds a few kilobytes more, not
+    // a slab as large as a large text's.
+    nextSlabBytes = std::min(bytes * 2, largestSlab);
     // Counted as full, so that no release can free it while blocks are made in it.
     capacity = bytes / smallestBlock;
     auto* slab = new (memory) JsonSlab{capacity, isMapped ? bytes : 0};

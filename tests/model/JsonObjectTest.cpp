@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +132,49 @@ TEST(JsonObject, AnObjectOfUpToTheMembersKeptBesideItFitsTheFirstSlab)
             const Json nested = parseJson("{\"name\":\"a name longer than fifteen\",\"values\":" + text + "}");
             EXPECT_EQ(nested.at("values"), read);
         }
+}
+
+// A small document holds memory in proportion to its text, whatever its
+// shape: a text whose blocks outgrow its first slab gets a little more room,
+// not a slab as large as a large text's (a song of a few kilobytes held a
+// quarter of a megabyte while it lived).
+TEST(JsonObject, ASmallTextHoldsMemoryInProportionToIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the checked build's allocator does not report what is held";
+#else
+    const auto join = [](int count, const std::function<std::string(int)>& item) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i)
+            text += (i > 0 ? ", " : "") + item(i);
+        return text + "]";
+    };
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"a song's sections", "{\"title\": \"a song\", \"sections\": "
+                                  + join(40,
+                                         [](int i) {
+                                             return "{\"name\": \"verse " + std::to_string(i)
+                                                    + "\", \"bars\": 8, \"energy\": 0.5, \"fill_at_end\": \"build\"}";
+                                         })
+                                  + "}"},
+        {"small objects", join(40, [](int i) { return "{\"lane\": \"kick\", \"step\": " + std::to_string(i) + "}"; })},
+        {"small numbers", join(600, [](int i) { return std::to_string(i % 10); })},
+        {"arrays of one number", join(400, [](int) { return std::string("[1]"); })},
+    };
+    const auto held = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    for (const auto& [name, text] : texts)
+    {
+        SCOPED_TRACE(name);
+        const std::size_t before = held();
+        const Json read = parseJson(text);
+        const std::size_t holds = held() - before;
+        EXPECT_LE(holds, 32 * text.size()) << text.size() << " bytes of text";
+        EXPECT_EQ(read.dump(), text);
+    }
+#endif
 }
 
 TEST(JsonObject, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
