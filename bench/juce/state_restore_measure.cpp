@@ -15,7 +15,9 @@
 //   state_restore_measure make <folder>
 //       writes, through the session's own commands, the states the figures
 //       are taken of: "long-frozen-49-takes.state" (the long real song, 300
-//       sections, every section frozen, kept in 49 takes) and
+//       sections, every section frozen, kept in 49 takes),
+//       "long-sections.state" (the first song with every section 2,000 bars
+//       long: a state of a few kilobytes that renders a long song) and
 //       "largest.state" (every bound a song can reach at once, in as many
 //       takes as the session keeps),
 //       and prints the messages of the commands that would pass the section
@@ -288,6 +290,22 @@ int make(const char* folderPath)
         if (!fillTakes(s, 49))
             return 1;
         if (!writeState(processor, folder.getChildFile("long-frozen-49-takes.state")))
+            return 1;
+    }
+
+    {
+        // A short text for a long song: the first song's sections, each made
+        // 2,000 bars long in the structure table; its render comes near the
+        // render's bound of steps while its state stays a few kilobytes.
+        RhyvoProcessor processor;
+        rv::Session& s = *processor.session;
+        auto sections = s.song.sections;
+        for (auto& section : sections)
+            section.bars = 2000;
+        s.commitStructure(sections, std::nullopt, {});
+        std::printf("long sections: %zu sections of 2,000 bars, %zu rendered notes\n", s.song.sections.size(),
+                    s.rendered->events.size() + s.rendered->alternatives.size());
+        if (!writeState(processor, folder.getChildFile("long-sections.state")))
             return 1;
     }
 
