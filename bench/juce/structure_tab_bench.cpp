@@ -120,6 +120,22 @@ void refreshAtMostSections(benchmark::State& state)
 }
 BENCHMARK(refreshAtMostSections)->Unit(benchmark::kMillisecond);
 
+// The tab painted as it shows: the rows in sight, each with its fields at rest.
+void paintAtMostSections(benchmark::State& state)
+{
+    MostSections song;
+    rv::ui::StructureTab tab(song.session);
+    tab.setSize(1300, 820);
+    tab.refresh();
+    juce::Image image(juce::Image::ARGB, tab.getWidth(), tab.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        tab.paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(paintAtMostSections)->Unit(benchmark::kMillisecond);
+
 // Down the table a page at a time, from the top to the bottom and back.
 void scrollAPageAtMostSections(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -191,6 +192,49 @@ TEST_F(NumberFieldTest, AtRestAFieldPaintsAsItsEditorAndAPressStartsAnEdit)
         ASSERT_NE(field->editor(), nullptr);
         EXPECT_EQ(field->editor()->getText(), text);
         EXPECT_EQ(test::differentPixels(atRest, field->createComponentSnapshot(field->getLocalBounds())).count, 0);
+    }
+}
+
+// A field at rest keeps the editor that paints it from one paint to the next.
+// Whatever changed in between (its text, font, colours, size, enablement, the
+// text shown when empty), it paints exactly as a field made in that state.
+TEST_F(NumberFieldTest, AFieldAtRestPaintsEachChangeAsAFieldMadeSoWould)
+{
+    using Change = std::function<void(TextField&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"text", [](TextField& f) { f.setCommittedText("chorus"); }},
+        {"font", [](TextField& f) { f.setFont(juce::Font(20.0f, juce::Font::bold)); }},
+        {"text colour", [](TextField& f) { f.setColour(juce::TextEditor::textColourId, juce::Colours::orangered); }},
+        {"background", [](TextField& f) { f.setColour(juce::TextEditor::backgroundColourId, juce::Colours::navy); }},
+        {"longer than the field", [](TextField& f) { f.setCommittedText("a bridge far longer than its field"); }},
+        {"smaller", [](TextField& f) { f.setSize(90, 24); }},
+        {"disabled", [](TextField& f) { f.setEnabled(false); }},
+        {"empty",
+         [](TextField& f) {
+             f.setTextToShowWhenEmpty("7/8", juce::Colours::grey);
+             f.setCommittedText({});
+         }},
+        {"indents", [](TextField& f) { f.setIndents(9, 2); }},
+    };
+    const auto made = [](TextField& field) {
+        applyFieldStyle(field);
+        field.setSize(160, 30);
+        field.setCommittedText("verse");
+    };
+    TextField kept;
+    made(kept);
+    static_cast<void>(kept.createComponentSnapshot(kept.getLocalBounds()));
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second(kept);
+        TextField fresh;
+        made(fresh);
+        for (std::size_t j = 0; j <= i; ++j)
+            changes[j].second(fresh);
+        const auto expected = fresh.createComponentSnapshot(fresh.getLocalBounds());
+        EXPECT_EQ(test::differentPixels(expected, kept.createComponentSnapshot(kept.getLocalBounds())).count, 0);
+        EXPECT_EQ(kept.editor(), nullptr);
     }
 }
 

@@ -157,11 +157,15 @@ void EditableField::paint(juce::Graphics& g)
 {
     if (editing != nullptr)
         return;
-    // Painted by an editor made for the purpose and dropped again, so that the
-    // field at rest looks exactly as while edited and unfocused.
-    juce::TextEditor painter(juce::String(), 0);
-    configure(painter);
-    painter.paintEntireComponent(g, false);
+    // Painted by an editor of its own, so that the field at rest looks exactly
+    // as while edited and unfocused.
+    if (restingPainter == nullptr)
+        restingPainter = std::make_unique<juce::TextEditor>(juce::String(), 0);
+    // Its text is set anew, as a new editor's would be: an editor gives a font
+    // or text colour only to the text it inserts from then on.
+    restingPainter->setText({}, false);
+    configure(*restingPainter);
+    restingPainter->paintEntireComponent(g, false);
 }
 
 void EditableField::resized()
