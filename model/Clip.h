@@ -16,16 +16,26 @@ class Pattern;
 // One MIDI message of a clip, with the draw that decides whether it sounds.
 struct ClipEvent
 {
+    ClipEvent() = default;
+    constexpr ClipEvent(int tick, std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+                        std::int64_t drawKey = -1, double chance = 1.0, bool drawn = true) noexcept
+        : tick(tick), status(status), data1(data1), data2(data2), drawn(drawn), drawKey(drawKey), chance(chance)
+    {
+    }
+
+    // Held in 24 bytes, the flag beside the message's bytes: a long song's
+    // clip holds hundreds of thousands of them.
     int tick = 0;               // from the start of the clip
     std::uint8_t status = 0x90; // 0x90 + channel (note-on) or 0x80 + channel (note-off)
     std::uint8_t data1 = 0;     // note
     std::uint8_t data2 = 0;     // velocity; 0 for a note-off
+    bool drawn = true;          // false: the render's own draw did not play it
     std::int64_t drawKey = -1;  // -1: the note always plays
     double chance = 1.0;
-    bool drawn = true; // false: the render's own draw did not play it
 
     bool operator==(const ClipEvent&) const = default;
 };
+static_assert(sizeof(ClipEvent) == 24);
 
 // What the player plays. Built on the message thread, then shared as
 // std::shared_ptr<const Clip> and never changed again. Everything the audio

@@ -246,6 +246,48 @@ TEST(SongClipOrder, LongSongsClipHasTheNotesOfOneWalk)
     }
 }
 
+// Notes of one tick and note are merged into one, in a long song too: the
+// clip then holds fewer messages than it had room for, wherever the merged
+// notes lie, and gives back the room it does not use.
+TEST(SongClipOrder, LongSongsMergedNotesLeaveNoGapOrRoom)
+{
+    struct Case
+    {
+        const char* name;
+        int twiceFrom; // every event from this tick to the next is there twice
+        int twiceTo;
+    };
+    const std::vector<Case> cases{
+        {"every note twice", 0, 720000},
+        {"twice in the first half only", 0, 360000},
+        {"twice in the second half only", 360000, 720000},
+        {"twice around the middle", 359000, 361000},
+    };
+    for (const Case& c : cases)
+    {
+        RenderedSong song = denseSong(720000);
+        std::vector<Event> twice;
+        for (const Event& event : song.events)
+        {
+            twice.push_back(event);
+            if (event.tick >= c.twiceFrom && event.tick < c.twiceTo)
+            {
+                Event again = event;
+                again.velocity = event.velocity + 1; // the louder is kept
+                twice.push_back(again);
+            }
+        }
+        song.events = twice;
+        for (const int length : {720000, 360017})
+        {
+            const Clip clip = buildSongClip(song, gmMapping(), 0, length, false, false, false);
+            EXPECT_EQ(clip.events, messagesOfNotes(renderNotes(song.events, gmMapping()), length))
+                << c.name << " " << length;
+            EXPECT_LE(clip.events.capacity(), clip.events.size() / 3 * 4 + 4) << c.name << " " << length;
+        }
+    }
+}
+
 // In a long song too, the clip fails with the first lane the map lacks in
 // play order, wherever the notes are made.
 TEST(SongClipOrder, LongSongsMissingLaneIsTheFirstInPlayOrder)
