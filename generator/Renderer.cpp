@@ -13,6 +13,7 @@
 #include "model/TickSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -168,6 +169,91 @@ struct EmitBuffers
     std::vector<Stroke> bar;
 };
 
+// The lanes of the patterns the song keeps, equal ones held once. A long
+// song plays the same lane in many bars, sections and fills, each made apart
+// (a variation, a fill, a frozen bar, a section's groove): the song would
+// otherwise hold each of them as often as it was made.
+class SharedSteps
+{
+public:
+    void share(Pattern& pattern)
+    {
+        for (Lane& lane : pattern.lanes)
+            share(lane.steps);
+    }
+    void share(std::vector<Pattern>& patterns)
+    {
+        for (Pattern& pattern : patterns)
+            share(pattern);
+    }
+
+private:
+    void share(LaneSteps& steps)
+    {
+        const void* const identity = steps.identity();
+        if (identity == nullptr)
+            return;
+        if (2 * (count + 1) > contents.size())
+            grow();
+        // Most lanes of a bar are its groove's, already held here.
+        std::size_t at = slotOf(std::bit_cast<std::uintptr_t>(identity) >> 4, identities.size());
+        for (; identities[at] != nullptr; at = (at + 1) & (identities.size() - 1))
+            if (identities[at] == identity)
+                return;
+        const std::size_t hash = steps.hash();
+        std::size_t slot = slotOf(hash, contents.size());
+        for (; contents[slot].steps.identity() != nullptr; slot = (slot + 1) & (contents.size() - 1))
+            if (contents[slot].hash == hash && contents[slot].steps == steps)
+            {
+                steps = contents[slot].steps;
+                return;
+            }
+        contents[slot] = Held{hash, steps};
+        identities[at] = identity;
+        ++count;
+    }
+
+    // Open addressing in tables of a power of two slots, at most half full.
+    static std::size_t slotOf(std::uint64_t key, std::size_t slots)
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Held> old = std::move(contents);
+        const std::size_t slots = std::max<std::size_t>(old.size() * 2, 256);
+        contents.assign(slots, Held{});
+        identities.assign(slots, nullptr);
+        for (Held& held : old)
+        {
+            const void* const identity = held.steps.identity();
+            if (identity == nullptr)
+                continue;
+            std::size_t at = slotOf(std::bit_cast<std::uintptr_t>(identity) >> 4, slots);
+            while (identities[at] != nullptr)
+                at = (at + 1) & (slots - 1);
+            identities[at] = identity;
+            std::size_t slot = slotOf(held.hash, slots);
+            while (contents[slot].steps.identity() != nullptr)
+                slot = (slot + 1) & (slots - 1);
+            contents[slot] = std::move(held);
+        }
+    }
+
+    struct Held
+    {
+        std::size_t hash = 0;
+        LaneSteps steps; // none in an empty slot
+    };
+    // The steps held once, by a hash of what they hold, and the identities
+    // of those steps. Keeping the steps keeps their identities from being
+    // taken by other steps meanwhile.
+    std::vector<Held> contents;
+    std::vector<const void*> identities;
+    std::size_t count = 0;
+};
+
 // Everything that carries from one section to the next.
 struct RenderState
 {
@@ -176,6 +262,7 @@ struct RenderState
     GrooveDraws draws;
     EmitBuffers emit;
     LaneKeys laneKeys;
+    SharedSteps shared;
     int cursor = 0;     // first tick of the next section
     int barCounter = 0; // song-wide index of the next bar
     std::string previousFill = "none";
@@ -430,6 +517,7 @@ void freezeSection(const Section& section, int index, const TimeSignature& meter
     }
 
     std::vector<Pattern> patterns = frozenBars(*section.frozen, meter, section.bars);
+    state.shared.share(patterns);
     for (int j = 0; j < section.bars; ++j)
     {
         out.bars.push_back(SongBar{state.barCounter, start + j * meter.ticksPerBar(), meter.numerator,
@@ -695,6 +783,9 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
                                isFillBar ? s.end : barStart + s.ticksPerBar};
     emitBar(emission, state.emit, state.laneKeys, out);
 
+    // The bars of a frozen section are taken back once it is rendered.
+    if (!section.frozen)
+        state.shared.share(bar);
     if (fill && b == s.firstFill)
         out.fills.push_back(FillSpan{section.name, fill->type, barStart + fill->startStep * s.ticksPerStep, s.end, bar,
                                      fill->startStep});
@@ -781,6 +872,12 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
         state.laneKeys.alternatives.swap(songAlternativeKeys);
     }
 
+    if (!section.frozen)
+    {
+        state.shared.share(groove.pattern);
+        state.shared.share(groove.unedited);
+        state.shared.share(memory.fillPatterns);
+    }
     out.sections.push_back(SectionSpan{section.name, start, end, state.barCounter - section.bars, section.bars,
                                        section.energy, meter.numerator, meter.denominator, meter.stepsPerQuarter, bpm,
                                        section.fill, crash, std::move(groove.pattern), false,
@@ -808,7 +905,8 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
     const TimeSignature meter = song.sectionMeter(last, style.meter.stepsPerQuarter);
     const double factor = intensityFactor(controlValue(sectionControls(style, song, last, given), "intensity"));
     const double bpm = sectionBpm(song, last);
-    const Pattern ending = crashDownbeat(Pattern(meter), factor);
+    Pattern ending = crashDownbeat(Pattern(meter), factor);
+    state.shared.share(ending);
     const int index = static_cast<int>(out.sections.size());
 
     for (const PlacedHit& placed : ending.hits())
@@ -841,6 +939,61 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
     state.cursor += meter.ticksPerBar();
     ++state.barCounter;
 }
+
+// The room of one of the song's lists of notes. Grown by doubling, a long
+// song's list would be moved into new memory again and again and end with up
+// to half its room unused. Once a sixteenth of the song and a few hundred of
+// its notes are rendered, the list is given room for the next section (its
+// frozen notes, or its bars as dense as the densest section so far) and for
+// the rest of the song at the density so far, a fifth more. It is given more
+// only once that estimate, made again before each section, passes the room
+// it has, and then an eighth more than it had at least, so that it is moved
+// a few times at most however the estimate errs. The fifth spares a repeated
+// render of a long song a cost: a render that moves its list once more
+// leaves the heap with more memory free than its largest allocation, which
+// the allocator then hands back to the system, and the next render takes it
+// again at a page fault a page.
+class NoteRoom
+{
+public:
+    // `notes`: what the section adds, when known.
+    void keepFor(std::vector<Event>& list, std::vector<std::uint32_t>& keys, int barsRendered, const Section& section,
+                 std::optional<std::size_t> notes, std::int64_t barsAfter)
+    {
+        // A few notes tell little of the rest: until there are more, the
+        // list grows as any.
+        if (!estimated && list.size() < fewNotes)
+            return;
+        const double size = static_cast<double>(list.size());
+        const double next = notes ? static_cast<double>(*notes) : densest * std::max(section.bars, 0);
+        const double rest = size / barsRendered * static_cast<double>(std::max<std::int64_t>(barsAfter, 0));
+        const double capacity = static_cast<double>(list.capacity());
+        double room = size + next + rest * 1.2;
+        if (estimated)
+        {
+            if (capacity >= size + next + rest)
+                return;
+            room = std::max(room, capacity * 1.125);
+        }
+        estimated = true;
+        room = std::min(room, static_cast<double>(limits::maxRenderEvents));
+        if (capacity >= room)
+            return;
+        list.reserve(static_cast<std::size_t>(room));
+        keys.reserve(list.capacity());
+    }
+
+    void rendered(const Section& section, std::size_t notes)
+    {
+        if (section.bars > 0)
+            densest = std::max(densest, static_cast<double>(notes) / section.bars);
+    }
+
+private:
+    static constexpr std::size_t fewNotes = 256;
+    double densest = 0.0; // notes per bar of the densest section so far
+    bool estimated = false;
+};
 
 // Stable by (tick, lane key in byte order). laneKeys holds each event's lane
 // as a number, ranks each number's place in byte order: the sort compares
@@ -896,28 +1049,42 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     const RenderInputs in{song, style, given, motifA, laneSeeds, furtherMotifs};
     RenderedSong out;
     RenderState state(GrooveDraws(style, song.seed, laneSeeds));
+    // The bars and sections are known in number before any is rendered: a
+    // section each, a bar per bar, and the closing bar of a song that ends
+    // with a fill. A bar has a step at least, so a song that renders whole
+    // has no more bars than a render has steps.
     std::int64_t songBars = 0;
+    std::size_t withFill = 0;
     for (const Section& section : song.sections)
+    {
         songBars += std::max(section.bars, 0);
+        withFill += section.fill != "none" ? 1 : 0;
+    }
+    const bool ending = !song.sections.empty() && song.sections.back().fill != "none";
+    out.bars.reserve(static_cast<std::size_t>(std::min(songBars, limits::maxRenderSteps)) + (ending ? 1 : 0));
+    out.sections.reserve(song.sections.size() + (ending ? 1 : 0));
+    out.fills.reserve(withFill);
+
+    NoteRoom eventRoom;
+    NoteRoom alternativeRoom;
     for (std::size_t i = 0; i < song.sections.size(); ++i)
     {
-        renderSection(in, static_cast<int>(i), state, out);
-        // A long song's lists would otherwise grow by doubling, each time
-        // into new memory: after the first section they are given room for
-        // the whole song at the same density, a little more.
-        if (i == 0 && state.barCounter > 0 && songBars > state.barCounter)
+        const Section& section = song.sections[i];
+        // Once a sixteenth of the song is rendered, its density tells how
+        // many notes the rest will add.
+        if (state.barCounter > 0 && std::int64_t{state.barCounter} * 16 >= songBars)
         {
-            const auto room = [&](const std::vector<Event>& list) {
-                const double estimate = static_cast<double>(list.size()) * 1.1 * static_cast<double>(songBars + 1)
-                                        / state.barCounter;
-                return static_cast<std::size_t>(std::min(estimate, static_cast<double>(limits::maxRenderEvents)));
-            };
-            out.events.reserve(room(out.events));
-            out.alternatives.reserve(room(out.alternatives));
-            state.laneKeys.events.reserve(out.events.capacity());
-            state.laneKeys.alternatives.reserve(out.alternatives.capacity());
-            out.bars.reserve(static_cast<std::size_t>(songBars + 1));
+            const std::int64_t barsAfter = songBars - state.barCounter - std::max(section.bars, 0) + (ending ? 1 : 0);
+            eventRoom.keepFor(out.events, state.laneKeys.events, state.barCounter, section,
+                              section.frozen ? section.frozen->size() : std::optional<std::size_t>(), barsAfter);
+            alternativeRoom.keepFor(out.alternatives, state.laneKeys.alternatives, state.barCounter, section,
+                                    section.frozen ? std::size_t{0} : std::optional<std::size_t>(), barsAfter);
         }
+        const std::size_t events = out.events.size();
+        const std::size_t alternatives = out.alternatives.size();
+        renderSection(in, static_cast<int>(i), state, out);
+        eventRoom.rendered(section, out.events.size() - events);
+        alternativeRoom.rendered(section, out.alternatives.size() - alternatives);
     }
     if (state.previousFill != "none")
         renderEnding(in, state, out);

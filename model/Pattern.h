@@ -181,6 +181,13 @@ public:
                 change(*hit);
     }
 
+    // What this copy holds, the same for every copy that shares it: copies
+    // with the same identity are equal. Null for no steps.
+    const void* identity() const { return held.get(); }
+
+    // Equal steps hash alike.
+    std::size_t hash() const;
+
     // Shared steps are equal without a look at them.
     bool operator==(const LaneSteps& other) const;
     bool operator==(const List& other) const;

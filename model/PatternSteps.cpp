@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 
 namespace rv {
 
@@ -89,6 +91,32 @@ void LaneSteps::set(std::size_t step, std::optional<Hit> hit)
         return;
     place = static_cast<std::uint32_t>(steps.hits.size());
     steps.hits.push_back(std::move(hit));
+}
+
+std::size_t LaneSteps::hash() const
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size();
+    const auto mix = [&hash](std::uint64_t value) {
+        hash = (hash ^ value) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    };
+    // Equal numbers hash alike: 0 and -0 compare equal.
+    const auto bitsOf = [](double value) { return value == 0.0 ? 0 : std::bit_cast<std::uint64_t>(value); };
+    if (!held)
+        return static_cast<std::size_t>(hash);
+    for (std::size_t step = 0; step < held->places.size(); ++step)
+        if (const std::uint32_t place = held->places[step]; place != 0)
+        {
+            const Hit& hit = *held->hits[place];
+            mix(step);
+            mix(static_cast<std::uint32_t>(hit.velocity) | std::uint64_t{static_cast<std::uint32_t>(hit.repeat)} << 32);
+            mix(static_cast<std::uint32_t>(hit.every) | std::uint64_t{static_cast<std::uint32_t>(hit.on)} << 32);
+            mix(bitsOf(hit.offset));
+            mix(bitsOf(hit.chance));
+            for (const int level : hit.levels)
+                mix(static_cast<std::uint32_t>(level));
+        }
+    return static_cast<std::size_t>(hash);
 }
 
 bool LaneSteps::operator==(const LaneSteps& other) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rv {
@@ -15,16 +16,27 @@ namespace rv {
 // of the song.
 struct Event
 {
-    int tick = 0;
+    Event() = default;
+    template <typename Name>
+    Event(int tick, Name&& lane, int velocity = 100, std::optional<int> endTick = std::nullopt, int section = 0,
+          double chance = 1.0, std::int64_t drawKey = -1, bool drawn = true)
+        : lane(std::forward<Name>(lane)), chance(chance), drawKey(drawKey), tick(tick), velocity(velocity),
+          endTick(endTick), section(section), drawn(drawn)
+    {
+    }
+
+    // The wide fields first and the flag last, so that a long song's many
+    // notes carry no padding between them.
     std::string lane;
+    double chance = 1.0;
+    std::int64_t drawKey = -1; // hitKey of the chance draw when chance < 1
+    int tick = 0;
     int velocity = 100; // 1..127
     // Latest tick at which the note must end: set on fill notes and frozen
     // notes, so that they never ring into the next bar or section.
     std::optional<int> endTick{};
-    int section = 0; // index of the section record; -1 in clip copies
-    double chance = 1.0;
-    std::int64_t drawKey = -1; // hitKey of the chance draw when chance < 1
-    bool drawn = true;         // false on alternatives merged into a clip
+    int section = 0;   // index of the section record; -1 in clip copies
+    bool drawn = true; // false on alternatives merged into a clip
 
     bool operator==(const Event&) const = default;
 };

@@ -86,4 +86,47 @@ TEST(LaneSteps, RandomWritesMatchAPlainList)
     }
 }
 
+// Steps held apart are told equal by their hash and compare, whatever way
+// they were written; copies that share what they hold say so by their
+// identity, until one of them changes.
+TEST(LaneSteps, EqualStepsHashAlikeAndCopiesShareTheirIdentity)
+{
+    const List plain{std::nullopt, rv::Hit(100), std::nullopt, loud(90)};
+    rv::LaneSteps written = rv::LaneSteps::empty(4);
+    written.set(3, rv::Hit(20));
+    written.set(0, rv::Hit(50));
+    written.set(3, loud(90));
+    written.set(1, rv::Hit(100));
+    written.set(0, std::nullopt);
+    const rv::LaneSteps made(plain);
+    EXPECT_TRUE(written == made);
+    EXPECT_EQ(written.hash(), made.hash());
+    EXPECT_NE(written.identity(), made.identity());
+
+    // A zero offset and a negative zero compare equal, so they hash alike.
+    rv::Hit negativeZero(100);
+    negativeZero.offset = -0.0;
+    EXPECT_EQ(rv::LaneSteps({std::nullopt, negativeZero, std::nullopt, loud(90)}).hash(), made.hash());
+
+    struct Case
+    {
+        const char* name;
+        List steps;
+    };
+    const std::vector<Case> others{
+        {"a hit one step later", {std::nullopt, std::nullopt, rv::Hit(100), loud(90)}},
+        {"another velocity", {std::nullopt, rv::Hit(101), std::nullopt, loud(90)}},
+        {"another level", {std::nullopt, rv::Hit(100), std::nullopt, rv::Hit(90, 0.1, 2, 0.5, 2, 1, {61})}},
+        {"one step more", {std::nullopt, rv::Hit(100), std::nullopt, loud(90), std::nullopt}},
+    };
+    for (const Case& c : others)
+        EXPECT_NE(rv::LaneSteps(c.steps).hash(), made.hash()) << c.name;
+
+    rv::LaneSteps copy = made;
+    EXPECT_EQ(copy.identity(), made.identity());
+    copy.set(0, rv::Hit(1));
+    EXPECT_NE(copy.identity(), made.identity());
+    EXPECT_EQ(made.list(), plain);
+}
+
 } // namespace
