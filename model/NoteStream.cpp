@@ -4,6 +4,8 @@
 #include "model/TickSort.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -91,8 +93,12 @@ NoteInput noteInput(const Event& event, LaneTable& lanes, int offset, bool drawn
     input.lane = lane;
     input.drawn = drawn;
     input.hasEnd = event.endTick.has_value();
-    // 64-bit so that an end near the end of the int range cannot overflow.
-    input.endTick = event.endTick ? std::int64_t{*event.endTick} - offset : 0;
+    // Shifted in 64 bits, so that an end near the end of the int range
+    // cannot overflow, then held within the int range.
+    if (event.endTick)
+        input.endTick = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{*event.endTick} - offset,
+                                                                           std::numeric_limits<std::int32_t>::min(),
+                                                                           std::numeric_limits<std::int32_t>::max()));
     input.chance = event.chance;
     input.drawKey = event.drawKey;
     return input;

@@ -61,10 +61,14 @@ struct NoteInput
 {
     int tick = 0; // shifted to the clip's or file's start
     int velocity = 100;
+    // Shifted like tick, read when hasEnd; held within the int range. An end
+    // below it ends its note at the start all the same; one above it comes
+    // only from a clip shifted back before the song's start, whose messages
+    // stop at the clip's length, within the int range too.
+    std::int32_t endTick = 0;
     std::uint16_t lane = 0;
     bool drawn = true;
     bool hasEnd = false;
-    std::int64_t endTick = 0; // shifted like tick; read when hasEnd
     double chance = 1.0;
     std::int64_t drawKey = -1;
 };
@@ -193,7 +197,7 @@ void streamSortedNotes(std::span<const NoteInput> inputs, const LaneTable& lanes
             const bool openHat = lanes.openHat(input.lane);
             std::int64_t bound = std::int64_t{t} + (openHat ? notestream::openHatLength : notestream::defaultLength);
             if (input.hasEnd)
-                bound = std::min(bound, input.endTick);
+                bound = std::min<std::int64_t>(bound, input.endTick);
             const Open opened{note, openHat, bound};
             if (bound <= t)
                 end(opened, bound);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -326,6 +327,43 @@ TEST(Clip, ClipEventsReleaseBeforeTheyStrikeAndStopAtTheEnd)
     DrumMapping channelOne = gmMapping();
     channelOne.channel = 1;
     EXPECT_EQ(buildClipEvents({eventAt(0, "kick", 100)}, channelOne, 960).front().status, 0x90);
+}
+
+// A note's end tick bounds its length wherever it lies, at the edges of the
+// int range too: an end before the note's start (a hand-made list, or a clip
+// that starts later) gives the shortest length, an end near the range's end
+// neither wraps nor stretches the note.
+TEST(Clip, EndTicksAtTheEdgesOfTheIntRange)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char* name;
+        int tick;
+        int endTick;
+        int from;
+        int to;
+        int off; // the note-off's tick in the clip
+    };
+    const std::vector<Case> cases{
+        {"an end at the range's start, the clip from later", 1000, least, 500, 2000, 501},
+        {"an end before the note", 1000, 900, 0, 2000, 1001},
+        {"an end near the range's end", most - 100, most - 60, 0, most, most - 60},
+        {"an end at the range's end", most - 20, most, 0, most, most},
+        {"an end past the clip's end", most - 20, most, 100, most, most - 100},
+    };
+    for (const Case& c : cases)
+    {
+        RenderedSong song = songOf({{"a", 1}});
+        Event event = eventAt(c.tick, "kick", 100);
+        event.endTick = c.endTick;
+        song.events = {event};
+        const Clip clip = buildSongClip(song, gmMapping(), c.from, c.to, false, false, false);
+        ASSERT_EQ(clip.events.size(), 2u) << c.name;
+        EXPECT_EQ(clip.events[0].tick, c.tick - c.from) << c.name;
+        EXPECT_EQ(clip.events[1].tick, c.off) << c.name;
+    }
 }
 
 // Playing a section's fill starts a bar before the fill and runs half a bar
