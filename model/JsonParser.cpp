@@ -204,11 +204,13 @@ private:
         longChild = false;
     }
 
-    // A container read from `start` up to here, as one read before when it repeats one.
-    Json closeContainer(Json container, const char* start, const TextHash& own)
+    // A container read from `start` up to here, as one read before when it
+    // repeats one. The top value is the whole text: nothing else read can
+    // repeat it, and its bytes are not hashed once more.
+    Json closeContainer(Json container, int level, const char* start, const TextHash& own)
     {
         const auto size = static_cast<std::size_t>(text.position() - start);
-        if (!sharing || size < sharedContainerBytes)
+        if (!sharing || level == 0 || size < sharedContainerBytes)
             return container;
         const std::uint64_t hash = mixHash(mixHash(own.hash, spanHash(own.unhashed, text.position())), size);
         longChild = true;
@@ -293,7 +295,7 @@ private:
             if (!readSeparator(']', "expected ',' or ']'"))
                 break;
         }
-        return closeContainer(JsonBuilder::holding(takeElementsSince(base), Json::Kind::Array), start, own);
+        return closeContainer(JsonBuilder::holding(takeElementsSince(base), Json::Kind::Array), level, start, own);
     }
 
     void growElementStack()
@@ -407,7 +409,7 @@ private:
             if (!readSeparator('}', "expected ',' or '}'"))
                 break;
         }
-        return closeContainer(takeMembersSince(base), start, own);
+        return closeContainer(takeMembersSince(base), level, start, own);
     }
 
     // The pairs pushed since `base` as an object, their keys made in place.
