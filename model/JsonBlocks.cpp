@@ -119,7 +119,35 @@ void* mapSlab(std::size_t bytes) noexcept
     return mapAligned(bytes, bytes);
 }
 
+// The element room given back last, kept for the next large text. Unlike a
+// kept slab's, its pages are not handed back lazily: they are small pages,
+// and a small page written again after that costs about what its fault did.
+constinit std::atomic<void*> keptElementRoom{nullptr};
+
 } // namespace
+
+void* takeElementRoom() noexcept
+{
+    if (void* kept = keptElementRoom.exchange(nullptr, std::memory_order_acquire))
+        return kept;
+#if defined(__linux__)
+    void* mapped = mmap(nullptr, elementRoomBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+#else
+    return nullptr;
+#endif
+}
+
+void giveBackElementRoom(void* room, bool keep) noexcept
+{
+    void* none = nullptr;
+    if (keep
+        && keptElementRoom.compare_exchange_strong(none, room, std::memory_order_release, std::memory_order_relaxed))
+        return;
+#if defined(__linux__)
+    munmap(room, elementRoomBytes);
+#endif
+}
 
 void releaseJsonBlock(void* memory, std::size_t slabOffset) noexcept
 {

@@ -88,6 +88,17 @@ struct JsonSlab
 // Frees the memory of a block, destroyed already, whose slabOffset was this.
 void releaseJsonBlock(void* memory, std::size_t slabOffset) noexcept;
 
+// Room of elementRoomBytes mapped from the system, where the reader of a large
+// text keeps the elements of the arrays it reads until they close: the room
+// the last reading gave back where it is kept, its pages then written again
+// without faults; null where no mapping can be had. One room is kept, at
+// most 4 MiB of which as many pages as a reading touched. A room given back
+// with `keep` false (one that filled: its elements went on to a vector that
+// may hold hundreds of megabytes) goes back to the system at once.
+constexpr std::size_t elementRoomBytes = std::size_t{4} << 20;
+void* takeElementRoom() noexcept;
+void giveBackElementRoom(void* room, bool keep) noexcept;
+
 // The memory of the blocks of a value being destroyed: those of one slab,
 // most of a document, go from its count at once.
 class JsonBlockReleases

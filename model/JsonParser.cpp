@@ -3,6 +3,7 @@
 // keys resolved and, in a large text, repeats held once.
 #include "model/Json.h"
 #include "model/JsonBlocks.h"
+#include "model/JsonElementStack.h"
 #include "model/JsonRepeats.h"
 #include "model/JsonText.h"
 
@@ -30,17 +31,16 @@ constexpr int maxDepth = 200;
 constexpr std::size_t indexedObjectSize = 16;
 
 // An array this long whose elements begin at the bottom of the reader's
-// stack, and fill at least half of it, takes the stack's storage over instead
+// stack, and fill at least half of it, takes the stack's vector over instead
 // of a copy of it: a document of one huge array is then written to memory once.
 constexpr std::size_t takeOverSize = std::size_t{1} << 16;
 
-// A large text's element stack starts with room for this many elements (or
-// as many as the text can hold, an element taking at least 2 bytes), an
-// allocation the system serves again from the same memory when texts are
-// read one after another. One that fills it is given room for all the
-// elements the rest of the text can hold: room never used costs address
-// space only, where growth by doubling would copy everything read so far.
-// Smaller texts start small and grow.
+// A large text's elements wait first in the room kept from one large text to
+// the next (JsonElementStack). Where it fills, or where no room can be had,
+// they wait in a vector with room for all the elements the rest of the text
+// can hold (an element takes at least 2 bytes), at first at most this many:
+// room never used costs address space only, where growth by doubling would
+// copy everything read so far. Smaller texts start small and grow.
 constexpr std::size_t roomyText = std::size_t{1} << 20;
 constexpr std::size_t firstElementRoom = std::size_t{1} << 21;
 constexpr std::size_t memberRoom = std::size_t{1} << 16;
@@ -160,7 +160,7 @@ private:
     // Elements and pairs of the containers being read wait on these stacks,
     // and move into an exactly sized vector when their container closes: one
     // allocation per container instead of a chain of regrowths.
-    std::vector<Json> elementStack;
+    JsonElementStack elementStack;
     std::vector<PendingMember> memberStack;
     std::string asideKeys;
     // With sharing, what the text repeats.
@@ -187,8 +187,8 @@ private:
     void makeRoom()
     {
         const std::size_t rest = text.rest();
-        if (elementStack.capacity() == 0)
-            elementStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 2 + 1, firstElementRoom));
+        if (elementStack.vector().capacity() == 0 && !(rest >= roomyText && elementStack.useKeptRoom()))
+            elementStack.vector().reserve(rest < roomyText ? smallRoom : std::min(rest / 2 + 1, firstElementRoom));
         if (memberStack.capacity() == 0)
             memberStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 6 + 1, memberRoom));
     }
@@ -287,9 +287,9 @@ private:
         }
         for (;;)
         {
-            if (elementStack.size() == elementStack.capacity())
+            if (elementStack.full())
                 growElementStack();
-            elementStack.push_back(readElement(level + 1));
+            elementStack.push(readElement(level + 1));
             if (sharing)
                 afterElement(own);
             if (!readSeparator(']', "expected ',' or ']'"))
@@ -298,11 +298,13 @@ private:
         return closeContainer(JsonBuilder::holding(takeElementsSince(base), Json::Kind::Array), level, start, own);
     }
 
-    void growElementStack()
+    // Out of line: see JsonElementStack::moveToVector.
+    [[gnu::noinline]] void growElementStack()
     {
-        const std::size_t size = elementStack.size();
-        if (size >= firstElementRoom)
-            elementStack.reserve(size + text.rest() / 2 + 1);
+        if (elementStack.inKeptRoom())
+            elementStack.moveToVector(text.rest() / 2 + 1);
+        else if (const std::size_t size = elementStack.size(); size >= firstElementRoom)
+            elementStack.vector().reserve(size + text.rest() / 2 + 1);
     }
 
     // The elements pushed since `base`, moved out of the stack shared by all
@@ -310,18 +312,20 @@ private:
     // takes the stack's storage.
     JsonArray* takeElementsSince(std::size_t base)
     {
-        if (base == 0 && elementStack.size() >= takeOverSize && elementStack.size() * 2 >= elementStack.capacity())
+        std::vector<Json>& stacked = elementStack.vector();
+        if (base == 0 && !elementStack.inKeptRoom() && stacked.size() >= takeOverSize
+            && stacked.size() * 2 >= stacked.capacity())
         {
             Json::Array taken;
-            taken.swap(elementStack);
+            taken.swap(stacked);
             JsonArray* block = store.make<JsonArray>(std::move(taken));
             makeRoom();
             return block;
         }
-        JsonArray* block = store.make<JsonArray>(std::make_move_iterator(elementStack.begin()
-                                                                         + static_cast<std::ptrdiff_t>(base)),
-                                                 std::make_move_iterator(elementStack.end()));
-        elementStack.resize(base);
+        Json* const elements = elementStack.data();
+        JsonArray* block = store.make<JsonArray>(std::make_move_iterator(elements + base),
+                                                 std::make_move_iterator(elements + elementStack.size()));
+        elementStack.truncate(base);
         return block;
     }
 

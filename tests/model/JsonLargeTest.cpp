@@ -343,6 +343,38 @@ TEST(JsonLarge, HugeArrays)
     EXPECT_EQ(edits.dump(), objects);
 }
 
+// A large text's elements wait in room kept from one reading to the next
+// until it fills, then in a vector: the elements of every array still open
+// move with them, readings on two threads at once each read their own text
+// back, and a text refused midway lets go of everything that waited.
+TEST(JsonLarge, ElementsOfOpenArraysOutlastTheMoveOutOfTheKeptRoom)
+{
+    // More elements than the kept room holds (262,144), strings among them.
+    std::string many;
+    for (int i = 0; i < 300'000; ++i)
+        many += (i % 3 == 0 ? "\"s" + std::to_string(i % 1000) + "\"" : std::to_string(i % 10)) + ", ";
+    many += "0";
+    const std::vector<std::string> texts = {
+        "[1, \"two\", [" + many + "], [3]]",
+        "{\"a\": [\"x\", {\"b\": [" + many + "]}, 4], \"c\": [5]}",
+        "[[[" + many + "], 6], 7]",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(parseJson(text).dump(), text);
+
+    std::vector<std::string> readBack(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < readBack.size(); ++t)
+        threads.emplace_back([&texts, &readBack, t] { readBack[t] = parseJson(texts[t % 2]).dump(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < readBack.size(); ++t)
+        EXPECT_TRUE(readBack[t] == texts[t % 2]) << "thread " << t;
+
+    EXPECT_EQ(refusalOf("[\"open\", [" + many + ", ]]"), "invalid JSON: bad number");
+    EXPECT_EQ(refusalOf("[[\"open\", " + many + "]"), "invalid JSON: expected ',' or ']'");
+}
+
 // In large texts too a repeated key keeps its first place and its last value,
 // in small objects and in ones with an index of keys, also when the value it
 // replaces is one the text repeats elsewhere.
