@@ -64,8 +64,18 @@ Json JsonRepeats::string(std::string_view text)
     JsonString* made = store.make<JsonString>(text);
     if (entry.block != nullptr)
     {
-        Json replaced = JsonBuilder::holding(entry.block, Json::Kind::String);
-        store.recycle(replaced);
+        // Most strings replaced are still held where they were read (a
+        // name of its own in each object): only the table's hold goes.
+        const std::uint32_t holders = entry.block->holders.load(std::memory_order_relaxed);
+        if (holders > 1)
+        {
+            entry.block->holders.store(holders - 1, std::memory_order_relaxed);
+        }
+        else
+        {
+            Json replaced = JsonBuilder::holding(entry.block, Json::Kind::String);
+            store.recycle(replaced);
+        }
     }
     entry = {made, hash};
     return share(made, Json::Kind::String);
