@@ -238,6 +238,43 @@ TEST_F(NumberFieldTest, AFieldAtRestPaintsEachChangeAsAFieldMadeSoWould)
     }
 }
 
+// A field at rest is painted through an editor made for that paint, and each
+// one asks the display for the pointer: a repaint of what lies around the
+// field shows its kept picture, and only a change of its own paints it again.
+TEST_F(NumberFieldTest, AFieldAtRestPaintsAgainOnlyWhenItChanges)
+{
+    struct CountedField : TextField
+    {
+        int paints = 0;
+        void paint(juce::Graphics& g) override
+        {
+            ++paints;
+            TextField::paint(g);
+        }
+    };
+    juce::Component table;
+    table.setSize(200, 40);
+    CountedField field;
+    applyFieldStyle(field);
+    field.setCommittedText("verse");
+    table.addAndMakeVisible(field);
+    field.setBounds(10, 5, 160, 30);
+    const auto paintTable = [&table] { static_cast<void>(table.createComponentSnapshot(table.getLocalBounds())); };
+
+    paintTable();
+    EXPECT_EQ(field.paints, 1);
+    paintTable();
+    table.repaint();
+    paintTable();
+    EXPECT_EQ(field.paints, 1) << "repaints around an unchanged field";
+    field.setCommittedText("chorus");
+    paintTable();
+    EXPECT_EQ(field.paints, 2);
+    field.setEnabled(false);
+    paintTable();
+    EXPECT_EQ(field.paints, 3);
+}
+
 TEST_F(NumberFieldTest, TextFieldCommittedTextIsWhatTheProgramSet)
 {
     TextField field;

@@ -59,6 +59,8 @@ EditableField::EditableField()
 {
     setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::IBeamCursor);
+    // At rest the field is painted once per change and kept as a picture.
+    setBufferedToImage(true);
 }
 
 EditableField::~EditableField() = default;
@@ -129,6 +131,8 @@ void EditableField::startEditing()
         editing = std::make_unique<Editor>(*this);
         // The editor takes the keys; shift-tab from it must not land here.
         setWantsKeyboardFocus(false);
+        // Its caret and typing repaint it; a picture of them would be stale at once.
+        setBufferedToImage(false);
         addAndMakeVisible(*editing);
     }
     editing->grabKeyboardFocus();
@@ -150,6 +154,7 @@ void EditableField::endEditing()
     text = editing->getText();
     editing.reset();
     setWantsKeyboardFocus(true);
+    setBufferedToImage(true);
     repaint();
 }
 
@@ -157,15 +162,16 @@ void EditableField::paint(juce::Graphics& g)
 {
     if (editing != nullptr)
         return;
-    // Painted by an editor of its own, so that the field at rest looks exactly
-    // as while edited and unfocused.
-    if (restingPainter == nullptr)
-        restingPainter = std::make_unique<juce::TextEditor>(juce::String(), 0);
-    // Its text is set anew, as a new editor's would be: an editor gives a font
-    // or text colour only to the text it inserts from then on.
-    restingPainter->setText({}, false);
-    configure(*restingPainter);
-    restingPainter->paintEntireComponent(g, false);
+    // Painted by an editor made for the purpose and dropped again, so that the
+    // field at rest looks exactly as while edited and unfocused. No editor is
+    // kept: each one holds a global mouse listener, which keeps JUCE polling
+    // the pointer ten times a second. Making one asks the display for the
+    // pointer three times, so the picture kept between changes (the field is
+    // buffered to an image at rest) spares a table of fields that cost on
+    // every repaint around it.
+    juce::TextEditor painter(juce::String(), 0);
+    configure(painter);
+    painter.paintEntireComponent(g, false);
 }
 
 void EditableField::resized()

@@ -36,6 +36,9 @@ public:
     // The editor while the field is edited, else nullptr.
     juce::TextEditor* editor() const;
     bool isCaretVisible() const;
+    // What the field held when its editor gained the focus, or what the field
+    // set since as committed.
+    const juce::String& committedText() const { return textAtFocus; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -82,11 +85,6 @@ private:
     // The focus change that started the edit, handed on to its editor.
     juce::Component::FocusChangeType startCause = juce::Component::focusChangedDirectly;
     std::unique_ptr<Editor> editing;
-    // The editor that paints the field at rest, made at its first such paint
-    // and kept: making and dropping a text editor asks the display for the
-    // pointer three times, which a table of fields paid on every paint. It is
-    // no child and never has the focus, so it runs no timer and shows nothing.
-    std::unique_ptr<juce::TextEditor> restingPainter;
 };
 
 // Ctrl+Z and Ctrl+Y belong to the song's undo and redo while a field holds no

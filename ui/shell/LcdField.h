@@ -28,7 +28,6 @@ public:
     std::function<void(const juce::String&)> onCommit;
     std::function<void(int step, bool shift)> onWheel;
     MessageSink onMessage;
-    using EditableField::textAtFocus;
 
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 

@@ -20,7 +20,6 @@ namespace rv::ui {
 class CommittingField : public EditableField
 {
 public:
-    const juce::String& committedText() const { return textAtFocus; }
     bool hasPendingEdit() const;
 
     void setFont(const juce::Font& newFont);

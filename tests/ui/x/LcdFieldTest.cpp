@@ -113,7 +113,7 @@ TEST_F(LcdFieldTest, LosingTheFocusCommitsOnce)
     window.other.grabKeyboardFocus();
     test::pumpMessages();
     EXPECT_EQ(window.commits, (std::vector<juce::String>{"A1"}));
-    EXPECT_EQ(window.field.textAtFocus, "A1");
+    EXPECT_EQ(window.field.committedText(), "A1");
 }
 
 TEST_F(LcdFieldTest, UndoKeysOnAnUnchangedFieldReachTheParent)
