@@ -165,28 +165,35 @@ Out clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std:
 constexpr std::size_t notesWorthASecondThread = 16384;
 constexpr std::int64_t everyNote = std::numeric_limits<std::int64_t>::max();
 
+// The notes in one walk, into a list with room for the two messages a note
+// makes at most: written in place, never copied or grown.
+std::vector<ClipEvent> oneWalk(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
+                               int length)
+{
+    std::vector<ClipEvent> messages;
+    messages.reserve(inputs.size() * 2);
+    clipMessages(inputs, lanes, channel, length, everyNote, std::back_inserter(messages));
+    return messages;
+}
+
 // The two halves written into one list: the notes before the middle make at
 // most two messages each, and the second half's messages start right after
 // that room, so that the merge moves only the few messages near the middle.
 std::vector<ClipEvent> twoHalves(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
                                  int length)
 {
-    std::vector<ClipEvent> messages(inputs.size() * 2);
-    const auto walk = [&](std::span<const NoteInput> some, std::int64_t startsBefore, ClipEvent* out) {
-        return static_cast<std::size_t>(clipMessages(some, lanes, channel, length, startsBefore, out) - out);
-    };
-    const auto oneWalk = [&] {
-        messages.resize(walk(inputs, everyNote, messages.data()));
-        return std::move(messages);
-    };
     const auto byTick = [](const NoteInput& input, std::int64_t tick) { return notestream::keyTick(input) < tick; };
     const std::int64_t middle = notestream::keyTick(inputs[inputs.size() / 2]);
     const auto lateFrom = std::lower_bound(inputs.begin(), inputs.end(), middle, byTick);
     const auto reachEnd = std::lower_bound(lateFrom, inputs.end(), middle + notestream::openHatLength, byTick);
     // No second half, or one the clip's end cuts off whole: one walk.
     if (lateFrom == inputs.begin() || middle >= length)
-        return oneWalk();
+        return oneWalk(inputs, lanes, channel, length);
 
+    std::vector<ClipEvent> messages(inputs.size() * 2);
+    const auto walk = [&](std::span<const NoteInput> some, std::int64_t startsBefore, ClipEvent* out) {
+        return static_cast<std::size_t>(clipMessages(some, lanes, channel, length, startsBefore, out) - out);
+    };
     const auto lateStart = 2 * static_cast<std::size_t>(lateFrom - inputs.begin());
     // Waited for on every way out: a future of std::async joins its thread.
     // Without a thread to be had the notes are made here in one walk.
@@ -199,7 +206,7 @@ std::vector<ClipEvent> twoHalves(std::span<const NoteInput> inputs, const LaneTa
     }
     catch (const std::system_error&)
     {
-        return oneWalk();
+        return oneWalk(inputs, lanes, channel, length);
     }
     const std::size_t early = walk(std::span<const NoteInput>(inputs.begin(), reachEnd), middle, messages.data());
     const std::size_t lateEnd = lateStart + lateNotes.get();
@@ -233,16 +240,9 @@ std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTab
 {
     const std::uint8_t channel = channelNibble(mapping);
     notestream::orderByTick(inputs, lanes, inTickOrder);
-    // Two messages a note at most: the list is made with that room and
-    // written in place, never copied or grown.
-    std::vector<ClipEvent> messages;
-    if (inputs.size() < notesWorthASecondThread || std::thread::hardware_concurrency() < 2)
-    {
-        messages.reserve(inputs.size() * 2);
-        clipMessages(inputs, lanes, channel, length, everyNote, std::back_inserter(messages));
-    }
-    else
-        messages = twoHalves(inputs, lanes, channel, length);
+    std::vector<ClipEvent> messages = inputs.size() < notesWorthASecondThread || std::thread::hardware_concurrency() < 2
+                                          ? oneWalk(inputs, lanes, channel, length)
+                                          : twoHalves(inputs, lanes, channel, length);
     // Notes merged at one tick or cut off by the end can leave much room
     // unused; it is given back once the inputs are gone, when the copy needs
     // less than they held.

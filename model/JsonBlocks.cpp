@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -60,6 +61,7 @@ private:
 };
 
 // Never destroyed: a value kept past the end of main may still let go of its slab.
+static_assert(std::is_trivially_destructible_v<SlabShelf>);
 constinit SlabShelf shelf;
 
 void letGoOfSlab(JsonSlab* slab, std::size_t count) noexcept

@@ -64,18 +64,13 @@ Json JsonRepeats::string(std::string_view text)
     JsonString* made = store.make<JsonString>(text);
     if (entry.block != nullptr)
     {
-        // Most strings replaced are still held where they were read (a
-        // name of its own in each object): only the table's hold goes.
-        const std::uint32_t holders = entry.block->holders.load(std::memory_order_relaxed);
-        if (holders > 1)
-        {
-            entry.block->holders.store(holders - 1, std::memory_order_relaxed);
-        }
+        Json replaced = JsonBuilder::holding(entry.block, Json::Kind::String);
+        // Most strings replaced are still held where they were read (a name
+        // of its own in each object): only the table's hold goes.
+        if (entry.block->holders.load(std::memory_order_relaxed) > 1)
+            JsonBuilder::letGoUnshared(replaced);
         else
-        {
-            Json replaced = JsonBuilder::holding(entry.block, Json::Kind::String);
             store.recycle(replaced);
-        }
     }
     entry = {made, hash};
     return share(made, Json::Kind::String);
