@@ -103,7 +103,7 @@ void Session::followControls()
             loadMotifState(states[static_cast<std::size_t>(current)]);
         });
         forEachMotif([this] {
-            if (motif && !motif->hits().empty())
+            if (motif && motif->hitCount() > 0)
                 regenerate(false, nullptr, true);
         });
         publishSong();
