@@ -170,6 +170,15 @@ bool Pattern::hasHits(const std::string& lane) const
     return found != nullptr && hasHit(*found);
 }
 
+int Pattern::hitCount() const
+{
+    std::size_t count = 0;
+    for (const auto& lane : lanes)
+        count += static_cast<std::size_t>(std::count_if(lane.steps.begin(), lane.steps.end(),
+                                                        [](const auto& step) { return step.has_value(); }));
+    return static_cast<int>(count);
+}
+
 std::vector<PlacedHit> Pattern::hits() const
 {
     std::vector<PlacedHit> placed;

@@ -263,6 +263,8 @@ public:
     std::optional<Hit> hit(const std::string& lane, int step) const;
     // The first lane with that name exists and holds a hit.
     bool hasHits(const std::string& lane) const;
+    // The number of hits, of every lane.
+    int hitCount() const;
     // Lane by lane in lane order, each lane in step order.
     std::vector<PlacedHit> hits() const;
     // A copy of the lane's steps, or stepsPerBar empty steps when it is absent.

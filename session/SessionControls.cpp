@@ -103,7 +103,7 @@ void Session::followControls()
             loadMotifState(states[static_cast<std::size_t>(current)]);
         });
         forEachMotif([this] {
-            if (editedMotif && !editedMotif->hits().empty())
+            if (editedMotif && editedMotif->hitCount() > 0)
                 regenerate(false, nullptr, true);
         });
         publishSong();

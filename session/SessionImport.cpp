@@ -125,8 +125,8 @@ bool Session::importMotifMidi(juce::String path)
         if (!import)
             return;
         const Pattern pattern = eventsToPattern(import->events, currentStyle().meter, 0);
-        const auto hits = pattern.hits();
-        if (hits.empty())
+        const int notes = pattern.hitCount();
+        if (notes == 0)
         {
             postMessage(tr("No known note in the first bar") + ignoredNotesMessage(*import));
             return;
@@ -135,7 +135,6 @@ bool Session::importMotifMidi(juce::String path)
         pushUndo(tr("Import motif"), false);
         setMotifPattern(pattern);
         publishSong();
-        const auto notes = static_cast<int>(hits.size());
         postMessage(trArgs(notes == 1 ? "Motif imported from {file}: {count} note"
                                       : "Motif imported from {file}: {count} notes",
                            {{"file", file.getFileName()}, {"count", juce::String(notes)}})

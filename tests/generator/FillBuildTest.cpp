@@ -337,7 +337,7 @@ TEST(DropFill, EndingsFillTheLastSteps)
         const FillResult r = dropFill(bar, stream, settings, 0.0, 1.0);
         seen.insert(ending);
         if (ending == "none")
-            EXPECT_TRUE(r.pattern.hits().empty());
+            EXPECT_EQ(r.pattern.hitCount(), 0);
         else if (ending == "snare")
         {
             const std::string steps = stepsOf(r.pattern, "snare");

@@ -447,7 +447,7 @@ TEST(Variations, AddNeighbourHitPicksTheFreeSide)
             EXPECT_EQ(doubled, groove) << c.step;
             continue;
         }
-        EXPECT_EQ(doubled.hits().size(), groove.hits().size() + 1);
+        EXPECT_EQ(doubled.hitCount(), groove.hitCount() + 1);
         const Hit source = *groove.hit("kick", c.step);
         EXPECT_EQ(doubled.hit("kick", *c.expectedStep), Hit(c.expectedVelocity, source.offset)) << c.step;
     }
@@ -488,7 +488,7 @@ TEST(Variations, ShiftStaysInTheBarAndOffOtherHits)
         }
         EXPECT_FALSE(shifted.hit("kick", c.step));
         EXPECT_EQ(shifted.hit("kick", *c.to), groove.hit("kick", c.step));
-        EXPECT_EQ(shifted.hits().size(), groove.hits().size());
+        EXPECT_EQ(shifted.hitCount(), groove.hitCount());
     }
 
     const Pattern edges = bar(

@@ -70,7 +70,7 @@ TEST(PatternDocument, ReadsMeterLanesAndDefaults)
     EXPECT_EQ(rv::Hit(110), pattern.hit("kick", 0));
     EXPECT_EQ(rv::Hit(100), pattern.hit("kick", 8)); // a double velocity is truncated
     EXPECT_EQ(rv::Hit(100, 0.0, 1, 0.5), pattern.hit("snare", 4));
-    EXPECT_EQ(4u, pattern.hits().size());
+    EXPECT_EQ(4, pattern.hitCount());
 
     const auto odd = read(R"({"time_signature": [7, 8, 99], "steps_per_quarter": 4, "lanes": {"perc": {"vel": )"
                           + row(14, "0", {{13, "64"}}) + R"(, "offset": )" + row(14, "0.0", {{13, "0.9"}}) + R"(,

@@ -186,7 +186,7 @@ TEST(Pattern, NormalisingConstructorOrdersChecksAndDrops)
                                lane("alpha", {4}), lane("snare", {}), lane("alphabet", {5}), lane("Zulu", {6})});
     EXPECT_EQ((std::vector<std::string>{"kick", "hat_open", "perc", "Zulu", "alpha", "alphabet", "zeta"}),
               pattern.laneNames());
-    EXPECT_EQ(7u, pattern.hits().size());
+    EXPECT_EQ(7, pattern.hitCount());
 
     // The same key twice keeps its relative order.
     const rv::Pattern twice(fourFour, {lane("kick", {1}), lane("snare", {2}), lane("kick", {3})});
@@ -233,7 +233,7 @@ TEST(Pattern, HitAndWithHitIndexSteps)
     // Clearing the only hit removes the lane; counts and lists follow.
     const auto withSnare = pattern.withHit("snare", 4, rv::Hit(90, 0.0, 1, 0.5));
     EXPECT_EQ((std::vector<std::string>{"kick", "snare"}), withSnare.laneNames());
-    EXPECT_EQ(3u, withSnare.hits().size());
+    EXPECT_EQ(3, withSnare.hitCount());
     EXPECT_EQ((std::vector<rv::PlacedHit>{{"kick", 0, rv::Hit(100)},
                                           {"kick", 15, rv::Hit(100)},
                                           {"snare", 4, rv::Hit(90, 0.0, 1, 0.5)}}),
@@ -241,10 +241,10 @@ TEST(Pattern, HitAndWithHitIndexSteps)
     const auto cleared = withSnare.withHit("snare", 4, std::nullopt);
     EXPECT_EQ(pattern, cleared);
     EXPECT_FALSE(cleared.hasHits("snare"));
-    EXPECT_EQ(2u, cleared.hits().size());
+    EXPECT_EQ(2, cleared.hitCount());
     EXPECT_EQ(Steps(16), cleared.laneSteps("snare"));
     // The source pattern is never changed.
-    EXPECT_EQ(2u, pattern.hits().size());
+    EXPECT_EQ(2, pattern.hitCount());
 }
 
 TEST(Pattern, WithLaneClearedLaneAndClearedSteps)
@@ -379,7 +379,7 @@ TEST(Pattern, ToMeterCopiesHitsAlongTheMap)
 
     const rv::Pattern straight(fourFour, {lane("hat_closed", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})});
     const auto fine = straight.toMeter(rv::TimeSignature(4, 4, 8));
-    EXPECT_EQ(16u, fine.hits().size());
+    EXPECT_EQ(16, fine.hitCount());
     EXPECT_FALSE(fine.hit("hat_closed", 1)); // odd target steps stay empty
     EXPECT_TRUE(fine.hit("hat_closed", 30));
     EXPECT_EQ(straight, fine.toMeter(fourFour));
@@ -390,6 +390,6 @@ TEST(Pattern, ToMeterCopiesHitsAlongTheMap)
 
     // 4/4 to 3/4 keeps the first two beats and the last beat.
     const auto shorter = straight.withHit("crash", 9, rv::Hit(110)).toMeter(rv::TimeSignature(3, 4, 4));
-    EXPECT_EQ(12u, shorter.hits().size());
+    EXPECT_EQ(12, shorter.hitCount());
     EXPECT_FALSE(shorter.hasHits("crash"));
 }

@@ -144,8 +144,7 @@ TEST_F(SongEdit, MotifFromAFile)
         handWritten({{0, 36, 110}, {480, 38, 100}, {960, 36, 100}, {1440, 38, 100}, {240, 42, 80}, {2000, 36, 100}}));
     EXPECT_TRUE(s().importMotifMidi(file.getFullPathName()));
     ASSERT_TRUE(s().editedMotif);
-    const auto hits = s().editedMotif->hits();
-    EXPECT_EQ(hits.size(), 5u);
+    EXPECT_EQ(s().editedMotif->hitCount(), 5);
     EXPECT_TRUE(s().editedMotif->laneSteps("kick")[0].has_value());
     EXPECT_TRUE(s().editedMotif->laneSteps("hat_closed")[2].has_value());
     EXPECT_EQ(*s().generatedMotif, s().regeneratedMotif());

@@ -263,7 +263,7 @@ TEST_F(SongTabGestures, SectionArrowsAndMotifButtons)
     tab->clearMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "Clear motif");
-    EXPECT_TRUE(session().editedMotif->hits().empty());
+    EXPECT_EQ(session().editedMotif->hitCount(), 0);
     tab->newMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "New motif");
