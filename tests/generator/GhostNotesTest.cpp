@@ -24,6 +24,10 @@ using rv::figures::songSeeds;
 using rv::test::builtinLibrary;
 using rv::test::eventsHash;
 
+// Below this velocity the views draw a note as a ghost note; every ghost note
+// the generator makes or a variation or character adds is at most 49.
+constexpr int ghostLevel = 50;
+
 // Soft notes some styles once wrote as sure plain hits, by lane and step in
 // the style's own bar: Ghost notes governs them as it governs every other
 // ghost note.
@@ -41,6 +45,40 @@ const std::vector<SoftNotes> softNotes{
     {"synthwave_basic", "snare", {15}},  {"synthwave_drive", "snare", {14}},
 };
 
+// The lanes where a style's song can hold ghost notes: the snare, where the
+// "ghosts" variation and character add theirs, every lane the style gives
+// ghost notes of its own, and the lanes of its soft notes.
+std::vector<std::string> ghostLanes(const Style& style)
+{
+    std::vector<std::string> lanes{"snare"};
+    for (const auto& [key, spec] : style.lanes)
+        if (std::any_of(spec.ghostProb.begin(), spec.ghostProb.end(), [](double p) { return p > 0.0; })
+            && !contains(lanes, key))
+            lanes.push_back(key);
+    for (const SoftNotes& soft : softNotes)
+        if (soft.style == style.name && !contains(lanes, soft.lane))
+            lanes.push_back(soft.lane);
+    return lanes;
+}
+
+// Whether the style's soft notes hold this step of a bar in `meter`: their
+// steps are moved to the meter as the style's lanes are.
+bool softNote(const Style& style, const std::string& lane, const TimeSignature& meter, int step)
+{
+    for (const SoftNotes& soft : softNotes)
+    {
+        if (soft.style != style.name || soft.lane != lane)
+            continue;
+        Pattern bar(style.meter);
+        for (const int s : soft.steps)
+            bar = bar.withHit(lane, s, Hit(100));
+        for (const PlacedHit& placed : bar.toMeter(meter).hits())
+            if (placed.step == step)
+                return true;
+    }
+    return false;
+}
+
 // The example song as the plug-in plays it, with Ghost notes at `ghosts`.
 // With `ownSeeds`, every section has a variation seed of its own, as "Another
 // variation" gives it, so that the characters play as well.
@@ -53,6 +91,98 @@ RenderedSong renderWithGhosts(const Style& style, std::int64_t seed, double ghos
     Controls knobs;
     setControl(knobs, "ghosts", ghosts);
     return renderAsPlugin(song, style, seed, &knobs);
+}
+
+struct GhostNote
+{
+    std::string section;
+    int bar = 0;
+    std::string lane;
+    int step = 0;
+    int velocity = 0;
+};
+
+// Whether a character that draws its own velocities made the note: the
+// "snare_pickup" strikes the bar's last two snare steps round 72 and 58, the
+// "tambourine" plays the perc lane, its sixteenths round 52. They are a pickup
+// and a tambourine, not ghost notes, even where a soft draw brings one below
+// the level.
+bool characterNote(const RenderedSong& song, const SongBar& bar, const PlacedHit& placed)
+{
+    const auto plays = [&](const char* character) {
+        return std::any_of(song.sections.begin(), song.sections.end(), [&](const SectionSpan& section) {
+            return section.name == bar.section && contains(section.characters, character);
+        });
+    };
+    if (placed.lane == "snare" && placed.step >= bar.pattern.meter.stepsPerBar() - 2)
+        return plays("snare_pickup");
+    return placed.lane == "perc" && plays("tambourine");
+}
+
+// The ghost notes of a rendered song, read from what each bar plays, whether
+// its chance draw plays it or not, outside the fills: notes at ghost level on
+// the style's ghost lanes, except on the steps the style always plays (a
+// quiet section or a player's touch can bring one of those below the level;
+// they are the groove's own notes), unless they are its soft notes, and
+// except the notes of a pickup or a tambourine.
+std::vector<GhostNote> ghostNotes(const Style& style, const RenderedSong& song)
+{
+    const std::vector<std::string> lanes = ghostLanes(style);
+    std::vector<GhostNote> found;
+    for (const SongBar& bar : song.bars)
+    {
+        const TimeSignature& meter = bar.pattern.meter;
+        const LaneSpecs specs = style.lanesFor(meter);
+        for (const PlacedHit& placed : bar.pattern.hits())
+        {
+            if (placed.hit.velocity >= ghostLevel || !contains(lanes, placed.lane)
+                || (bar.fillStartStep && placed.step >= *bar.fillStartStep) || characterNote(song, bar, placed))
+                continue;
+            const LaneSpec* spec = findLaneSpec(specs, placed.lane);
+            const bool sure = spec != nullptr && static_cast<std::size_t>(placed.step) < spec->prob.size()
+                              && spec->prob[static_cast<std::size_t>(placed.step)] >= 1.0;
+            if (sure && !softNote(style, placed.lane, meter, placed.step))
+                continue;
+            found.push_back(GhostNote{bar.section, bar.barInSection, placed.lane, placed.step, placed.hit.velocity});
+        }
+    }
+    return found;
+}
+
+std::string describe(const std::vector<GhostNote>& notes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < notes.size() && i < 4; ++i)
+        text += " " + notes[i].section + " bar " + std::to_string(notes[i].bar) + " " + notes[i].lane + " step "
+                + std::to_string(notes[i].step) + " v" + std::to_string(notes[i].velocity) + ";";
+    return text;
+}
+
+// Guards the Ghost notes control turned to 0: no ghost note sounds in any
+// style, whoever adds it (the motif's own ghost notes, the "ghosts" variation
+// of a section or a bar, the "ghosts" character), including the soft notes a
+// style once wrote as plain hits. The "ghosts" variation added its snare
+// ghosts whatever the control said.
+TEST(GhostNotesControl, ZeroSilencesEveryGhostNoteInEveryStyle)
+{
+    int stylesWithGhosts = 0;
+    for (const std::string& name : builtinLibrary().list("styles"))
+    {
+        const Style style = loadStyle(builtinLibrary(), name);
+        bool heard = false;
+        for (const std::int64_t seed : songSeeds())
+            for (const bool ownSeeds : {false, true})
+            {
+                const std::vector<GhostNote> silent = ghostNotes(style, renderWithGhosts(style, seed, 0.0, ownSeeds));
+                EXPECT_TRUE(silent.empty()) << name << " seed " << seed << (ownSeeds ? " with section seeds" : "")
+                                            << ": " << silent.size() << " ghost notes:" << describe(silent);
+                heard = heard || !ghostNotes(style, renderWithGhosts(style, seed, 1.0, ownSeeds)).empty();
+            }
+        stylesWithGhosts += heard ? 1 : 0;
+    }
+    // The reading finds ghost notes where they play: at Ghost notes 1 in every
+    // style but the three that have none (jazz swing and waltz, one drop).
+    EXPECT_GE(stylesWithGhosts, 37);
 }
 
 // The renders of a style at one Ghost notes value, one hash: the example song
