@@ -591,13 +591,13 @@ SectionGroove buildGroove(const RenderInputs& in, const Section& section, const 
     const std::string role = section.baseName();
     {
         Pcg32 stream(seedBits(variationSeed), {"role", role});
-        groove = applyVariations(std::move(groove), stream, variation * 0.5, lanes, weights).pattern;
+        groove = applyVariations(std::move(groove), stream, variation * 0.5, lanes, weights, &controls).pattern;
     }
     const int occurrence = state.roleCounts[role]++;
     if (occurrence > 0)
     {
         Pcg32 stream(seedBits(variationSeed), {"occurrence", section.name, occurrence});
-        groove = applyVariations(std::move(groove), stream, variation * 0.3, lanes, weights).pattern;
+        groove = applyVariations(std::move(groove), stream, variation * 0.3, lanes, weights, &controls).pattern;
     }
 
     std::vector<std::string> characters;
@@ -640,7 +640,8 @@ struct SectionBars
     const TimeSignature& meter;
     double bpm = 0.0;
     const LaneSpecs& lanes;
-    double factor = 1.0; // intensity factor
+    const Controls& controls; // the section's
+    double factor = 1.0;      // intensity factor
     double variation = 0.0;
     double humanize = 0.0;
     double swing = 0.0;
@@ -695,11 +696,11 @@ ComposedBar composeBar(const SectionBars& s, const Pattern& groove, int b, BarMe
         bool varied = false;
         if (b % 4 == 3 && stream.chance(s.variation * 0.5 + 0.4))
         {
-            bar = applyVariations(std::move(bar), stream, s.variation * 0.6, s.lanes, weights).pattern;
+            bar = applyVariations(std::move(bar), stream, s.variation * 0.6, s.lanes, weights, &s.controls).pattern;
             varied = true;
         }
         if (!varied && b % 2 == 1 && stream.chance(s.variation * 0.6))
-            bar = applyVariations(std::move(bar), stream, s.variation * 0.35, s.lanes, weights).pattern;
+            bar = applyVariations(std::move(bar), stream, s.variation * 0.35, s.lanes, weights, &s.controls).pattern;
 
         if (section.fillEvery != 0 && (b + 1) % section.fillEvery == 0)
         {
@@ -827,6 +828,7 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
                            .meter = meter,
                            .bpm = bpm,
                            .lanes = lanes,
+                           .controls = controls,
                            .factor = factor,
                            .variation = variation,
                            .humanize = humanize,

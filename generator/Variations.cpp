@@ -23,6 +23,7 @@ const std::string perc = "perc";
 const std::string hatClosed = "hat_closed";
 const std::string hatOpen = "hat_open";
 const std::string ride = "ride";
+const std::string ghostsVariation = "ghosts";
 
 // The hit of a step that may lie outside the bar: none there.
 std::optional<Hit> hitInBar(const Pattern& pattern, const std::string& lane, int step)
@@ -149,8 +150,12 @@ Pattern openHatOffbeats(const Pattern& pattern)
 }
 
 TransformResult applyVariations(Pattern pattern, Pcg32& stream, double amount, const LaneSpecs& lanes,
-                                const StyleWeights* weights)
+                                const StyleWeights* weights, const Controls* controls)
 {
+    // Like the motif's ghost notes, the variation's sound only while Ghost
+    // notes is above 0.
+    const bool ghostsSilent = controls != nullptr && !(controlValue(*controls, "ghosts") > 0.0);
+
     const double u = stream.uniform();
     const double wanted = u + 3.0 * amount;
     // Truncated toward zero; an amount outside the controls' range (or not a
@@ -183,7 +188,10 @@ TransformResult applyVariations(Pattern pattern, Pcg32& stream, double amount, c
     for (int n = 0; n < count; ++n)
     {
         const Variation& chosen = *candidates[stream.weightedIndex(candidateWeights)];
-        result.pattern = chosen.transform(result.pattern, stream, lanes);
+        Pattern changed = chosen.transform(result.pattern, stream, lanes);
+        if (ghostsSilent && chosen.name == ghostsVariation)
+            continue;
+        result.pattern = std::move(changed);
         result.names.push_back(chosen.name);
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "generator/Random.h"
 #include "generator/Style.h"
+#include "model/Controls.h"
 #include "model/Json.h"
 #include "model/Pattern.h"
 
@@ -64,8 +65,11 @@ Pattern openHatOffbeats(const Pattern& pattern);
 // Draws how many variations `amount` (0..1) asks for, then picks each by table
 // weight (scaled by the style's weight of its name when `weights` lists it) and
 // applies it. Always one draw for the count, even when nothing is applied.
+// With `controls` at Ghost notes 0 (or below), a "ghosts" drawn still makes
+// all its draws, so that the variations after it draw as they would, but adds
+// no note and is not named.
 TransformResult applyVariations(Pattern pattern, Pcg32& stream, double amount, const LaneSpecs& lanes,
-                                const StyleWeights* weights);
+                                const StyleWeights* weights, const Controls* controls = nullptr);
 
 // The six variation transforms.
 Pattern varMoveKick(const Pattern& pattern, Pcg32& stream, const LaneSpecs& lanes);

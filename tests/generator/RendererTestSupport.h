@@ -9,6 +9,7 @@
 #include "model/RenderedSong.h"
 #include "model/Song.h"
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -123,6 +124,36 @@ inline std::vector<int> ticksOf(const std::vector<Event>& events)
     for (const Event& event : events)
         ticks.push_back(event.tick);
     return ticks;
+}
+
+// FNV-1a 64 over every field of every event, with doubles by their bits.
+inline std::uint64_t eventsHash(const RenderedSong& song)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto mix = [&hash](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i)
+        {
+            hash ^= (value >> (8 * i)) & 0xffU;
+            hash *= 0x100000001b3ULL;
+        }
+    };
+    for (const std::vector<Event>* list : {&song.events, &song.alternatives})
+    {
+        mix(list->size());
+        for (const Event& event : *list)
+        {
+            mix(static_cast<std::uint64_t>(event.tick));
+            for (char c : event.lane)
+                mix(static_cast<unsigned char>(c));
+            mix(static_cast<std::uint64_t>(event.velocity));
+            mix(static_cast<std::uint64_t>(event.endTick.value_or(-1)));
+            mix(static_cast<std::uint64_t>(event.section));
+            mix(std::bit_cast<std::uint64_t>(event.chance));
+            mix(static_cast<std::uint64_t>(event.drawKey));
+        }
+    }
+    mix(static_cast<std::uint64_t>(song.lengthTicks));
+    return hash;
 }
 
 } // namespace rv::test

@@ -3,6 +3,7 @@
 #include "PatternFixtures.h"
 #include "generator/Random.h"
 #include "generator/Style.h"
+#include "model/Controls.h"
 #include "model/Json.h"
 #include "model/Pattern.h"
 
@@ -339,6 +340,69 @@ TEST(Variations, EachTransformDrawsRightAfterItsPick)
             EXPECT_EQ(stream, reference) << seed;
         }
     EXPECT_GT(repeated, 0);
+}
+
+// Guards the Ghost notes control over the variations: the "ghosts" variation
+// added its snare ghosts whatever the control said. At 0 (or below) it adds
+// none and is not named, yet makes every draw it makes at any other value, so
+// the variations after it draw the same numbers; at any value above 0, and
+// without controls, the variations are what they always were.
+TEST(Variations, GhostsVariationIsSilentAtGhostNotesZero)
+{
+    const auto& table = rv::variationTable();
+    const rv::Controls silent{{"ghosts", 0.0}};
+    const rv::Controls below{{"ghosts", -0.2}};
+    const rv::Controls faint{{"ghosts", 0.01}};
+    const rv::Controls full{{"ghosts", 1.0}};
+    int silenced = 0;
+    for (double amount : {0.5, 0.9})
+        for (std::uint64_t seed = 1; seed <= 60; ++seed)
+        {
+            Pcg32 plainStream = variationStream(seed);
+            const rv::TransformResult plain = rv::applyVariations(richGroove(), plainStream, amount, richLanes(),
+                                                                  nullptr);
+            for (const rv::Controls* controls : {&faint, &full})
+            {
+                Pcg32 stream = variationStream(seed);
+                EXPECT_EQ(rv::applyVariations(richGroove(), stream, amount, richLanes(), nullptr, controls), plain)
+                    << seed;
+                EXPECT_EQ(stream, plainStream) << seed;
+            }
+
+            // The same picks in the same order, each transform applied to the
+            // bar as changed so far, with "ghosts" drawn but not kept.
+            Pcg32 reference = variationStream(seed);
+            std::vector<double> tableWeights;
+            for (const rv::Variation& row : table)
+                tableWeights.push_back(row.weight);
+            const int count = static_cast<int>(reference.uniform() + 3.0 * amount);
+            rv::TransformResult expected{richGroove(), {}};
+            for (int n = 0; n < count; ++n)
+            {
+                const rv::Variation& row = table[reference.weightedIndex(tableWeights)];
+                const Pattern changed = row.transform(expected.pattern, reference, richLanes());
+                if (row.name == "ghosts")
+                {
+                    ++silenced;
+                    continue;
+                }
+                expected.pattern = changed;
+                expected.names.push_back(row.name);
+            }
+            for (const rv::Controls* controls : {&silent, &below})
+            {
+                Pcg32 stream = variationStream(seed);
+                const rv::TransformResult quiet = rv::applyVariations(richGroove(), stream, amount, richLanes(),
+                                                                      nullptr, controls);
+                EXPECT_EQ(quiet, expected) << seed;
+                EXPECT_EQ(stream, reference) << seed;
+                EXPECT_TRUE(std::find(quiet.names.begin(), quiet.names.end(), "ghosts") == quiet.names.end());
+                EXPECT_EQ(quiet.pattern.laneSteps("snare").size(), 16u);
+                for (const std::optional<Hit>& step : quiet.pattern.laneSteps("snare"))
+                    EXPECT_TRUE(!step || step->velocity >= 50) << seed;
+            }
+        }
+    EXPECT_GT(silenced, 10);
 }
 
 // Guards the draws each transform makes per call; a change here changes every song.

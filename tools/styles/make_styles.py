@@ -34,7 +34,13 @@ How the generator reads the numbers (worth knowing when editing):
   sure "ghost"."prob" ('X') with a "ghost"."chance". 'X' is sure from Ghosts
   0.5 up, so such a style's default Ghosts is at least 0.5; Ghosts 0 still
   silences them, and between 0 and 0.5 each is drawn once per motif. Above
-  0.5 they cannot grow: the chance per bar is the style's, not the control's;
+  0.5 they cannot grow: the chance per bar is the style's, not the control's.
+  A soft note of the snare, the rim or the hats (below velocity 50, where
+  the views draw a ghost) is written so too, never as a plain hit with a low
+  accent, which Ghosts would not reach. A style whose default Ghosts is 0.5
+  for such notes and lower for its other ghost notes scales the "prob" of
+  those down (a list of values where the grid has none), so that they keep
+  their chance at the default;
 - "play"."chance" makes a hit conditional (it plays in some bars only),
   "play"."ratchet" turns a hit into a quick double/triple stroke, and a
   "play"."cycles" entry plays a hit on one bar of every few; all three grow
@@ -84,7 +90,10 @@ def lane(n, prob, vel, jitter, accent=None, ghost=None, ties=None, play=None, pu
             raise ValueError("accent needs %d values" % n)
         doc["accent"] = list(accent)
     if ghost is not None:
-        g = {"prob": grid(ghost["prob"], n), "vel": list(ghost.get("vel", (35, 6)))}
+        gp = ghost["prob"]
+        if not isinstance(gp, str) and len(gp) != n:
+            raise ValueError("ghost prob needs %d values" % n)
+        g = {"prob": grid(gp, n) if isinstance(gp, str) else list(gp), "vel": list(ghost.get("vel", (35, 6)))}
         if "chance" in ghost:
             g["chance"] = ghost["chance"]
         doc["ghost"] = g
@@ -143,6 +152,16 @@ def style(name, label, category, bpm, description, figure, defaults, energy, fil
         if loudest > 127:
             raise ValueError("%s %s: velocity %.1f clips at the style's intensity" % (name, key, loudest))
     check_headroom(name, defaults, energy, lanes)
+    for key, lane in lanes:
+        if key == "snare":
+            for step, p in enumerate(lane["prob"]):
+                accent = lane["accent"][step] if "accent" in lane else 0
+                if p > 0 and (lane["vel"][0] + accent) * factor < 50:
+                    raise ValueError("%s snare step %d: a soft note written as a plain hit, out of Ghosts' reach"
+                                     % (name, step))
+        if "ghost" in lane and max(lane["ghost"]["prob"]) >= 1.0 and defaults["ghosts"] < 0.5:
+            raise ValueError("%s %s: sure ghost notes sound only from Ghosts 0.5, the default is %.2f"
+                             % (name, key, defaults["ghosts"]))
     doc["bpm_range"] = list(bpm)
     doc["defaults"] = {k: defaults[k] for k in CONTROL_KEYS}
     doc["lanes"] = dict(lanes)
@@ -334,7 +353,8 @@ style(
     "Night-drive pulse: four-on-the-floor kick, snare and clap on 2 and 4, closed hats on every "
     "off-beat eighth and a pedal hat ticking on the quarters.",
     "four-on-the-floor kick, snare + clap on 2 and 4, closed hats on the off-beat eighths, pedal on the beats",
-    controls(0.5, 0.35, 0.25, 0.0, 0.3, 0.4, 0.35, 0.4),
+    # Ghosts 0.5: the snare's soft notes are sure ghost notes from there up.
+    controls(0.5, 0.35, 0.5, 0.0, 0.3, 0.4, 0.35, 0.4),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 68, "vel_end": 110},
     {"hats_upbeat": 1.5, "hats_16": 0.8, "pedal": 0.3, "move_kick": 0.3, "open_hat": 1.8, "open_lift": 1.3},
@@ -342,11 +362,13 @@ style(
         ("kick", lane(N16, "X... X... X... X...", (112, 4), 0.008,
                       play={"cycles": [(14, 4, 4, 0.35)]})),
         ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.015)),
-        ("snare", lane(N16, ".... X..X .... X..X", (110, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -70, 15: -68}),
-                       play={"chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
+        # Soft notes on the "a" of 2 and of 4, in some bars.
+        ("snare", lane(N16, ".... X... .... X...", (110, 5), 0.012, ties=[[4, 12]],
+                       ghost={"prob": ".... ...X .... ...X", "vel": (41, 5),
+                              "chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
         ("hat_pedal", lane(N16, "X... X... X... X...", (64, 5), 0.02)),
         ("hat_closed", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015,
-                            ghost={"prob": "...1 ...1 ...1 ...1", "vel": (48, 5)})),
+                            ghost={"prob": "...o ...o ...o ...o", "vel": (48, 5)})),
     ],
 )
 
@@ -355,15 +377,16 @@ style(
     "The plain retro backbeat: kick on 1 and 3, snare with a clap on 2 and 4, straight eighth hats "
     "and an open hat lifting the end of the bar.",
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
+    # Ghosts 0.5: the snare's soft pickup is a sure ghost note from there up.
+    controls(0.5, 0.4, 0.5, 0.0, 0.35, 0.4, 0.4, 0.4),
     (0.35, 0.75, "hat_closed", 0.6, 0.45),
     {"voices": ALL_TOMS, "figures": SYNTH_FIGURES, "vel_start": 65, "vel_end": 108},
     {"hats_16": 1.2, "hats_upbeat": 0.6, "kick_push": 0.8, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... .... X... ..X.", (112, 5), 0.01,
                       accent=at(N16, {14: -10}), play={"chance": at(N16, {14: 0.4}, 1.0), "cycles": [(7, 4, 2, 0.3)]})),
-        ("snare", lane(N16, ".... X... .... X..X", (112, 5), 0.012, ties=[[4, 12]], accent=at(N16, {15: -72}),
-                       play={"chance": at(N16, {15: 0.3}, 1.0)})),
+        ("snare", lane(N16, ".... X... .... X...", (112, 5), 0.012, ties=[[4, 12]],
+                       ghost={"prob": ".... .... .... ...X", "vel": (40, 5), "chance": at(N16, {15: 0.3}, 1.0)})),
         ("clap", lane(N16, ".... X... .... X...", (96, 6), 0.015)),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (88, 5), 0.015, accent=per_beat([6, 0, -8, 0], N16))),
         ("hat_open", lane(N16, ".... .... .... ..X.", (92, 5), 0.015, play={"chance": 0.45})),
@@ -396,14 +419,17 @@ style(
     "Full-throttle synthwave: four-on-the-floor kick, snare and clap on 2 and 4, 16th hats "
     "with an open hat sighing on the off-beats.",
     "four-on-the-floor kick, snare + clap on 2 and 4, 16th hats",
-    controls(0.55, 0.4, 0.25, 0.0, 0.3, 0.4, 0.4, 0.45),
+    # Ghosts 0.5: the snare's soft note before the pickup is a sure ghost note
+    # from there up.
+    controls(0.55, 0.4, 0.5, 0.0, 0.3, 0.4, 0.4, 0.45),
     (0.35, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 69, "vel_end": 111},
     {"hats_8": 0.5, "hats_upbeat": 1.2, "open_hat": 1.6, "tambourine": 0.8, "open_lift": 1.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 4), 0.008, play={"cycles": [(15, 4, 4, 0.3)]})),
-        ("snare", lane(N16, ".... X... .... X.XX", (114, 4), 0.012, ties=[[4, 12]], accent=at(N16, {14: -70, 15: -60}),
-                       play={"chance": at(N16, {14: 0.25, 15: 0.35}, 1.0)})),
+        ("snare", lane(N16, ".... X... .... X..X", (114, 4), 0.012, ties=[[4, 12]], accent=at(N16, {15: -60}),
+                       ghost={"prob": ".... .... .... ..X.", "vel": (44, 4), "chance": at(N16, {14: 0.25}, 1.0)},
+                       play={"chance": at(N16, {15: 0.35}, 1.0)})),
         ("clap", lane(N16, ".... X... .... X...", (100, 5), 0.015)),
         ("hat_closed", lane(N16, "X7X7 X7X7 X7X7 X7X7", (86, 5), 0.012, accent=per_beat(HAT16, N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (92, 5), 0.015,
@@ -549,7 +575,8 @@ style(
     "Radio dance floor: four-on-the-floor kick, clap and snare together on 2 and 4, open hats on "
     "the off-beats, 16th closed hats and a shaker.",
     "four-on-the-floor kick, clap + snare on 2 and 4, open hats on the off-beat eighths",
-    controls(0.5, 0.4, 0.2, 0.05, 0.2, 0.5, 0.35, 0.4),
+    # Ghosts 0.5: the snare's soft note is a sure ghost note from there up.
+    controls(0.5, 0.4, 0.5, 0.05, 0.2, 0.5, 0.35, 0.4),
     # The off-beat open hats are the genre: even a quiet intro keeps them.
     (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ["snare", "clap", "kick"], "figures": FLOOR_FIGURES, "vel_start": 63, "vel_end": 108},
@@ -557,8 +584,9 @@ style(
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 3), 0.006, play={"cycles": [(14, 8, 8, 0.3)]})),
         ("clap", lane(N16, ".... X... .... X...", (108, 4), 0.01)),
-        ("snare", lane(N16, ".... X..X .... X..X", (98, 4), 0.01, accent=at(N16, {7: -58, 15: -30}),
-                       play={"chance": at(N16, {7: 0.25, 15: 0.4}, 1.0)})),
+        ("snare", lane(N16, ".... X... .... X..X", (98, 4), 0.01, accent=at(N16, {15: -30}),
+                       ghost={"prob": ".... ...X .... ....", "vel": (40, 4), "chance": at(N16, {7: 0.25}, 1.0)},
+                       play={"chance": at(N16, {15: 0.4}, 1.0)})),
         ("hat_closed", lane(N16, "X5.5 X5.5 X5.5 X5.5", (80, 5), 0.01, accent=per_beat([6, -12, 0, -10], N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (94, 4), 0.01)),
         ("perc", shaker((60, 5), 0.015, [0, -8, 4, -8], [0.08, 0.1])),
@@ -597,7 +625,8 @@ style(
     "Straight-ahead pop: kick on 1 and 3 with a push on the \"+\" of 3, snare and clap on 2 and 4, "
     "eighth hats and a tambourine on the backbeat.",
     "kick on 1 and 3, snare + clap on 2 and 4, eighth hats, tambourine on 2 and 4",
-    controls(0.5, 0.4, 0.3, 0.0, 0.35, 0.4, 0.4, 0.4),
+    # Ghosts 0.5: the snare's soft notes are sure ghost notes from there up.
+    controls(0.5, 0.4, 0.5, 0.0, 0.35, 0.4, 0.4, 0.4),
     # The chorus moves the eighths to the ride, as a pop drummer would.
     (0.35, 0.75, "ride", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": ROCK_FIGURES, "vel_start": 60, "vel_end": 104},
@@ -605,11 +634,12 @@ style(
     [
         ("kick", lane(N16, "X... .... X.X. ....", (110, 5), 0.012, accent=at(N16, {10: -8}),
                       play={"chance": at(N16, {10: 0.5}, 1.0), "cycles": [(7, 4, 2, 0.3)]})),
-        ("snare", lane(N16, ".... X..X .... X..X", (110, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -74, 15: -72}),
-                       play={"chance": at(N16, {7: 0.25, 15: 0.3}, 1.0)})),
+        ("snare", lane(N16, ".... X... .... X...", (110, 5), 0.012, ties=[[4, 12]],
+                       ghost={"prob": ".... ...X .... ...X", "vel": (37, 5),
+                              "chance": at(N16, {7: 0.25, 15: 0.3}, 1.0)})),
         ("clap", lane(N16, ".... 6... .... 6...", (90, 6), 0.015, ties=[[4, 12]])),
         ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (86, 5), 0.015, accent=per_beat([6, 0, -6, 0], N16),
-                            ghost={"prob": "...1 ...1 ...1 ...1", "vel": (46, 5)})),
+                            ghost={"prob": at(N16, {3: 0.06, 7: 0.06, 11: 0.06, 15: 0.06}, 0.0), "vel": (46, 5)})),
         ("perc", lane(N16, ".... X... .... X...", (80, 5), 0.02)),
     ],
 )
@@ -745,20 +775,21 @@ style(
     "Classic disco: four-on-the-floor kick, snare on 2 and 4, the open hat sizzling on every "
     "off-beat with closed 16ths around it, and a tambourine on top.",
     "four-on-the-floor kick, open hat on every off-beat eighth, snare on 2 and 4",
-    controls(0.5, 0.4, 0.3, 0.1, 0.3, 0.45, 0.4, 0.4),
+    # Ghosts 0.5: the snare's soft notes are sure ghost notes from there up.
+    controls(0.5, 0.4, 0.5, 0.1, 0.3, 0.45, 0.4, 0.4),
     # The off-beat open hats are the genre: even a quiet intro keeps them.
     (0.25, 0.75, "hat_open_offbeats", 0.6, 0.5),
     {"voices": ALL_TOMS, "figures": FLOOR_FIGURES, "vel_start": 75, "vel_end": 118},
     {"hats_16": 0.5, "hats_upbeat": 1.5, "open_hat": 0.5, "tambourine": 1.4, "move_kick": 0.2, "ride": 0.2},
     [
         ("kick", lane(N16, "X... X... X... X...", (114, 4), 0.008)),
-        ("snare", lane(N16, ".... X..X .... X..X", (108, 5), 0.012, ties=[[4, 12]], accent=at(N16, {7: -66, 15: -60}),
-                       ghost={"prob": ".... .... ..1. ....", "vel": (38, 5)},
-                       play={"chance": at(N16, {7: 0.3, 15: 0.4}, 1.0)})),
+        ("snare", lane(N16, ".... X... .... X...", (108, 5), 0.012, ties=[[4, 12]],
+                       ghost={"prob": at(N16, {7: 1.0, 10: 0.06, 15: 1.0}, 0.0), "vel": (45, 5),
+                              "chance": at(N16, {7: 0.3, 15: 0.4}, 1.0)})),
         ("hat_closed", lane(N16, "X6.6 X6.6 X6.6 X6.6", (80, 5), 0.012, accent=per_beat([6, -12, 0, -8], N16))),
         ("hat_open", lane(N16, "..X. ..X. ..X. ..X.", (96, 4), 0.01)),
         ("perc", lane(N16, ".... X... .... X...", (78, 5), 0.015,
-                      ghost={"prob": "..2. ..2. ..2. ..2.", "vel": (56, 5)})),
+                      ghost={"prob": at(N16, {2: 0.12, 6: 0.12, 10: 0.12, 14: 0.12}, 0.0), "vel": (56, 5)})),
     ],
 )
 
@@ -862,7 +893,9 @@ style(
     "Sleepy lo-fi beat: a soft kick on 1 and the \"+\" of 3, a snare dragging behind 2 and 4, "
     "hats with heavily swung 16th pickups and rimshot crackle.",
     "soft kick on 1 and the + of 3, late snare on 2 and 4, eighth hats with heavily swung 16th pickups",
-    controls(0.45, 0.5, 0.45, 0.55, 0.55, 0.4, 0.4, 0.4),
+    # Ghosts 0.5: the rimshot crackle and the hat pickups are sure ghost notes
+    # from there up.
+    controls(0.45, 0.5, 0.5, 0.55, 0.55, 0.4, 0.4, 0.4),
     (0.35, 0.8, "hat_closed", 0.5, 0.4),
     # Kick-snare cells under the dragging snare, or a pickup; no "accents"
     # figure, which would double every accent on the kick.
@@ -875,9 +908,14 @@ style(
                       play={"cycles": [(7, 4, 2, 0.35)]})),
         ("snare", lane(N16, ".... X... .... X...", (100, 5), 0.02, ties=[[4, 12]],
                        push=at(N16, {4: 0.1, 12: 0.1}, 0.0))),
-        ("rim", lane(N16, "..X. ...X .... .X..", (44, 6), 0.025, play={"chance": 0.2})),
-        ("hat_closed", lane(N16, "X.XX X.XX X.XX X.XX", (72, 6), 0.025, accent=per_beat([4, 0, -6, -30], N16),
-                            play={"chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
+        # The rimshot crackle: soft ghost notes, a different few in each bar.
+        ("rim", lane(N16, ".... .... .... ....", (44, 6), 0.025,
+                     ghost={"prob": "..X. ...X .... .X..", "vel": (44, 6), "chance": 0.2})),
+        # The swung 16th pickups are ghost notes on the "a" that come and go
+        # from bar to bar.
+        ("hat_closed", lane(N16, "X.X. X.X. X.X. X.X.", (72, 6), 0.025, accent=per_beat([4, 0, -6, 0], N16),
+                            ghost={"prob": "...X ...X ...X ...X", "vel": (42, 6),
+                                   "chance": per_beat([1.0, 1.0, 1.0, 0.12], N16)})),
     ],
 )
 
