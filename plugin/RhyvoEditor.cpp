@@ -96,6 +96,7 @@ RhyvoEditor::RhyvoEditor(RhyvoProcessor& processor) : juce::AudioProcessorEditor
     setOpaque(rv::ui::themeColour("window").isOpaque());
     setResizable(true, true);
     updateResizeLimits();
+    chosenSize = {width, height};
     setSize(juce::roundToInt(static_cast<float>(width) * zoom), juce::roundToInt(static_cast<float>(height) * zoom));
     constructed = true;
 }
@@ -170,13 +171,53 @@ void RhyvoEditor::resized()
     mainView->setTransform(juce::AffineTransform::scale(zoom));
     if (about != nullptr)
         about->setBounds(getLocalBounds());
-    // A size the screen forced (a zoom below the user's) is not the user's either.
-    if (constructed && !fillScreen && zoom == chosenZoom)
+    if (!sizing)
+        keepUserSize();
+}
+
+void RhyvoEditor::keepUserSize()
+{
+    if (!constructed || mainView == nullptr)
+        return;
+    if (getWidth() == screenSize.x && getHeight() == screenSize.y)
+        return;
+    // Any other size is the user's (or the host's): the screen's is over.
+    screenSize = {};
+    chosenSize = {mainView->getWidth(), mainView->getHeight()};
+    // At a zoom the screen reduced, the size is not stored either: it was
+    // made at a zoom that is not the user's.
+    if (!fillScreen && zoom == chosenZoom)
         if (auto* stored = settings())
         {
-            stored->setValue("view_width", width);
-            stored->setValue("view_height", height);
+            stored->setValue("view_width", chosenSize.x);
+            stored->setValue("view_height", chosenSize.y);
         }
+}
+
+void RhyvoEditor::setZoomedSize(float newZoom, int width, int height, bool forced)
+{
+    {
+        const juce::ScopedValueSetter<bool> placing(sizing, true);
+        zoom = newZoom;
+        updateResizeLimits();
+        setSize(juce::roundToInt(static_cast<float>(validLogicalSize(width, minimumWidth, zoom)) * zoom),
+                juce::roundToInt(static_cast<float>(validLogicalSize(height, minimumHeight, zoom)) * zoom));
+    }
+    screenSize = forced ? juce::Point<int>(getWidth(), getHeight()) : juce::Point<int>();
+    keepUserSize();
+}
+
+std::optional<juce::Rectangle<int>> RhyvoEditor::usableArea(const juce::Component& window) const
+{
+    if (screenArea)
+        return screenArea();
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    // Before it shows, the window has no place yet: it opens on the main screen.
+    const auto* display = window.isShowing() ? displays.getDisplayForRect(window.getScreenBounds())
+                                             : displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return std::nullopt;
+    return display->userArea;
 }
 
 bool RhyvoEditor::keyPressed(const juce::KeyPress& key)
@@ -229,15 +270,9 @@ void RhyvoEditor::buildViews()
 
 void RhyvoEditor::applyZoom(float factor)
 {
-    // Before the views are built, the logical size is the window's.
-    const bool sized = getWidth() > 0 && getHeight() > 0;
-    int width = mainView != nullptr ? mainView->getWidth()
-                : sized             ? logicalSize(getWidth(), minimumWidth)
-                                    : defaultWidth;
-    int height = mainView != nullptr ? mainView->getHeight()
-                 : sized             ? logicalSize(getHeight(), minimumHeight)
-                                     : defaultHeight;
-    zoom = chosenZoom = validZoom(factor);
+    int width = chosenSize.x;
+    int height = chosenSize.y;
+    const float asked = chosenZoom = validZoom(factor);
     // The user's choice, even where the screen takes a smaller step: a larger
     // screen shows it next time.
     if (auto* stored = settings())
@@ -247,26 +282,27 @@ void RhyvoEditor::applyZoom(float factor)
     // for it, the largest step that fits. Inside a host the host's window
     // follows the editor's size.
     auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
-    const juce::Displays::Display* display = nullptr;
+    std::optional<juce::Rectangle<int>> area;
     if (window != nullptr && window->isOnDesktop() && !isFillScreen())
-        display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(window->getScreenBounds());
-    if (display != nullptr)
+        area = usableArea(*window);
+    float fitted = asked;
+    bool forced = false;
+    if (area)
     {
         const juce::Point<int> frame(window->getWidth() - getWidth(), window->getHeight() - getHeight());
-        if (const auto fit = rv::ui::fitWindow(zoom, rv::ui::scaleSteps, {width, height}, {minimumWidth, minimumHeight},
-                                               frame, display->userArea))
+        if (const auto fit = rv::ui::fitWindow(asked, rv::ui::scaleSteps, {width, height},
+                                               {minimumWidth, minimumHeight}, frame, *area))
         {
-            zoom = fit->zoom;
+            forced = fit->zoom != asked || fit->logicalWidth != width || fit->logicalHeight != height;
+            fitted = fit->zoom;
             width = fit->logicalWidth;
             height = fit->logicalHeight;
         }
     }
 
-    updateResizeLimits();
-    setSize(juce::roundToInt(static_cast<float>(validLogicalSize(width, minimumWidth, zoom)) * zoom),
-            juce::roundToInt(static_cast<float>(validLogicalSize(height, minimumHeight, zoom)) * zoom));
-    if (display != nullptr)
-        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), display->userArea));
+    setZoomedSize(fitted, width, height, forced);
+    if (area)
+        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), *area));
 }
 
 void RhyvoEditor::updateResizeLimits()
@@ -406,11 +442,8 @@ void RhyvoEditor::fitWindowToScreen()
     auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
     if (window == nullptr || !window->isOnDesktop() || placedOnScreen || isFillScreen())
         return;
-    const bool showing = window->isShowing();
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    // Before it shows, the window has no place yet: it opens on the main screen.
-    const auto* display = showing ? displays.getDisplayForRect(window->getScreenBounds()) : displays.getPrimaryDisplay();
-    if (display == nullptr)
+    const auto area = usableArea(*window);
+    if (!area)
         return;
 
     // What the window adds around the editor: its title bar and borders, and
@@ -420,24 +453,19 @@ void RhyvoEditor::fitWindowToScreen()
         if (const auto native = peer->getFrameSizeIfPresent())
             border = border.addedTo(*native);
     const juce::Point<int> frame(border.getLeftAndRight(), border.getTopAndBottom());
-    const juce::Point<int> logical(mainView != nullptr ? mainView->getWidth() : defaultWidth,
-                                   mainView != nullptr ? mainView->getHeight() : defaultHeight);
+    // The user's size, not one a smaller screen forced before.
     const juce::Point<int> least(minimumWidth, minimumHeight);
-    auto fit = rv::ui::fitWindow(chosenZoom, rv::ui::scaleSteps, logical, least, frame, display->userArea);
+    auto fit = rv::ui::fitWindow(chosenZoom, rv::ui::scaleSteps, chosenSize, least, frame, *area);
     if (!fit)
-        fit = rv::ui::fitWindow(minimumZoom, {}, logical, least, frame, display->userArea);
+        fit = rv::ui::fitWindow(minimumZoom, {}, chosenSize, least, frame, *area);
     const rv::ui::WindowFit wanted = fit.value_or(rv::ui::WindowFit{minimumZoom, minimumWidth, minimumHeight});
 
-    if (wanted.zoom != zoom || wanted.logicalWidth != logical.x || wanted.logicalHeight != logical.y)
+    const bool forced = wanted.zoom != chosenZoom || wanted.logicalWidth != chosenSize.x
+                        || wanted.logicalHeight != chosenSize.y;
+    setZoomedSize(wanted.zoom, wanted.logicalWidth, wanted.logicalHeight, forced);
+    if (window->isShowing())
     {
-        zoom = wanted.zoom;
-        updateResizeLimits();
-        setSize(juce::roundToInt(static_cast<float>(wanted.logicalWidth) * zoom),
-                juce::roundToInt(static_cast<float>(wanted.logicalHeight) * zoom));
-    }
-    if (showing)
-    {
-        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), display->userArea));
+        window->setBounds(rv::ui::keptOnScreen(window->getBounds(), *area));
         placedOnScreen = true;
     }
 }

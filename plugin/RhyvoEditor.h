@@ -6,7 +6,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class RhyvoProcessor;
 
@@ -61,12 +63,18 @@ public:
     // state, else the editor's own fill-screen mode inside a host.
     bool isFillScreen() const;
     // The standalone window inside the usable area of its screen: at the
-    // user's zoom when its window fits there, else at the largest step that
-    // fits (the smallest zoom when none does), moved the least to lie inside.
-    // The reduced zoom is the screen's, not the user's: it is not stored.
-    // Done while the window is put together and once more when it shows;
-    // nothing inside a host or in full-screen mode.
+    // user's zoom and size when its window fits there, else the size shrunk
+    // to fit, or the largest step that fits (the smallest zoom when none
+    // does), moved the least to lie inside. What the screen forced is not the
+    // user's: neither the reduced zoom nor the shrunk size is stored, and a
+    // screen that holds them gets them back. Done while the window is put
+    // together and once more when it shows; nothing inside a host or in
+    // full-screen mode.
     void fitWindowToScreen();
+    // The usable area of the screen the standalone window is on (before it
+    // shows, the main screen's); when empty, the desktop's displays answer.
+    // A test puts a screen of its own here.
+    std::function<juce::Rectangle<int>()> screenArea;
 
     // A zoom as read from the settings: within 0.6..2.0, and 1.0 for a value
     // that is not a finite number.
@@ -96,6 +104,9 @@ public:
     // The zoom the user chose (the setting); zoom may be smaller where the
     // screen cannot hold that.
     float chosenZoom = 1.0f;
+    // The logical size the user chose (the setting, or their last resize);
+    // the window may be smaller where the screen cannot hold it.
+    juce::Point<int> chosenSize{defaultWidth, defaultHeight};
     bool constructed = false;
     // Set once the standalone window has shown inside its screen.
     bool placedOnScreen = false;
@@ -104,6 +115,19 @@ private:
     juce::PropertiesFile* settings() const;
     // The logical size (before the zoom) of a window size, at least the minimum.
     int logicalSize(int pixels, int least) const;
+    // The usable area of the window's screen; nothing without a display.
+    std::optional<juce::Rectangle<int>> usableArea(const juce::Component& window) const;
+    // The editor at this zoom and logical size, which the screen forced when
+    // forced is set: such a size is neither stored nor taken as the user's.
+    void setZoomedSize(float newZoom, int width, int height, bool forced);
+    // The window's size taken as the user's, and stored at the user's zoom,
+    // unless the screen forced it.
+    void keepUserSize();
+
+    // The window size the screen forced on the editor; empty when none.
+    juce::Point<int> screenSize;
+    // Set while the editor sizes itself: the sizes passed on the way are not the user's.
+    bool sizing = false;
 
     // Builds the views when the editor first shows: when it or a parent
     // becomes visible, or gets a window on the screen.

@@ -9,6 +9,7 @@
 #include "ui/main/SectionMenus.h"
 #include "ui/main/StyleMenu.h"
 #include "ui/shell/Look.h"
+#include "ui/shell/MenuPlacement.h"
 #include "ui/shell/ShortText.h"
 #include "ui/shell/Theme.h"
 #include "ui/views/SongTab.h"
@@ -231,7 +232,8 @@ void MainView::sectionMenu(std::optional<juce::Point<int>> position)
     juce::PopupMenu menu = sectionPopup();
     if (menu.getNumItems() == 0)
         return;
-    const auto options = position ? juce::PopupMenu::Options().withTargetScreenArea({position->x, position->y, 1, 1})
+    // At a point, the popup belongs to the Song tab, whose song views ask for it.
+    const auto options = position ? menuAt(*songTab, *position)
                                   : juce::PopupMenu::Options().withTargetComponent(&songTab->moreButton);
     menu.showMenuAsync(options);
 }
@@ -240,14 +242,14 @@ void MainView::barsMenu(int section, juce::Point<int> position)
 {
     juce::PopupMenu menu = barsPopup(section);
     if (menu.getNumItems() > 0)
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetScreenArea({position.x, position.y, 1, 1}));
+        menu.showMenuAsync(menuAt(*songTab, position));
 }
 
 void MainView::fillMenu(int section, juce::Point<int> position)
 {
     juce::PopupMenu menu = fillPopup(section);
     if (menu.getNumItems() > 0)
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetScreenArea({position.x, position.y, 1, 1}));
+        menu.showMenuAsync(menuAt(*songTab, position));
 }
 
 juce::PopupMenu MainView::sectionPopup()

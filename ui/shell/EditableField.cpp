@@ -1,5 +1,7 @@
 #include "ui/shell/EditableField.h"
 
+#include "ui/shell/MenuPlacement.h"
+
 namespace rv::ui {
 
 // The editor of an edit: the field's text, keys and wheel while it has the focus.
@@ -41,6 +43,26 @@ public:
         // Asked before the commit, which may take the field away with its view.
         owner.endEditingSoon();
         owner.left();
+    }
+
+    // JUCE opens the editor's own menu (cut, copy, paste…) with no target,
+    // at 100 % whatever the zoom of the view around it: it is opened here for
+    // the editor, at the click, as the other menus of the window.
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        if (!isPopupMenuEnabled() || !e.mods.isPopupMenu())
+        {
+            juce::TextEditor::mouseDown(e);
+            return;
+        }
+        juce::PopupMenu menu;
+        menu.setLookAndFeel(&getLookAndFeel());
+        addPopupMenuItems(menu, &e);
+        menu.showMenuAsync(menuAt(*this, e.getScreenPosition()),
+                           [editor = juce::Component::SafePointer<Editor>(this)](int chosen) {
+                               if (editor != nullptr && chosen != 0)
+                                   editor->performPopupMenuAction(chosen);
+                           });
     }
 
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override

@@ -1,6 +1,7 @@
 #include "ui/views/SongTab.h"
 
 #include "text/Translation.h"
+#include "ui/shell/MenuPlacement.h"
 #include "ui/shell/Style.h"
 
 namespace rv::ui {
@@ -130,7 +131,7 @@ void SongTab::wireSongViews()
         guarded([this, index, position] {
             const juce::PopupMenu menu = sectionMotifMenu(index);
             if (menu.getNumItems() > 0)
-                showMenu(menu, juce::PopupMenu::Options().withTargetScreenArea({position.x, position.y, 1, 1}));
+                showMenu(menu, menuAt(*this, position));
         });
     };
     const auto sectionMenu = [this](int, juce::Point<int> position) {

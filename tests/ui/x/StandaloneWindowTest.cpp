@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -86,6 +88,110 @@ TEST(StandaloneWindow, TheFirstShowFitsTheScreenWithoutStoringTheStep)
             EXPECT_FALSE(processor.settings->containsKey("view_width")) << "the screen's size is not the user's";
         }
         window.removeFromDesktop();
+    }
+}
+
+// One start of the standalone window on a screen of the given usable area, as
+// JUCE's standalone window is put together; `during` runs while it shows.
+void startOn(RhyvoProcessor& processor, juce::Rectangle<int> screen,
+             const std::function<void(juce::DocumentWindow&, RhyvoEditor&)>& during)
+{
+    juce::DocumentWindow window("Tembrio", juce::Colours::black, juce::DocumentWindow::allButtons);
+    auto* editor = static_cast<RhyvoEditor*>(processor.createEditor());
+    editor->screenArea = [screen] { return screen; };
+    window.setContentOwned(editor, true);
+    window.setTopLeftPosition(screen.getPosition());
+    window.setVisible(true);
+    ASSERT_TRUE(rv::test::pumpUntil([&window] { return window.isShowing(); }));
+    rv::test::pumpMessages();
+    EXPECT_TRUE(screen.contains(window.getBounds())) << window.getBounds().toString() << " on " << screen.toString();
+    during(window, *editor);
+    window.removeFromDesktop();
+}
+
+// The user's size, stored at 1,800 x 1,100, meets a screen of 1,600 x 1,000:
+// the window fits that screen, but the size it takes there is the screen's,
+// not the user's. Fault guarded: the fitted size was stored as the user's own,
+// so the large screen opened small from then on. A size the user makes by
+// resizing on the small screen is theirs and is stored.
+TEST(StandaloneWindow, ASmallerScreenLeavesTheStoredSizeAsItWas)
+{
+    RhyvoProcessor processor;
+    auto& settings = *processor.settings;
+    settings.setValue("zoom", 1.0);
+    settings.setValue("view_width", 1800);
+    settings.setValue("view_height", 1100);
+    const juce::Rectangle<int> small(0, 0, 1600, 1000), large(0, 0, 2560, 1600);
+
+    const auto stored = [&settings] {
+        return std::pair(settings.getIntValue("view_width"), settings.getIntValue("view_height"));
+    };
+
+    startOn(processor, small, [&](juce::DocumentWindow&, RhyvoEditor& editor) {
+        EXPECT_FLOAT_EQ(editor.zoom, 1.0f) << "the minimum fits at the user's zoom";
+        EXPECT_LT(editor.getWidth(), 1800);
+        EXPECT_LT(editor.getHeight(), 1100);
+        ASSERT_NE(editor.mainView, nullptr);
+        EXPECT_EQ(editor.mainView->getWidth(), editor.getWidth()) << "laid out at the size it shows";
+        EXPECT_EQ(stored(), std::pair(1800, 1100));
+        // The same zoom chosen again from the View menu: fitted again, not stored.
+        editor.applyZoom(1.0f);
+        rv::test::pumpMessages();
+        EXPECT_EQ(stored(), std::pair(1800, 1100));
+    });
+    EXPECT_DOUBLE_EQ(settings.getDoubleValue("zoom"), 1.0);
+
+    startOn(processor, large, [&](juce::DocumentWindow&, RhyvoEditor& editor) {
+        EXPECT_FLOAT_EQ(editor.zoom, 1.0f);
+        EXPECT_EQ(editor.getWidth(), 1800);
+        EXPECT_EQ(editor.getHeight(), 1100);
+        ASSERT_NE(editor.mainView, nullptr);
+        EXPECT_EQ(editor.mainView->getBounds().toString(), "0 0 1800 1100");
+    });
+    EXPECT_EQ(stored(), std::pair(1800, 1100));
+
+    // The user makes the window smaller on the small screen: that size is theirs.
+    startOn(processor, small, [&](juce::DocumentWindow& window, RhyvoEditor& editor) {
+        window.setSize(window.getWidth() - editor.getWidth() + 1500, window.getHeight() - editor.getHeight() + 900);
+        rv::test::pumpMessages();
+        EXPECT_EQ(editor.getWidth(), 1500);
+        EXPECT_EQ(stored(), std::pair(1500, 900));
+    });
+    startOn(processor, large, [&](juce::DocumentWindow&, RhyvoEditor& editor) {
+        EXPECT_EQ(editor.getWidth(), 1500);
+        EXPECT_EQ(editor.getHeight(), 900);
+    });
+}
+
+// Past a screen that forced a smaller step, the next start on a screen that
+// holds the user's zoom and size opens at both.
+TEST(StandaloneWindow, TheUsersZoomAndSizeComeBackOnAScreenThatHoldsThem)
+{
+    RhyvoProcessor processor;
+    auto& settings = *processor.settings;
+    settings.setValue("zoom", 1.5);
+    settings.setValue("view_width", 1600);
+    settings.setValue("view_height", 950);
+    // A screen too small for 1.5, then one that holds it.
+    for (const auto& [screen, holds] : {std::pair{juce::Rectangle<int>(0, 0, 1600, 1000), false},
+                                        std::pair{juce::Rectangle<int>(0, 0, 3840, 2160), true}})
+    {
+        SCOPED_TRACE(screen.toString());
+        startOn(processor, screen, [holds = holds](juce::DocumentWindow&, RhyvoEditor& editor) {
+            if (holds)
+            {
+                EXPECT_FLOAT_EQ(editor.zoom, 1.5f);
+                EXPECT_EQ(editor.getWidth(), 2400);
+                EXPECT_EQ(editor.getHeight(), 1425);
+            }
+            else
+            {
+                EXPECT_LT(editor.zoom, 1.5f);
+            }
+        });
+        EXPECT_DOUBLE_EQ(settings.getDoubleValue("zoom"), 1.5);
+        EXPECT_EQ(settings.getIntValue("view_width"), 1600);
+        EXPECT_EQ(settings.getIntValue("view_height"), 950);
     }
 }
 
