@@ -11,36 +11,21 @@
 namespace rv {
 namespace {
 
-// One language as a whole: never changed once published.
-struct Translations
-{
-    std::string language = "en";
-    std::map<std::string, std::string> table;
-};
-
 std::mutex publishing;
 
-std::shared_ptr<const Translations>& published()
+std::shared_ptr<const TranslationTable>& published()
 {
-    static std::shared_ptr<const Translations> current = std::make_shared<const Translations>();
+    static std::shared_ptr<const TranslationTable> current = std::make_shared<const TranslationTable>();
     return current;
 }
 
-// The snapshot in force. The lock covers only the copy of the pointer, so a
-// reader never waits for a document being parsed.
-std::shared_ptr<const Translations> snapshot()
+void publish(std::shared_ptr<const TranslationTable> next)
 {
-    const std::lock_guard lock(publishing);
-    return published();
-}
-
-void publish(std::shared_ptr<const Translations> next)
-{
-    std::shared_ptr<const Translations> previous;
+    std::shared_ptr<const TranslationTable> previous;
     {
         const std::lock_guard lock(publishing);
         // JUCE's own texts change in the same step as the program's.
-        giveJuceTranslations(next->table);
+        giveJuceTranslations(next->texts);
         previous = std::exchange(published(), std::move(next));
     }
     // The old table is freed here, outside the lock, unless a reader still holds it.
@@ -64,11 +49,19 @@ std::map<std::string, std::string> readStrings(const std::string& text)
 
 } // namespace
 
+// The lock covers only the copy of the pointer, so a reader never waits for a
+// document being parsed.
+std::shared_ptr<const TranslationTable> translationTable()
+{
+    const std::lock_guard lock(publishing);
+    return published();
+}
+
 juce::String tr(const std::string& englishKey)
 {
-    const auto translations = snapshot();
-    const auto found = translations->table.find(englishKey);
-    if (found != translations->table.end() && !found->second.empty())
+    const auto translations = translationTable();
+    const auto found = translations->texts.find(englishKey);
+    if (found != translations->texts.end() && !found->second.empty())
         return fromUtf8(found->second);
     return fromUtf8(englishKey);
 }
@@ -90,20 +83,20 @@ juce::String trArgs(const char* englishKey, std::initializer_list<std::pair<cons
 
 void setLanguage(const Library& library, const std::string& code)
 {
-    auto next = std::make_shared<Translations>();
+    auto next = std::make_shared<TranslationTable>();
     if (code != "en")
     {
         if (const auto text = library.find("i18n", code))
         {
             try
             {
-                next->table = readStrings(*text);
+                next->texts = readStrings(*text);
                 next->language = code;
             }
             catch (const std::exception&)
             {
                 // A broken document leaves English in force.
-                next->table.clear();
+                next->texts.clear();
             }
         }
     }
@@ -112,15 +105,15 @@ void setLanguage(const Library& library, const std::string& code)
 
 std::string currentLanguage()
 {
-    return snapshot()->language;
+    return translationTable()->language;
 }
 
 void clearTranslations()
 {
-    std::shared_ptr<const Translations> previous;
+    std::shared_ptr<const TranslationTable> previous;
     const std::lock_guard lock(publishing);
     // Read and replaced under one lock, so a language set meanwhile is not lost.
-    auto next = std::make_shared<Translations>();
+    auto next = std::make_shared<TranslationTable>();
     next->language = published()->language;
     previous = std::exchange(published(), std::move(next));
     giveJuceTranslations({});

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,19 @@ class Library;
 // the language (a host may construct a processor off the message thread while
 // other instances show their editors): each call sees either the old language
 // or the new one as a whole, never a table half built.
+
+// One language as a whole: its code and its texts, English key to translated
+// text, both UTF-8. Never changed once published.
+struct TranslationTable
+{
+    std::string language = "en";
+    std::map<std::string, std::string> texts;
+};
+
+// The translation table in force ("en" with no texts at start). The snapshot
+// stays whole for as long as the caller holds it, whatever language is set
+// meanwhile; the next call sees the new one.
+std::shared_ptr<const TranslationTable> translationTable();
 
 // The translation of the key when the table holds a non-empty one, else the
 // key itself; UTF-8 either way.

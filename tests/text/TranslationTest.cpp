@@ -207,4 +207,32 @@ TEST_F(Translation, ClearTranslationsEmptiesTheTable)
     EXPECT_EQ(rv::currentLanguage(), "de");
 }
 
+// Guards: the table in force is one snapshot, the one rv::tr reads: a holder
+// keeps the language it took, whole, while another is set or the table is
+// cleared, and the next look sees the new one.
+TEST_F(Translation, TheTableInForceIsASnapshot)
+{
+    EXPECT_EQ(rv::translationTable()->language, "en");
+    EXPECT_TRUE(rv::translationTable()->texts.empty());
+
+    rv::setLanguage(library, "de");
+    const auto german = rv::translationTable();
+    EXPECT_EQ(german->language, "de");
+    EXPECT_EQ(german->texts.at("Density"), "Dichte");
+    EXPECT_EQ(german->texts.at("Swing"), "") << "kept, though rv::tr shows the English for it";
+    EXPECT_EQ(german->texts.count("Kick"), 0u) << "not a string";
+
+    rv::setLanguage(library, "fr");
+    const auto french = rv::translationTable();
+    EXPECT_EQ(french->language, "fr");
+    EXPECT_EQ(rv::tr("Density"), juce::String::fromUTF8(french->texts.at("Density").c_str()));
+    EXPECT_EQ(german->language, "de") << "the snapshot held stays whole";
+    EXPECT_EQ(german->texts.at("Density"), "Dichte");
+
+    rv::clearTranslations();
+    EXPECT_TRUE(rv::translationTable()->texts.empty());
+    EXPECT_EQ(rv::translationTable()->language, "fr");
+    EXPECT_EQ(french->texts.size(), 1u);
+}
+
 } // namespace

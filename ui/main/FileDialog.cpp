@@ -197,7 +197,7 @@ void FileDialog::createFolder(const juce::String& typed)
     const auto folder = browser.getRoot().getChildFile(name);
     if (!folder.createDirectory().wasOk())
     {
-        warnInside(*this, tr("New Folder"), tr("Couldn't create the folder!"));
+        showMessageBox(this, tr("New Folder"), tr("Couldn't create the folder!"));
         return;
     }
     browser.setRoot(folder);

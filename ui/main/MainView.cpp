@@ -46,7 +46,7 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
     fileDialog = [this](auto&&... dialog) { showFileChooser(fileChooser, *this, dialog...); };
     // Boxes inside the view, not windows of their own: the keys typed reach
     // them under every window manager.
-    messageBox = [this](const juce::String& title, const juce::String& text) { warnInside(*this, title, text); };
+    messageBox = [this](const juce::String& title, const juce::String& text) { showMessageBox(this, title, text); };
     askQuestion = [this](const juce::String& title, const juce::String& text, const juce::StringArray& buttons,
                          std::function<void(int)> onAnswer) {
         askInside(*this, title, text, buttons, std::move(onAnswer));

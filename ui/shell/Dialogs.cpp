@@ -93,11 +93,21 @@ void askTextInside(juce::Component& parent, const juce::String& title, const juc
     field->selectAll();
 }
 
-void warnInside(juce::Component& parent, const juce::String& title, const juce::String& text)
+void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text)
 {
+    if (owner == nullptr)
+    {
+        juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                         .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                         .withTitle(title)
+                                         .withMessage(messageText(text))
+                                         .withButton(tr("Close")),
+                                     nullptr);
+        return;
+    }
     auto* box = new InsideBox(title, text, juce::MessageBoxIconType::WarningIcon);
     box->addButton(tr("Close"), 0, juce::KeyPress(juce::KeyPress::escapeKey), juce::KeyPress(juce::KeyPress::returnKey));
-    box->showIn(parent, [](int) {});
+    box->showIn(*owner, [](int) {});
 }
 
 } // namespace rv::ui

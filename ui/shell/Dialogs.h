@@ -27,7 +27,10 @@ void askTextInside(juce::Component& parent, const juce::String& title, const juc
                    const juce::String& text, const juce::String& okButton,
                    std::function<void(const juce::String&)> onEntered);
 
-// A warning with one "Close" button (Return or Escape).
-void warnInside(juce::Component& parent, const juce::String& title, const juce::String& text);
+// A warning with one "Close" button (Return or Escape) inside owner, which
+// reports a failure that needs acknowledging (a file that could not be read
+// or written). Without an owner there is nothing to show it inside: it opens
+// on the desktop then, rather than being lost.
+void showMessageBox(juce::Component* owner, const juce::String& title, const juce::String& text);
 
 } // namespace rv::ui

@@ -5,13 +5,16 @@
 // each go to the review folder.
 #include "support/MainViewFixture.h"
 #include "support/MenuItems.h"
+#include "support/TestFolders.h"
 
 #include "plugin/Processor.h"
 #include "text/Translation.h"
+#include "ui/shell/Dialogs.h"
 #include "ui/views/SongTab.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace rv::test {
@@ -129,6 +132,22 @@ protected:
     }
 
     Section& section(int index) { return session().song.sections.at(static_cast<std::size_t>(index)); }
+
+    // A box's text, as a screen reader is given it after the title: JUCE
+    // keeps no other way to read it back.
+    static juce::String messageOf(const juce::AlertWindow& box)
+    {
+        return box.getDescription().fromFirstOccurrenceOf(box.getName() + ". ", false, false);
+    }
+
+    static juce::StringArray buttonTexts(const juce::AlertWindow& box)
+    {
+        juce::StringArray texts;
+        for (auto* child : box.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*>(child))
+                texts.add(button->getButtonText());
+        return texts;
+    }
 };
 
 TEST_F(MenusAndDialogsTest, TheMenuBarsMenusOpenForReview)
@@ -338,6 +357,68 @@ TEST_F(MenusAndDialogsTest, RemovingFromTheLibraryThroughTheRealQuestion)
         pumpMessages();
         EXPECT_EQ(groove.existsAsFile(), key == juce::KeyPress::escapeKey);
     }
+}
+
+// Guards: a failure that needs acknowledging opened as a window of its own,
+// which a window manager may leave without the keyboard: the box opens inside
+// the view, with its title, its text and one "Close" button, holding the
+// keyboard, so that Return typed into the window closes it. The main view's
+// own file errors open the same box.
+TEST_F(MenusAndDialogsTest, TheMessageBoxOpensInsideTheViewWithTheKeyboard)
+{
+    const juce::File broken = freshFolder("message_box").getChildFile("broken.json");
+    ASSERT_TRUE(broken.replaceWithText("{ not a project"));
+    view->fileDialog = [&broken](const juce::String&, const juce::String&, bool, const juce::File&,
+                                 std::function<void(const juce::File&)> onChosen) { onChosen(broken); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        juce::String title;
+        juce::String text; // empty: the session's own error text
+        const char* picture;
+    } cases[] = {
+        {"called", [this] { ui::showMessageBox(view.get(), tr("Error"), "The disk is full"); }, tr("Error"),
+         "The disk is full", "message_box"},
+        {"a file that cannot be opened",
+         [this] { view->openProject(); },
+         tr("Cannot open the file"),
+         {},
+         "message_box_file_error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.open();
+        auto* box = dialog();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(view->isParentOf(box)) << "inside the view";
+        EXPECT_FALSE(box->isOnDesktop());
+        EXPECT_EQ(box->getName(), c.title);
+        if (c.text.isNotEmpty())
+            EXPECT_EQ(messageOf(*box), c.text);
+        else
+            EXPECT_TRUE(messageOf(*box).isNotEmpty());
+        EXPECT_EQ(buttonTexts(*box), juce::StringArray(tr("Close")));
+        EXPECT_TRUE(box->hasKeyboardFocus(true)) << "the keys typed go to the box";
+        picture({box}, c.picture);
+        EXPECT_TRUE(view->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey)));
+        ASSERT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
+}
+
+// Guards: without an owner there is nothing to show the box inside; it opens
+// on the desktop rather than being lost.
+TEST_F(MenusAndDialogsTest, TheMessageBoxWithoutAnOwnerOpensOnTheDesktop)
+{
+    ui::showMessageBox(nullptr, tr("Error"), "The disk is full");
+    auto* box = dialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isOnDesktop());
+    EXPECT_EQ(box->getName(), tr("Error"));
+    EXPECT_EQ(messageOf(*box), "The disk is full");
+    EXPECT_EQ(buttonTexts(*box), juce::StringArray(tr("Close")));
+    closeDialogs();
 }
 
 // The host closes the editor while a dialog is open: the dialog, inside the
