@@ -134,9 +134,9 @@ public:
     Song song;
     std::vector<std::pair<std::string, int>> controlPercents;
     int complexity = 50;
-    std::optional<Snapshot> pendingComplexityStep;
-    bool controlsTouched = false;
-    std::optional<Pattern> motif;
+    std::optional<Snapshot> complexityGesture;
+    bool controlTouched = false;
+    std::optional<Pattern> editedMotif;
     std::optional<Pattern> generatedMotif;
     LaneSeeds laneSeeds;
     std::set<std::string> lockedLanes;
@@ -147,7 +147,7 @@ public:
     std::optional<RenderedSong> rendered;
     std::optional<int> selectedSection;
     bool gridOnMotif = false;
-    std::optional<int> fillBar;
+    std::optional<int> gridFillBar;
     int frozenBar = 0;
     std::vector<Snapshot> undoSteps;
     std::vector<Snapshot> redoSteps;

@@ -132,10 +132,10 @@ juce::String Session::loadStructure(const juce::File& file)
 
 juce::String Session::saveMotif(const juce::File& file)
 {
-    if (!motif)
+    if (!editedMotif)
         return {};
     const juce::File target = withExtension(file, ".motif.json");
-    const juce::String error = writeDocument(target, [this] { return writePattern(*motif); });
+    const juce::String error = writeDocument(target, [this] { return writePattern(*editedMotif); });
     if (error.isNotEmpty())
         return error;
     postMessage(trArgs("Motif saved: {path}", {{"path", target.getFullPathName()}}));
@@ -151,7 +151,7 @@ juce::String Session::loadMotif(const juce::File& file)
     error = runFileCommand("motif", [&] {
         const Pattern loaded = readPattern(*document).toMeter(currentStyle().meter);
         pushUndo(tr("Load motif"), false);
-        motif = loaded;
+        editedMotif = loaded;
         generatedMotif = regeneratedMotif();
         gridOnMotif = true;
         publishSong();
@@ -215,8 +215,8 @@ juce::String Session::openProject(const juce::File& file)
         undoSteps.clear();
         redoSteps.clear();
         // A Complexity gesture under way belongs to the song before the open.
-        pendingComplexityStep.reset();
-        controlsTouched = false;
+        complexityGesture.reset();
+        controlTouched = false;
         selectedSection.reset();
         publishSong();
     });

@@ -17,7 +17,7 @@ constexpr std::uint32_t mergeMilliseconds = 1500;
 Snapshot Session::makeSnapshot(const juce::String& name) const
 {
     Snapshot snapshot;
-    snapshot.motif = motif;
+    snapshot.motif = editedMotif;
     snapshot.generatedMotif = generatedMotif;
     snapshot.laneSeeds = laneSeeds;
     snapshot.song = song;
@@ -36,7 +36,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
 {
     motifs = snapshot.motifs;
     currentMotif = snapshot.currentMotif;
-    motif = snapshot.motif;
+    editedMotif = snapshot.motif;
     generatedMotif = snapshot.generatedMotif;
     laneSeeds = snapshot.laneSeeds;
     song = snapshot.song;
@@ -44,7 +44,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
     songSeed = snapshot.songSeed;
     styleName = snapshot.styleName;
     controlPercents = snapshot.controlPercents;
-    pendingComplexityStep.reset();
+    complexityGesture.reset();
     try
     {
         syncComplexity();
@@ -60,7 +60,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
 
 void Session::pushUndo(const juce::String& name, bool merge)
 {
-    if (!motif)
+    if (!editedMotif)
         return;
     const std::uint32_t now = milliseconds();
     if (merge && redoSteps.empty() && !undoSteps.empty() && undoSteps.back().name == name

@@ -20,8 +20,8 @@ struct WholeSession
 
     static WholeSession of(const Session& session)
     {
-        return {session.makeSnapshot({}), session.noteMapName,           session.noteMap,        session.undoSteps,
-                session.redoSteps,        session.pendingComplexityStep, session.controlsTouched};
+        return {session.makeSnapshot({}), session.noteMapName,       session.noteMap,       session.undoSteps,
+                session.redoSteps,        session.complexityGesture, session.controlTouched};
     }
 
     void putBack(Session& session) const
@@ -32,8 +32,8 @@ struct WholeSession
         session.noteMap = noteMap;
         session.undoSteps = undoSteps;
         session.redoSteps = redoSteps;
-        session.pendingComplexityStep = pendingComplexityStep;
-        session.controlsTouched = controlsTouched;
+        session.complexityGesture = pendingComplexityStep;
+        session.controlTouched = controlsTouched;
     }
 };
 

@@ -57,7 +57,7 @@ void Session::setStyle(const std::string& key)
         syncComplexity();
         rhythmHistory.clear();
         forEachMotif([&] {
-            motif = withoutForeignLanes(motif, style, lockedLanes);
+            editedMotif = withoutForeignLanes(editedMotif, style, lockedLanes);
             generatedMotif = withoutForeignLanes(generatedMotif, style, lockedLanes);
             regenerate(false, nullptr, false);
         });

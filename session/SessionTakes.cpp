@@ -44,7 +44,7 @@ void Session::applyProject(const Project& project)
     }
     else
     {
-        motif.reset();
+        editedMotif.reset();
         generatedMotif.reset();
         regenerate(false, nullptr, false);
     }

@@ -161,7 +161,7 @@ int owners(const char* path)
     share("undo and redo", [&] {
         session.undoSteps.clear();
         session.redoSteps.clear();
-        session.pendingComplexityStep.reset();
+        session.complexityGesture.reset();
     });
     share("player's clips", [&] {
         processor.engine.setSongClip(nullptr);

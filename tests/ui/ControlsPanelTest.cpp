@@ -64,12 +64,12 @@ TEST_F(ControlsPanel, TheMotifsStayAsTheyAreUntilTheKnobIsLetGo)
 {
     auto& v = makeView();
     auto& density = *v.controlCells[0]->knob;
-    const auto motif = session().motif;
+    const auto motif = session().editedMotif;
     const float y = 11.0f;
     density.mouseDown(mouseEvent(density, {sliderX(density, density.value), y}, juce::ModifierKeys::leftButtonModifier));
     density.mouseDrag(mouseEvent(density, {sliderX(density, 90), y}, juce::ModifierKeys::leftButtonModifier, 1, true));
     EXPECT_EQ(session().controlPercent("density"), density.value);
-    EXPECT_EQ(session().motif, motif);
+    EXPECT_EQ(session().editedMotif, motif);
 }
 
 TEST_F(ControlsPanel, AComplexityDragIsOneStepRecordedAtTheRelease)

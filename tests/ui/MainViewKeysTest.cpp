@@ -76,7 +76,7 @@ protected:
         FAIL() << "no empty cell";
     }
 
-    int hitCount() { return static_cast<int>(session().motif->hits().size()); }
+    int hitCount() { return static_cast<int>(session().editedMotif->hits().size()); }
 };
 
 // Guards every row of the key table, its modifiers and what it returns:

@@ -98,7 +98,7 @@ TEST_F(MainViewMenusTest, NoteItemsFollowTheSongTabsGridOnlyWhileItIsCurrent)
 {
     ui::StepGrid& grid = view->songTab->grid;
     session().selectSection(-1);
-    const Pattern& motif = *session().motif;
+    const Pattern& motif = *session().editedMotif;
     std::optional<std::pair<std::string, int>> hit;
     for (const Lane& lane : motif.lanes)
         for (std::size_t step = 0; step < lane.steps.size() && !hit; ++step)
@@ -241,7 +241,7 @@ TEST_F(MainViewMenusTest, AnEmptyNameIsRefusedInTheErrorBox)
 
 TEST_F(MainViewMenusTest, WithoutAMotifNothingIsSaved)
 {
-    session().motif.reset();
+    session().editedMotif.reset();
     EXPECT_FALSE(entryNamed(menu(0), tr("Save motif in the library…")).enabled);
     EXPECT_FALSE(entryNamed(libraryMenu(styleItems()).subMenu, tr("Save the current motif in the library…")).enabled);
     view->saveToLibrary();

@@ -95,7 +95,7 @@ TEST_F(MenuBarTest, FileMenu)
     choose(items[3]);
     EXPECT_EQ(calls, std::vector<juce::String>{"saveProject:Night drive"});
 
-    session.motif.reset();
+    session.editedMotif.reset();
     session.rendered.reset();
     items = readMenu(fileMenuFor(session, hooks));
     EXPECT_FALSE(items[7].enabled);
@@ -147,7 +147,7 @@ TEST_F(MenuBarTest, UndoAndRedoNames)
 TEST_F(MenuBarTest, NoteItems)
 {
     StepGrid grid;
-    const Pattern pattern = session.motif->withHit("snare", 4, Hit(100));
+    const Pattern pattern = session.editedMotif->withHit("snare", 4, Hit(100));
     test::show(grid, pattern);
     grid.selectCell("snare", 4);
     noteClipboard = Hit(90);
@@ -186,9 +186,9 @@ TEST_F(MenuBarTest, MotifAndDrawItems)
     EXPECT_EQ(session.fixedDraw, !fixed);
     EXPECT_EQ(readMenu(editMenuFor(session, nullptr, hooks)).back().ticked, !fixed);
 
-    const auto before = session.motif;
+    const auto before = session.editedMotif;
     choose(entryNamed(items, tr("Clear motif")));
-    EXPECT_NE(session.motif, before);
+    EXPECT_NE(session.editedMotif, before);
 }
 
 TEST_F(MenuBarTest, WindowSizes)

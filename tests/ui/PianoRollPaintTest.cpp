@@ -45,7 +45,7 @@ void arrange(rv::Session& session)
     notes.push_back({1920, "cowbell", 90});
     session.song.sections[frozenSection].frozen = notes;
     for (int step = 2; step < 16; step += 4)
-        session.motif = session.motif->withHit("perc", step, rv::Hit(80, 0.0, 1, 0.5, 1, 1, {}));
+        session.editedMotif = session.editedMotif->withHit("perc", step, rv::Hit(80, 0.0, 1, 0.5, 1, 1, {}));
     session.publishSong();
 }
 

@@ -46,9 +46,9 @@ TEST_F(SongTabGestures, GridEditsOnMotifGrooveAndFill)
 {
     auto& grid = tab->grid;
     ASSERT_EQ(grid.content.mode, "motif");
-    const bool hadHit = session().motif->hit("perc", 3).has_value();
+    const bool hadHit = session().editedMotif->hit("perc", 3).has_value();
     rv::test::click(grid, rv::test::cellCentre(grid, "perc", 3));
-    EXPECT_EQ(session().motif->hit("perc", 3).has_value(), !hadHit);
+    EXPECT_EQ(session().editedMotif->hit("perc", 3).has_value(), !hadHit);
     EXPECT_EQ(lastUndoName(), "Motif edit");
     EXPECT_EQ(grid.content.pattern.hit("perc", 3).has_value(), !hadHit) << "the tab refreshed the grid";
 
@@ -100,7 +100,7 @@ TEST_F(SongTabGestures, ClearMyEditsWithoutFillBarsIsTheGroove)
     ASSERT_TRUE(session().selectedLiveSection()->fillPatterns.empty());
     rv::test::click(tab->grid, rv::test::cellCentre(tab->grid, "perc", 1));
     ASSERT_FALSE(session().song.sections[0].edits.empty());
-    session().fillBar = 0; // left over from another section
+    session().gridFillBar = 0; // left over from another section
     tab->clearEditsButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_TRUE(session().song.sections[0].edits.empty());
@@ -178,12 +178,12 @@ TEST_F(SongTabGestures, MidiFilesDropped)
     EXPECT_FALSE(section.frozen->empty());
     EXPECT_EQ(lastUndoName(), "Freeze " + juce::String(section.name) + " with tab-chorus.mid");
 
-    const rv::Pattern before = *session().motif;
+    const rv::Pattern before = *session().editedMotif;
     session().selectSection(-1);
     tab->grid.filesDropped({chorus.getFullPathName()}, 300, 100);
     EXPECT_EQ(lastUndoName(), "Import motif");
-    EXPECT_NE(*session().motif, before);
-    EXPECT_EQ(tab->grid.content.pattern, *session().motif);
+    EXPECT_NE(*session().editedMotif, before);
+    EXPECT_EQ(tab->grid.content.pattern, *session().editedMotif);
     chorus.deleteFile();
 }
 
@@ -263,7 +263,7 @@ TEST_F(SongTabGestures, SectionArrowsAndMotifButtons)
     tab->clearMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "Clear motif");
-    EXPECT_TRUE(session().motif->hits().empty());
+    EXPECT_TRUE(session().editedMotif->hits().empty());
     tab->newMotifButton.triggerClick();
     rv::test::pumpMessages();
     EXPECT_EQ(lastUndoName(), "New motif");

@@ -31,7 +31,7 @@ TEST_F(SongTabMenus, LetterClicks)
     press(*tab->letters[1]);
     EXPECT_EQ(session().currentMotif, 1);
     EXPECT_TRUE(session().gridOnMotif);
-    EXPECT_FALSE(session().fillBar.has_value());
+    EXPECT_FALSE(session().gridFillBar.has_value());
     EXPECT_EQ(session().gridSection(), nullptr);
     EXPECT_TRUE(tab->letters[1]->getToggleState());
     EXPECT_FALSE(tab->letters[0]->getToggleState());

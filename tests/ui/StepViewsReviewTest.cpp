@@ -80,7 +80,7 @@ TEST_F(StepViewsReview, EveryThemeWithTheExampleSong)
             fillSection = static_cast<int>(i);
     ASSERT_GE(fillSection, 0) << "the example song has fills";
     s.selectSection(fillSection);
-    s.fillBar = 0;
+    s.gridFillBar = 0;
     const GridContent fill = s.gridPattern();
     ASSERT_TRUE(fill.fillStartStep.has_value());
     EXPECT_FALSE(groove.extraHits.empty()) << "the first bar's crash";

@@ -166,7 +166,7 @@ TEST_F(StyleMenuTest, EmptyLibrary)
 
 TEST_F(StyleMenuTest, NoMotifNoSaving)
 {
-    session.motif.reset();
+    session.editedMotif.reset();
     EXPECT_FALSE(library(items()).subMenu[2].enabled);
 }
 

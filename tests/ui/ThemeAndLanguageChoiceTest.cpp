@@ -48,9 +48,9 @@ TEST_F(UiChoiceTest, AThemeChoiceIsStoredAndRebuildsTheViewAfterTheMenu)
     ASSERT_NE(editor->mainView, nullptr);
     EXPECT_TRUE(entryNamed(viewSubMenu(0), "Synthwave night").ticked);
 
-    const auto motif = processor.session->motif;
+    const auto motif = processor.session->editedMotif;
     choose(newMotif);
-    EXPECT_EQ(processor.session->motif, motif) << "the old view's actions reach nothing";
+    EXPECT_EQ(processor.session->editedMotif, motif) << "the old view's actions reach nothing";
     processor.session->setTempo(133.0);
     EXPECT_EQ(view().tempoField.getText(), "133") << "the session's callbacks are the new view's";
 }

@@ -191,7 +191,7 @@ juce::PopupMenu::Item MainView::libraryMotifItem(const rv::Session::LibraryMotif
 
 void MainView::saveToLibrary()
 {
-    if (!session->motif.has_value() || !askText)
+    if (!session->editedMotif.has_value() || !askText)
         return;
     askText(tr("Save in the library"), tr("The motif is saved with its style and controls. Its name:"),
             session->suggestLibraryName(), tr("Save"),

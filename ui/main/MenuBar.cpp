@@ -128,7 +128,8 @@ juce::PopupMenu fileMenuFor(Session& session, const MenuBarHooks& hooks)
     menu.addSeparator();
     menu.addItem(tr("Load motif…"), wrap(call(hooks.loadMotif)));
     menu.addItem(tr("Save motif…"), wrap(call(hooks.saveMotif, title)));
-    menu.addItem(tr("Save motif in the library…"), session.motif.has_value(), false, wrap(call(hooks.saveToLibrary)));
+    menu.addItem(tr("Save motif in the library…"), session.editedMotif.has_value(), false,
+                 wrap(call(hooks.saveToLibrary)));
     menu.addItem(tr("Import motif from MIDI…"), wrap(call(hooks.importMotifMidi)));
     menu.addSeparator();
     menu.addItem(tr("Load structure…"), wrap(call(hooks.loadStructure)));

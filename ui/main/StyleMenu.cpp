@@ -121,7 +121,7 @@ juce::PopupMenu styleMenuFor(Session& session, const StyleMenuHooks& given)
         return known->second;
     };
     session.scanLibrary();
-    const bool hasMotif = session.motif.has_value();
+    const bool hasMotif = session.editedMotif.has_value();
     session.loadFavorites();
     const std::string current = session.styleName;
     const bool currentIsFavourite = session.isFavoriteStyle(current);

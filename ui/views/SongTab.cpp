@@ -243,7 +243,7 @@ void SongTab::clearMyEdits()
 {
     guarded([this] {
         const SectionSpan* live = session.selectedLiveSection();
-        const bool fill = !session.gridOnMotif && live != nullptr && session.fillBar.has_value()
+        const bool fill = !session.gridOnMotif && live != nullptr && session.gridFillBar.has_value()
                           && !live->fillPatterns.empty();
         session.clearEdits(fill ? "fill" : "groove");
     });
