@@ -172,18 +172,18 @@ Engine::~Engine() = default;
 
 // ---- Message side ---------------------------------------------------------------
 
-void Engine::retainLocked(const std::shared_ptr<const Clip>& clip)
+void Engine::retainClip(std::shared_ptr<const Clip> clip)
 {
     // One entry per clip: a clip handed over twice (as the song clip and as the
     // own transport's clip) must still be let go once only the list holds it.
     if (clip != nullptr && std::find(retained.begin(), retained.end(), clip) == retained.end())
-        retained.push_back(clip);
+        retained.push_back(std::move(clip));
 }
 
 int Engine::requestPlay(std::shared_ptr<const Clip> clip, int tick)
 {
     const juce::SpinLock::ScopedLockType held(lock);
-    retainLocked(clip); // may throw: then nothing is posted
+    retainClip(clip); // may throw: then nothing is posted
     const int serial = serialCounter.fetch_add(1) + 1;
     command = Command::play;
     commandClip = std::move(clip);
@@ -196,7 +196,7 @@ void Engine::replaceClip(std::shared_ptr<const Clip> clip)
 {
     std::vector<std::shared_ptr<const Clip>> dropped; // freed after the lock is let go
     const juce::SpinLock::ScopedLockType held(lock);
-    retainLocked(clip);
+    retainClip(clip);
     if (command == Command::play)
     {
         commandClip = std::move(clip);
@@ -227,7 +227,7 @@ void Engine::setSongClip(std::shared_ptr<const Clip> clip)
 {
     std::vector<std::shared_ptr<const Clip>> dropped; // freed after the lock is let go
     const juce::SpinLock::ScopedLockType held(lock);
-    retainLocked(clip);
+    retainClip(clip);
     songClip = std::move(clip);
     songClipChanged = true;
     // As in replaceClip: the song clip this one replaces goes now unless the

@@ -84,6 +84,11 @@ public:
     // The song clip for host following. Lets go of every clip nobody holds
     // any more, as releaseClips does.
     void setSongClip(std::shared_ptr<const Clip> clip);
+    // With `lock` held by the caller: keeps the clip in `retained` until
+    // nothing else holds it. A clip handed over again keeps its one entry (two
+    // would each hold it for the other, and it would never go); null keeps
+    // nothing. Every hand-off keeps its clip through here before posting it.
+    void retainClip(std::shared_ptr<const Clip> clip);
     // With `lock` held by the caller: moves every retained clip that nobody
     // else holds and that is not waiting in the mailbox into `dropped`, which
     // the caller lets go of once it let go of `lock`, so that a clip of
@@ -168,8 +173,6 @@ public:
     std::vector<PendingNoteOff> pendingNoteOffs;
 
 private:
-    void retainLocked(const std::shared_ptr<const Clip>& clip);
-
     // The mailbox, taken within process when the try-lock succeeds. Returns the
     // serial of a play or stop it took, else nullopt.
     std::optional<int> takeMailbox(juce::MidiBuffer& midi, bool hostRolls, bool follow) noexcept;

@@ -82,7 +82,7 @@ TEST(EngineHandoff, ThreadsShareOnlyThroughTheLockAndAtomics)
             {
                 // A clip the engine keeps though no command carries it any more.
                 const juce::SpinLock::ScopedLockType held(engine.lock);
-                engine.retained.push_back(watched(grooveClip(1, true, false)));
+                engine.retainClip(watched(grooveClip(1, true, false)));
             }
             engine.collectGarbage();
             std::this_thread::yield();

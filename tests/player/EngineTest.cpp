@@ -617,6 +617,31 @@ TEST(Engine, ReleaseClipsKeepsEveryClipStillInUse)
     EXPECT_FALSE(watchB.expired());
 }
 
+// A clip kept by hand must stay until nothing else holds it and then go:
+// kept twice it would hold itself in the list and never go, and a null kept
+// would sit in the list for ever.
+TEST(Engine, RetainClipKeepsAClipOnceUntilOnlyTheListHoldsIt)
+{
+    Engine engine;
+    auto kept = share(clipOf({noteOn(0, 36)}, 1920, false));
+    const std::weak_ptr<const Clip> watch = kept;
+    {
+        const juce::SpinLock::ScopedLockType held(engine.lock);
+        engine.retainClip(nullptr);
+        engine.retainClip(kept);
+        engine.retainClip(kept);
+    }
+    ASSERT_EQ(engine.retained.size(), 1u);
+    EXPECT_EQ(engine.retained.front(), kept);
+
+    EXPECT_EQ(engine.collectGarbage(), 0); // still held here
+    EXPECT_FALSE(watch.expired());
+    kept.reset();
+    EXPECT_EQ(engine.collectGarbage(), 1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(engine.retained.empty());
+}
+
 // A clip handed over in place of another lets the other go at once when
 // nothing but the retained list holds it: a knob turned on a long song makes a
 // clip of megabytes each step, far more often than the collection runs. One
