@@ -295,22 +295,22 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
         {"other.rhyvo.json", R"({"name": "a note map"})", &Session::openProject,
          "other.rhyvo.json is not a project file."},
         {"many.rhyvo.json", withSong(thousandAndOne), &Session::openProject,
-         "This song has 1,001 sections; Tembrio opens at most 1,000"},
+         "This song has 1,001 sections; Tembrio allows at most 1,000"},
         {"many.structure.json",
          [&] {
              rv::Json song = rv::writeStructure(s.song);
              thousandAndOne(song);
              return song.dump(1);
          }(),
-         &Session::loadStructure, "This song has 1,001 sections; Tembrio opens at most 1,000"},
+         &Session::loadStructure, "This song has 1,001 sections; Tembrio allows at most 1,000"},
         {"wide.motif.json", wideMotif.dump(1), &Session::loadMotif,
-         "A motif has 65 drum lanes; Tembrio opens at most 64"},
+         "A motif has 65 drum lanes; Tembrio allows at most 64"},
         {"long.rhyvo.json", withSong([](rv::Json& song) {
              rv::Json& section = song.at("sections").at(std::size_t{0});
              section.set("bars", 10000);
              section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
          }),
-         &Session::openProject, "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
+         &Session::openProject, "This song is longer than Tembrio can play: more than 262,144 steps of the grid"},
         {"damaged.rhyvo.json", withSong([](rv::Json& song) { song.set("bpm", 0); }), &Session::openProject,
          "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
         {"damaged.structure.json",

@@ -484,7 +484,7 @@ const std::map<std::string, std::string> alwaysPlural{
 };
 
 // A count past one of the document bounds, told beside the bound ("{count}
-// sections; Tembrio opens at most {largest}"): the smallest bound is 16, so
+// sections; Tembrio allows at most {largest}"): the smallest bound is 16, so
 // the count is never 1.
 bool pastABound(const std::string& key)
 {
