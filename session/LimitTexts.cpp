@@ -33,51 +33,53 @@ juce::String worded(const LimitError& error, bool document, const juce::String& 
     switch (error.kind)
     {
     case LimitKind::sections:
-        return document ? trArgs("This song has {count} sections; Tembrio opens at most {largest}", values)
-                        : trArgs("The song would have {count} sections; Tembrio opens at most {largest}", values);
+        return document ? trArgs("This song has {count} sections; Tembrio allows at most {largest}", values)
+                        : trArgs("The song would have {count} sections; Tembrio allows at most {largest}", values);
     case LimitKind::sectionBars:
-        return document ? trArgs("Section {name} has {count} bars; Tembrio opens at most {largest}", values)
-                        : trArgs("Section {name} would have {count} bars; Tembrio opens at most {largest}", values);
+        return document ? trArgs("Section {name} has {count} bars; Tembrio allows at most {largest}", values)
+                        : trArgs("Section {name} would have {count} bars; Tembrio allows at most {largest}", values);
     case LimitKind::frozenNotes:
-        return document ? trArgs("This song has {count} frozen notes; Tembrio opens at most {largest}", values)
-                        : trArgs("The song would have {count} frozen notes; Tembrio opens at most {largest}", values);
+        return document ? trArgs("This song has {count} frozen notes; Tembrio allows at most {largest}", values)
+                        : trArgs("The song would have {count} frozen notes; Tembrio allows at most {largest}", values);
     case LimitKind::edits:
-        return document ? trArgs("This song has {count} hand edits; Tembrio opens at most {largest}", values)
-                        : trArgs("The song would have {count} hand edits; Tembrio opens at most {largest}", values);
+        return document ? trArgs("This song has {count} hand edits; Tembrio allows at most {largest}", values)
+                        : trArgs("The song would have {count} hand edits; Tembrio allows at most {largest}", values);
     case LimitKind::name:
-        return document ? trArgs("A name is {count} bytes long; Tembrio opens names of at most {largest} bytes", values)
-                        : trArgs("The name would be {count} bytes long; Tembrio opens names of at most {largest} bytes",
-                                 values);
+        return document
+                   ? trArgs("A name is {count} bytes long; Tembrio allows names of at most {largest} bytes", values)
+                   : trArgs("The name would be {count} bytes long; Tembrio allows names of at most {largest} bytes",
+                            values);
     case LimitKind::laneName:
-        return document ? trArgs("A drum lane's name is {count} bytes long; Tembrio opens lane names of at most "
+        return document ? trArgs("A drum lane's name is {count} bytes long; Tembrio allows lane names of at most "
                                  "{largest} bytes",
                                  values)
-                        : trArgs("A drum lane's name would be {count} bytes long; Tembrio opens lane names of at "
+                        : trArgs("A drum lane's name would be {count} bytes long; Tembrio allows lane names of at "
                                  "most {largest} bytes",
                                  values);
     case LimitKind::lanes:
-        return document ? trArgs("A motif has {count} drum lanes; Tembrio opens at most {largest}", values)
-                        : trArgs("A motif would have {count} drum lanes; Tembrio opens at most {largest}", values);
+        return document ? trArgs("A motif has {count} drum lanes; Tembrio allows at most {largest}", values)
+                        : trArgs("A motif would have {count} drum lanes; Tembrio allows at most {largest}", values);
     case LimitKind::furtherMotifs:
         return document
-                   ? trArgs("This song has {count} motifs besides motif A; Tembrio opens at most {largest}", values)
-                   : trArgs("The song would have {count} motifs besides motif A; Tembrio opens at most {largest}",
+                   ? trArgs("This song has {count} motifs besides motif A; Tembrio allows at most {largest}", values)
+                   : trArgs("The song would have {count} motifs besides motif A; Tembrio allows at most {largest}",
                             values);
     case LimitKind::stepsPerQuarter:
-        return document ? trArgs("The grid has {count} steps per quarter note; Tembrio opens at most {largest}", values)
-                        : trArgs("The grid would have {count} steps per quarter note; Tembrio opens at most {largest}",
-                                 values);
+        return document
+                   ? trArgs("The grid has {count} steps per quarter note; Tembrio allows at most {largest}", values)
+                   : trArgs("The grid would have {count} steps per quarter note; Tembrio allows at most {largest}",
+                            values);
     case LimitKind::beatsPerBar:
-        return document ? trArgs("A bar of {meter} has {count} beats; Tembrio opens at most {largest}", values)
-                        : trArgs("A bar of {meter} would have {count} beats; Tembrio opens at most {largest}", values);
+        return document ? trArgs("A bar of {meter} has {count} beats; Tembrio allows at most {largest}", values)
+                        : trArgs("A bar of {meter} would have {count} beats; Tembrio allows at most {largest}", values);
     case LimitKind::renderSteps:
         return document
-                   ? trArgs("This song is longer than Tembrio plays: more than {largest} steps of the grid", values)
-                   : trArgs("The song would be longer than Tembrio plays: more than {largest} steps of the grid",
+                   ? trArgs("This song is longer than Tembrio can play: more than {largest} steps of the grid", values)
+                   : trArgs("The song would be longer than Tembrio can play: more than {largest} steps of the grid",
                             values);
     case LimitKind::renderNotes:
-        return document ? trArgs("This song has more notes than Tembrio plays: more than {largest}", values)
-                        : trArgs("The song would have more notes than Tembrio plays: more than {largest}", values);
+        return document ? trArgs("This song has more notes than Tembrio can play: more than {largest}", values)
+                        : trArgs("The song would have more notes than Tembrio can play: more than {largest}", values);
     }
     return juce::String::fromUTF8(error.what());
 }

@@ -18,7 +18,7 @@ enum class LimitContext
 };
 
 // The bound in the user's words, translated, with the numbers grouped as the
-// language writes them: "This song has 1,001 sections; Tembrio opens at most
+// language writes them: "This song has 1,001 sections; Tembrio allows at most
 // 1,000", or for a command "The song would have 1,001 sections; ...".
 juce::String limitMessage(const LimitError& error, LimitContext context);
 

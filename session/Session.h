@@ -515,9 +515,10 @@ private:
     std::optional<int> findPlayingStep() const;
     // Picks the style to start with and makes sure it loads.
     void chooseStartStyle();
-    // Runs a command that puts a document of that kind ("project", "structure"
-    // or "motif") into the session; why it failed, for the user, or empty.
-    juce::String runFileCommand(const std::string& kind, const std::function<void()>& command);
+    // Runs a command that puts the document of file, of that kind ("project",
+    // "structure" or "motif"), into the session; why it failed, for the user
+    // and naming the file, or empty.
+    juce::String runFileCommand(const juce::File& file, const std::string& kind, const std::function<void()>& command);
 };
 
 } // namespace rv

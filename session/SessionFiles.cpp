@@ -14,26 +14,33 @@ namespace rv {
 
 namespace {
 
-// A file that holds no document of the kind asked for: what it is not first,
-// the parser's own text after it for whoever looks closer.
-juce::String notOurs(const std::string& kind, const juce::String& detail)
+// A lead and, a paragraph below it, the detail that says why, when there is one.
+juce::String withDetail(const juce::String& lead, const juce::String& detail)
 {
-    const juce::String lead = kind == "project" ? tr("This file is not a Tembrio project")
-                              : kind == "motif" ? tr("This file is not a Tembrio motif")
-                                                : tr("This file is not a Tembrio structure");
     return detail.isEmpty() ? lead : lead + "\n\n" + detail;
 }
 
-// A document of ours that cannot be taken: a bound says in full what is too
-// large; anything else is led by which document could not be read.
-juce::String refusedDocument(const std::string& kind, const juce::String& detail, bool limit)
+// A file that holds no document of the kind asked for: which file it is and
+// what it is not first, the parser's own text after it for whoever looks closer.
+juce::String notOurs(const juce::File& file, const std::string& kind, const juce::String& detail)
 {
-    if (limit)
-        return detail;
-    const juce::String lead = kind == "project" ? tr("This Tembrio project cannot be read")
-                              : kind == "motif" ? tr("This Tembrio motif cannot be read")
-                                                : tr("This Tembrio structure cannot be read");
-    return detail.isEmpty() ? lead : lead + "\n\n" + detail;
+    const std::initializer_list<std::pair<const char*, juce::String>> name{{"file", file.getFileName()}};
+    const juce::String lead = kind == "project" ? trArgs("{file} is not a Tembrio project", name)
+                              : kind == "motif" ? trArgs("{file} is not a Tembrio motif", name)
+                                                : trArgs("{file} is not a Tembrio structure", name);
+    return withDetail(lead, readerDetail(detail));
+}
+
+// A document of ours that cannot be taken, whatever the reason (a bound it
+// passes, a member the reader refuses, a style not installed, a song that
+// does not render): led by which file could not be opened or loaded.
+juce::String refusedDocument(const juce::File& file, const std::string& kind, const juce::String& detail)
+{
+    const std::initializer_list<std::pair<const char*, juce::String>> name{{"file", file.getFileName()}};
+    const juce::String lead = kind == "project" ? trArgs("Tembrio cannot open the project {file}", name)
+                              : kind == "motif" ? trArgs("Tembrio cannot load the motif {file}", name)
+                                                : trArgs("Tembrio cannot load the structure {file}", name);
+    return withDetail(lead, readerDetail(detail));
 }
 
 // The document of the expected kind, or the message why there is none.
@@ -47,7 +54,7 @@ std::optional<Json> readDocument(const juce::File& file, const std::string& expe
     auto document = parseJsonBytes(*bytes, error);
     if (!document)
     {
-        error = notOurs(expected, error);
+        error = notOurs(file, expected, error);
         return std::nullopt;
     }
     const auto kind = documentKind(*document);
@@ -63,6 +70,10 @@ std::optional<Json> readDocument(const juce::File& file, const std::string& expe
 // document that cannot be built is refused with the reason, never thrown on.
 juce::String writeDocument(const juce::File& target, const std::function<Json()>& make)
 {
+    // A folder the user did not make is not made here either: a "/" typed
+    // in a name would make one unasked.
+    if (const juce::String missing = missingFolderMessage(target); missing.isNotEmpty())
+        return missing;
     try
     {
         if (writeJsonFile(target, make()))
@@ -77,7 +88,8 @@ juce::String writeDocument(const juce::File& target, const std::function<Json()>
 
 } // namespace
 
-juce::String Session::runFileCommand(const std::string& kind, const std::function<void()>& command)
+juce::String Session::runFileCommand(const juce::File& file, const std::string& kind,
+                                     const std::function<void()>& command)
 {
     CommandFailure failure;
     const bool done = runCommand(
@@ -86,7 +98,7 @@ juce::String Session::runFileCommand(const std::string& kind, const std::functio
             command();
         },
         &failure);
-    return done ? juce::String() : refusedDocument(kind, failure.text, failure.limit);
+    return done ? juce::String() : refusedDocument(file, kind, failure.text);
 }
 
 juce::String Session::saveStructure(const juce::File& file)
@@ -109,7 +121,7 @@ juce::String Session::loadStructure(const juce::File& file)
     const auto document = readDocument(file, "structure", error);
     if (!document)
         return error;
-    error = runFileCommand("structure", [&] {
+    error = runFileCommand(file, "structure", [&] {
         const Song loaded = readStructure(*document, fileBaseName(file, ".structure.json").toStdString());
         pushUndo(tr("Load structure"), false);
         onFailure([this, versions = versionHistory] { versionHistory = versions; });
@@ -148,7 +160,7 @@ juce::String Session::loadMotif(const juce::File& file)
     const auto document = readDocument(file, "motif", error);
     if (!document)
         return error;
-    error = runFileCommand("motif", [&] {
+    error = runFileCommand(file, "motif", [&] {
         const Pattern loaded = readPattern(*document).toMeter(currentStyle().meter);
         pushUndo(tr("Load motif"), false);
         editedMotif = loaded;
@@ -174,17 +186,15 @@ juce::String Session::openProject(const juce::File& file)
         project = readProject(*document, fileBaseName(file, ".rhyvo.json").toStdString());
         requireFinite(project);
     }
-    catch (const LimitError& failure)
-    {
-        return limitMessage(failure, LimitContext::document);
-    }
     catch (const std::exception& failure)
     {
-        return refusedDocument("project", juce::String::fromUTF8(failure.what()), false);
+        return refusedDocument(file, "project", failureText(failure, LimitContext::document));
     }
     // A style the store has but that does not parse is as unknown as a missing one.
     if (!library.find("styles", project.style) || !styleUsable(project.style))
-        return trArgs("Unknown style: {style}", {{"style", juce::String::fromUTF8(project.style.c_str())}});
+        return refusedDocument(file, "project",
+                               trArgs("Unknown style: {style}",
+                                      {{"style", juce::String::fromUTF8(project.style.c_str())}}));
 
     std::optional<DrumMapping> map;
     if (library.find("mappings", project.mapping))
@@ -199,7 +209,7 @@ juce::String Session::openProject(const juce::File& file)
         }
     }
 
-    const juce::String failure = runFileCommand("project", [&] {
+    const juce::String failure = runFileCommand(file, "project", [&] {
         onFailure([this, whole = WholeSession::of(*this), versions = versionHistory, rhythms = rhythmHistory] {
             whole.putBack(*this);
             versionHistory = versions;

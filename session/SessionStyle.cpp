@@ -5,6 +5,7 @@
 #include "player/Engine.h"
 #include "player/Standalone.h"
 #include "session/SessionSupport.h"
+#include "text/DisplayNames.h"
 #include "text/Translation.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ juce::String tempoText(double bpm)
     const auto tenths = static_cast<juce::int64>(std::llround(roundTo(bpm, 1) * 10.0));
     if (tenths % 10 == 0)
         return juce::String(tenths / 10);
-    return juce::String(tenths / 10) + "." + juce::String(std::abs(tenths % 10));
+    return juce::String(tenths / 10) + decimalSign() + juce::String(std::abs(tenths % 10));
 }
 
 // The motif without the unlocked lanes the style has no spec for: a new style

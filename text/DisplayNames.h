@@ -67,11 +67,22 @@ juce::String seedText(std::int64_t seed);
 // nothing. Twelve digits always fit: 36^12 - 1 is below 2^63.
 std::optional<std::int64_t> parseSeedText(const juce::String& text);
 
-// A tempo as the fields show it: "120" for a whole value, "97.5" otherwise.
+// The decimal sign of the language in force: "," in German, French and
+// Spanish, "." in English. For what is shown only: files, documents and the
+// host's state write a point whatever the language.
+juce::String decimalSign();
+
+// The value with places decimals and the language's decimal sign: "97,5" in
+// German, "97.5" in English.
+juce::String decimalText(double value, int places);
+
+// A tempo as the fields show it: "120" for a whole value, else to a tenth
+// with the language's decimal sign: "97.5", "97,5" in German.
 juce::String formatTempo(double bpm);
 
 // A file's size as a file list shows it, in the user's language: "1 byte",
-// "734 bytes", then to a tenth in KB, MB or GB (units of 1,024).
+// "734 bytes", then to a tenth in KB, MB or GB (units of 1,024), with the
+// language's decimal sign: "3.5 KB", "3,5 Ko".
 juce::String fileSizeText(std::int64_t bytes);
 
 // When a file was last changed, as a file list shows it in every language:

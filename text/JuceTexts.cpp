@@ -58,6 +58,14 @@ const std::vector<JuceText>& juceOwnTexts()
         {"Save"},
         {"Yes"},
         {"No"},
+        // A text field's right-click menu.
+        {"Cut"},
+        {"Copy"},
+        {"Paste"},
+        {"Delete"},
+        {"Select All"},
+        {"Undo"},
+        {"Redo"},
     };
     return texts;
 }

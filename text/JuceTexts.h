@@ -7,7 +7,8 @@
 namespace rv {
 
 // A text JUCE's own components show (the file dialog, the stock alert
-// buttons, the standalone window's menu and audio settings), in English as
+// buttons, a text field's right-click menu, the standalone window's menu and
+// audio settings), in English as
 // JUCE writes it. The translation documents give it under JUCE's text, or
 // under a key of its own where the program shows the same English for
 // something a language words otherwise (JUCE's "none" is a device, feminine

@@ -2,6 +2,8 @@
 #include "text/Translation.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace rv {
 namespace {
@@ -53,6 +55,20 @@ std::optional<std::int64_t> parseSeedText(const juce::String& text)
     return value;
 }
 
+juce::String decimalSign()
+{
+    // The languages written with a decimal comma; English, and a language
+    // added without an entry here, write a point.
+    static const std::set<std::string> comma{"de", "es", "fr", "it", "pt", "nl", "pl", "ru", "sv", "da", "nb", "fi"};
+    return comma.count(currentLanguage()) > 0 ? "," : ".";
+}
+
+juce::String decimalText(double value, int places)
+{
+    const juce::String text(value, places);
+    return places > 0 ? text.replace(".", decimalSign()) : text;
+}
+
 juce::String formatTempo(double bpm)
 {
     // Document tempi have no upper bound: only a whole value that an int holds
@@ -60,7 +76,7 @@ juce::String formatTempo(double bpm)
     constexpr double intLimit = 2147483648.0; // 2^31
     if (std::isfinite(bpm) && std::floor(bpm) == bpm && std::abs(bpm) < intLimit)
         return juce::String(static_cast<int>(bpm));
-    return juce::String(bpm, 1);
+    return decimalText(bpm, 1);
 }
 
 juce::String fileSizeText(std::int64_t bytes)
@@ -73,10 +89,10 @@ juce::String fileSizeText(std::int64_t bytes)
     const auto inUnits = [bytes](int power) { return static_cast<double>(bytes) / std::pow(1024.0, power); };
     const auto shown = [](double value) { return std::round(value * 10.0) / 10.0; };
     if (shown(inUnits(1)) < 1024.0)
-        return rv::trArgs("{size} KB", {{"size", juce::String(inUnits(1), 1)}});
+        return rv::trArgs("{size} KB", {{"size", decimalText(inUnits(1), 1)}});
     if (shown(inUnits(2)) < 1024.0)
-        return rv::trArgs("{size} MB", {{"size", juce::String(inUnits(2), 1)}});
-    return rv::trArgs("{size} GB", {{"size", juce::String(inUnits(3), 1)}});
+        return rv::trArgs("{size} MB", {{"size", decimalText(inUnits(2), 1)}});
+    return rv::trArgs("{size} GB", {{"size", decimalText(inUnits(3), 1)}});
 }
 
 juce::String fileDateText(juce::Time time)

@@ -78,6 +78,49 @@ juce::String cannotWriteMessage(const juce::String& file)
     return trArgs("Cannot write {file}", {{"file", file}});
 }
 
+juce::File missingFolder(const juce::File& file)
+{
+    juce::File missing;
+    for (auto folder = file.getParentDirectory(); !folder.exists(); folder = folder.getParentDirectory())
+    {
+        missing = folder;
+        // The root itself is there or nothing is.
+        if (folder.getParentDirectory() == folder)
+            return {};
+    }
+    return missing;
+}
+
+juce::String missingFolderMessage(const juce::File& file)
+{
+    const juce::File folder = missingFolder(file);
+    if (folder == juce::File())
+        return {};
+    return trArgs("Cannot write {file}: the folder {folder} does not exist",
+                  {{"file", file.getFullPathName()}, {"folder", folder.getFullPathName()}});
+}
+
+const std::vector<const char*>& jsonErrorTexts()
+{
+    static const std::vector<const char*> texts{
+        "invalid JSON: unexpected end",      "invalid JSON: nested too deeply",   "invalid JSON: expected a string",
+        "invalid JSON: expected ':'",        "invalid JSON: expected ',' or '}'", "invalid JSON: expected ',' or ']'",
+        "invalid JSON: unterminated string", "invalid JSON: unterminated escape", "invalid JSON: bad escape",
+        "invalid JSON: short \\u escape",    "invalid JSON: bad \\u escape",      "invalid JSON: bad number",
+        "invalid JSON: bad float",           "invalid JSON: trailing characters",
+    };
+    return texts;
+}
+
+juce::String readerDetail(const juce::String& detail)
+{
+    const std::string text = detail.toStdString();
+    for (const char* reason : jsonErrorTexts())
+        if (text == reason)
+            return tr(reason);
+    return detail;
+}
+
 juce::String documentKindName(const std::string& kind)
 {
     if (kind == "project")

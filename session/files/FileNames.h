@@ -51,6 +51,25 @@ juce::File withExtension(const juce::File& file, const juce::String& ext);
 // it could not, file as shown (the full path where there is one).
 juce::String cannotWriteMessage(const juce::String& file);
 
+// The outermost folder on the way to file that does not exist (the first
+// one a write would have to make), or an empty file when the file's folder
+// exists. A file standing where a folder should be is no missing folder.
+juce::File missingFolder(const juce::File& file);
+
+// "Cannot write {file}: the folder {folder} does not exist", both in full,
+// when the folder of a file the user chose to write is missing; else empty.
+// Such a folder is never made: a "/" typed in a name would make one unasked.
+juce::String missingFolderMessage(const juce::File& file);
+
+// The parser's reasons for a text that is no JSON ("invalid JSON: unexpected
+// end", ...), each a key of the translation documents.
+const std::vector<const char*>& jsonErrorTexts();
+
+// A reader's detail as the user reads it: one of the parser's reasons in the
+// user's language, any other (a reader's own, naming a member or a value) as
+// the reader wrote it.
+juce::String readerDetail(const juce::String& detail);
+
 // The translated name of a document kind: "project", "motif", else "structure".
 juce::String documentKindName(const std::string& kind);
 

@@ -143,7 +143,7 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
                  sections = rv::Json(rv::Json::Array(1001, first));
              });
          },
-         songNotLoaded + "This song has 1,001 sections; Tembrio opens at most 1,000"},
+         songNotLoaded + "This song has 1,001 sections; Tembrio allows at most 1,000"},
         {"a song that does not render",
          [] {
              return workedStateWith([](rv::Json& d) {
@@ -152,7 +152,7 @@ TEST_F(HeldState, EveryRefusedStateIsHandedBackAndTold)
                  section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
              });
          },
-         songNotLoaded + "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
+         songNotLoaded + "This song is longer than Tembrio can play: more than 262,144 steps of the grid"},
         {"an unknown style", [] { return unknownState("style", "no_such_style"); },
          songNotLoaded + "Style no_such_style is not installed: the song stays as it was"},
         {"an unknown note map", [] { return unknownState("mapping", "no_such_map"); },

@@ -41,7 +41,7 @@ TEST_P(LargestSongs, ComeBackByteForByte)
     rv::Session& made = *maker.session;
     std::vector<juce::String> refusals;
     made.onMessage = [&](const juce::String& text) {
-        if (text.startsWith("Error") || text.contains("Tembrio opens") || text.contains("Tembrio plays"))
+        if (text.startsWith("Error") || text.contains("Tembrio allows") || text.contains("Tembrio can play"))
             refusals.push_back(text);
     };
     GetParam().make(made);

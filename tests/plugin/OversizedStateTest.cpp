@@ -99,7 +99,8 @@ TEST_F(OversizedStateTest, HostStateIsTakenOrRefusedWithWhatIsTooLargeTold)
 }
 
 // Guards: a project file carrying the same sizes opens, or is refused by the
-// open command with what is too large told and the session unchanged.
+// open command, naming the file, with what is too large told and the session
+// unchanged.
 TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithWhatIsTooLargeTold)
 {
     rv::Session& session = *processor->session;
@@ -119,7 +120,8 @@ TEST_F(OversizedStateTest, ProjectFileIsOpenedOrRefusedWithWhatIsTooLargeTold)
             setState(*processor, worked);
             continue;
         }
-        EXPECT_EQ(error, juce::String::fromUTF8(change.message.c_str()));
+        EXPECT_EQ(error, "Tembrio cannot open the project big.rhyvo.json\n\n"
+                             + juce::String::fromUTF8(change.message.c_str()));
         EXPECT_EQ(songAndTakes(session), before);
     }
 }

@@ -50,13 +50,13 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
     };
     const std::vector<Refusal> refusals{
         {"the 1,001st section", thousandSections, [](rv::Session& s) { s.addSection(); },
-         [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio opens at most 1,000"); }},
+         [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio allows at most 1,000"); }},
         {"a copy as the 1,001st section", thousandSections, [](rv::Session& s) { s.duplicateSection(0); },
-         [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio opens at most 1,000"); }},
+         [](rv::Session&) { return fixed("The song would have 1,001 sections; Tembrio allows at most 1,000"); }},
         {"a MIDI file past the notes a song keeps",
          {},
          [&](rv::Session& s) { EXPECT_FALSE(s.freezeWithMidi(1, pastTheNotes.getFullPathName())); },
-         [](rv::Session&) { return fixed("The song would have 500,001 frozen notes; Tembrio opens at most 500,000"); }},
+         [](rv::Session&) { return fixed("The song would have 500,001 frozen notes; Tembrio allows at most 500,000"); }},
         // The notes a section keeps past its end after it was shortened are
         // saved all the same: a freeze of another section counts them.
         {"a freeze past the notes a song keeps",
@@ -73,7 +73,7 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
              return "The song would have "
                     + rv::countText(static_cast<std::int64_t>(rv::limits::maxFrozenNotes - 5 + playedIn(s, 1)))
                           .toStdString()
-                    + " frozen notes; Tembrio opens at most 500,000";
+                    + " frozen notes; Tembrio allows at most 500,000";
          }},
         {"a grid edit past the hand edits a song keeps",
          [](rv::Session& s) {
@@ -91,22 +91,22 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
              const rv::Pattern shown = s.gridPattern().pattern;
              s.applyGridEdit(shown.withHit("snare", 1, rv::Hit(90)));
          },
-         [](rv::Session&) { return fixed("The song would have 65,537 hand edits; Tembrio opens at most 65,536"); }},
+         [](rv::Session&) { return fixed("The song would have 65,537 hand edits; Tembrio allows at most 65,536"); }},
         {"a bar of 65 beats",
          {},
          [](rv::Session& s) { s.setSongSettings("t", 120.0, 65, 4); },
-         [](rv::Session&) { return fixed("A bar of 65/4 would have 65 beats; Tembrio opens at most 64"); }},
+         [](rv::Session&) { return fixed("A bar of 65/4 would have 65 beats; Tembrio allows at most 64"); }},
         {"a title past the bytes a name takes",
          {},
          [](rv::Session& s) { s.setSongSettings(std::string(rv::limits::maxNameBytes + 1, 't'), 120.0, 4, 4); },
          [](rv::Session&) {
-             return fixed("The name would be 4,097 bytes long; Tembrio opens names of at most 4,096 bytes");
+             return fixed("The name would be 4,097 bytes long; Tembrio allows names of at most 4,096 bytes");
          }},
         {"a padlock on a lane named past the bytes a lane name takes",
          {},
          [](rv::Session& s) { s.toggleLaneLock(std::string(rv::limits::maxLaneNameBytes + 1, 'k')); },
          [](rv::Session&) {
-             return fixed("A drum lane's name would be 65 bytes long; Tembrio opens lane names of at most 64 bytes");
+             return fixed("A drum lane's name would be 65 bytes long; Tembrio allows lane names of at most 64 bytes");
          }},
         {"a section of 10,001 bars",
          {},
@@ -115,7 +115,7 @@ TEST_F(SongEdit, CommandsPastABoundRefuseAndChangeNothing)
              longer.bars = rv::maxSectionBars + 1;
              s.editSection(1, longer);
          },
-         [](rv::Session&) { return fixed("Section verse1 would have 10,001 bars; Tembrio opens at most 10,000"); }},
+         [](rv::Session&) { return fixed("Section verse1 would have 10,001 bars; Tembrio allows at most 10,000"); }},
     };
     for (const auto& refusal : refusals)
     {

@@ -64,15 +64,14 @@ TEST_F(LimitTexts, ABoundIsToldInTheLanguageOfTheUser)
                                64, "65/4");
     rv::setLanguage(library, "en");
     EXPECT_EQ(rv::limitMessage(sections, rv::LimitContext::document),
-              "This song has 1,001 sections; Tembrio opens at most 1,000");
+              "This song has 1,001 sections; Tembrio allows at most 1,000");
     EXPECT_EQ(rv::limitMessage(sections, rv::LimitContext::command),
-              "The song would have 1,001 sections; Tembrio opens at most 1,000");
+              "The song would have 1,001 sections; Tembrio allows at most 1,000");
     EXPECT_EQ(rv::limitMessage(meter, rv::LimitContext::command),
-              "A bar of 65/4 would have 65 beats; Tembrio opens at most 64");
+              "A bar of 65/4 would have 65 beats; Tembrio allows at most 64");
     rv::setLanguage(library, "de");
     EXPECT_EQ(rv::limitMessage(sections, rv::LimitContext::document).toStdString(),
-              "Dieser Song hat 1.001 Teile; Tembrio \xc3\xb6"
-              "ffnet h\xc3\xb6"
+              "Dieser Song hat 1.001 Teile; Tembrio erlaubt h\xc3\xb6"
               "chstens 1.000");
     const std::runtime_error other("missing JSON key 'song'");
     EXPECT_EQ(rv::failureText(other, rv::LimitContext::document), "missing JSON key 'song'");

@@ -220,18 +220,20 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         juce::String expected; // empty: any message
     } cases[] = {
         {"broken.json", "{not json", &Session::openProject,
-         "This file is not a Tembrio project\n\ninvalid JSON: expected a string"},
+         "broken.json is not a Tembrio project\n\ninvalid JSON: expected a string"},
         {"empty.json", "{}", &Session::openProject, "empty.json is not a project file."},
         {"motif.json", rv::writePattern(*s.editedMotif).dump(1), &Session::openProject,
          juce::String::fromUTF8("motif.json is a motif file: open it with File › Load motif.")},
-        {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject, "Unknown style: no_such_style"},
-        {"broken.rhyvo.json", brokenStyle.dump(1), &Session::openProject, "Unknown style: broken_style"},
+        {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject,
+         "Tembrio cannot open the project style.rhyvo.json\n\nUnknown style: no_such_style"},
+        {"broken.rhyvo.json", brokenStyle.dump(1), &Session::openProject,
+         "Tembrio cannot open the project broken.rhyvo.json\n\nUnknown style: broken_style"},
         {"slow.rhyvo.json", slowSong.dump(1), &Session::openProject,
-         "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
+         "Tembrio cannot open the project slow.rhyvo.json\n\nsong: bpm must be positive"},
         {"meter.rhyvo.json", unrenderableProject.dump(1), &Session::openProject, {}},
         {"pattern.motif.json", badPattern.dump(1), &Session::loadMotif, {}},
         {"broken.motif.json", "[1, 2", &Session::loadMotif,
-         "This file is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},
+         "broken.motif.json is not a Tembrio motif\n\ninvalid JSON: expected ',' or ']'"},
         {"meter.structure.json", rv::writeStructure(unrenderable).dump(1), &Session::loadStructure, {}},
         {"project.json", rv::writeProject(s.makeProject()).dump(1), &Session::loadStructure,
          juce::String::fromUTF8("project.json is a project file: open it with File › Open project.")},
@@ -258,11 +260,12 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
     }
 }
 
-// Guards: "This file is not a Tembrio ..." leads only where the file holds no
+// Guards: "{file} is not a Tembrio ..." leads only where the file holds no
 // document of ours; a document of ours that is too large says what is too
 // large in the user's words, one that does not render says why, and one that
-// is damaged leads with what could not be read. Such a lead once sent the
-// user looking for the wrong problem.
+// is damaged says what could not be read, each led by which file could not be
+// opened or loaded. Such a lead once sent the user looking for the wrong
+// problem.
 TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
 {
     const juce::File folder = rv::test::freshFolder("files/leads");
@@ -291,28 +294,33 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
         juce::String expected;
     } cases[] = {
         {"not json.rhyvo.json", "{\"format\": \"rhyvo-pro", &Session::openProject,
-         "This file is not a Tembrio project\n\ninvalid JSON: unterminated string"},
+         "not json.rhyvo.json is not a Tembrio project\n\ninvalid JSON: unterminated string"},
         {"other.rhyvo.json", R"({"name": "a note map"})", &Session::openProject,
          "other.rhyvo.json is not a project file."},
         {"many.rhyvo.json", withSong(thousandAndOne), &Session::openProject,
-         "This song has 1,001 sections; Tembrio opens at most 1,000"},
+         "Tembrio cannot open the project many.rhyvo.json\n\nThis song has 1,001 sections; Tembrio allows at most "
+         "1,000"},
         {"many.structure.json",
          [&] {
              rv::Json song = rv::writeStructure(s.song);
              thousandAndOne(song);
              return song.dump(1);
          }(),
-         &Session::loadStructure, "This song has 1,001 sections; Tembrio opens at most 1,000"},
+         &Session::loadStructure,
+         "Tembrio cannot load the structure many.structure.json\n\nThis song has 1,001 sections; Tembrio allows at "
+         "most 1,000"},
         {"wide.motif.json", wideMotif.dump(1), &Session::loadMotif,
-         "A motif has 65 drum lanes; Tembrio opens at most 64"},
+         "Tembrio cannot load the motif wide.motif.json\n\nA motif has 65 drum lanes; Tembrio allows at most 64"},
         {"long.rhyvo.json", withSong([](rv::Json& song) {
              rv::Json& section = song.at("sections").at(std::size_t{0});
              section.set("bars", 10000);
              section.set("time_signature", rv::Json(rv::Json::Array{64, 4}));
          }),
-         &Session::openProject, "This song is longer than Tembrio plays: more than 262,144 steps of the grid"},
+         &Session::openProject,
+         "Tembrio cannot open the project long.rhyvo.json\n\nThis song is longer than Tembrio can play: more than "
+         "262,144 steps of the grid"},
         {"damaged.rhyvo.json", withSong([](rv::Json& song) { song.set("bpm", 0); }), &Session::openProject,
-         "This Tembrio project cannot be read\n\nsong: bpm must be positive"},
+         "Tembrio cannot open the project damaged.rhyvo.json\n\nsong: bpm must be positive"},
         {"damaged.structure.json",
          [&] {
              rv::Json song = rv::writeStructure(s.song);
@@ -320,7 +328,7 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
              return song.dump(1);
          }(),
          &Session::loadStructure,
-         "This Tembrio structure cannot be read\n\nsection intro: energy must be within [0, 1]"},
+         "Tembrio cannot load the structure damaged.structure.json\n\nsection intro: energy must be within [0, 1]"},
     };
     const rv::Project before = s.makeProject();
     for (const auto& c : cases)

@@ -288,7 +288,7 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
          [](rv::Session& s) {
              s.editSection(1, verseWith(s, [](rv::Section& v) { v.meter = rv::MeterPair{128, 1}; }));
          },
-         "A bar of 128/1 would have 128 beats; Tembrio opens at most 64"},
+         "A bar of 128/1 would have 128 beats; Tembrio allows at most 64"},
         {"too many steps",
          [](rv::Session& s) {
              s.editSection(1, verseWith(s, [](rv::Section& v) {
@@ -296,7 +296,7 @@ TEST_F(SongEdit, RefusedEditsChangeNothing)
                                v.meter = rv::MeterPair{64, 1};
                            }));
          },
-         "The song would be longer than Tembrio plays: more than 262,144 steps of the grid"},
+         "The song would be longer than Tembrio can play: more than 262,144 steps of the grid"},
         {"tempo NaN", [nan](rv::Session& s) { s.setSongSettings("t", nan, 4, 4); },
          "Error: tempo must be a finite number"},
         {"tempo inf", [](rv::Session& s) { s.setSongSettings("t", std::numeric_limits<double>::infinity(), 4, 4); },

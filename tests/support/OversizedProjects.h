@@ -96,25 +96,25 @@ inline std::vector<OversizedChange> oversizedChanges()
           std::pair{1000000LL, "1,000,000"}, std::pair{100000000LL, "100,000,000"}})
         changes.push_back({"steps_per_quarter " + std::to_string(steps),
                            [steps](Json& project) { setStepsPerQuarter(project, steps); }, false,
-                           std::string("The grid has ") + text + " steps per quarter note; Tembrio opens at most 48"});
+                           std::string("The grid has ") + text + " steps per quarter note; Tembrio allows at most 48"});
     // Motif A's six lanes and the 100,000 added.
     changes.push_back({"pattern with 100000 lanes", [](Json& project) { addLanes(project, 100000); }, false,
-                       "A motif has 100,006 drum lanes; Tembrio opens at most 64"});
+                       "A motif has 100,006 drum lanes; Tembrio allows at most 64"});
     for (const auto& [numerator, text] : {std::pair{1000, "1,000"}, std::pair{4000, "4,000"}})
         changes.push_back({"time signature " + std::to_string(numerator) + "/4",
                            [numerator](Json& project) { setSongMeter(project, numerator); }, false,
                            "A bar of " + std::to_string(numerator) + "/4 has " + text
-                               + " beats; Tembrio opens at most 64"});
+                               + " beats; Tembrio allows at most 64"});
     changes.push_back({"1000 sections", [](Json& project) { repeatSections(project, 1000); }, true, ""});
     for (const auto& [count, text] : {std::pair{std::size_t{3000}, "3,000"}, std::pair{std::size_t{10000}, "10,000"},
                                       std::pair{std::size_t{100000}, "100,000"}})
         changes.push_back({std::to_string(count) + " sections",
                            [count](Json& project) { repeatSections(project, count); }, false,
-                           std::string("This song has ") + text + " sections; Tembrio opens at most 1,000"});
+                           std::string("This song has ") + text + " sections; Tembrio allows at most 1,000"});
     changes.push_back({"100000 motifs", [](Json& project) { repeatMotifs(project, 100000, true); }, false,
-                       "This song has 100,000 motifs besides motif A; Tembrio opens at most 16"});
+                       "This song has 100,000 motifs besides motif A; Tembrio allows at most 16"});
     changes.push_back({"lane key of 10 MB", [](Json& project) { renameFirstLane(project, 10 * 1024 * 1024); }, false,
-                       "A drum lane's name is 10,485,760 bytes long; Tembrio opens lane names of at most 64 bytes"});
+                       "A drum lane's name is 10,485,760 bytes long; Tembrio allows lane names of at most 64 bytes"});
     return changes;
 }
 

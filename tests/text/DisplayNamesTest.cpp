@@ -239,7 +239,8 @@ TEST_F(DisplayNames, BarsText)
     }
 }
 
-// Guards: a file list's sizes in the user's language, the singular for one
+// Guards: a file list's sizes in the user's language, its decimal sign
+// included ("3.5 Ko" read as English in a French list), the singular for one
 // byte only, the units of 1,024 from their first whole one on, to a tenth,
 // and the next unit where the tenth would show a whole 1,024.
 TEST(FileSizeText, UnitsAndLanguage)
@@ -258,12 +259,13 @@ TEST(FileSizeText, UnitsAndLanguage)
              {0, "0 bytes", "0 octets"},
              {1, "1 byte", "1 octet"},
              {1023, "1023 bytes", "1023 octets"},
-             {1024, "1.0 KB", "1.0 Ko"},
-             {1536, "1.5 KB", "1.5 Ko"},
-             {1024 * 1024 - 60, "1023.9 KB", "1023.9 Ko"},
-             {1024 * 1024 - 1, "1.0 MB", "1.0 Mo"},
-             {1024 * 1024, "1.0 MB", "1.0 Mo"},
-             {std::int64_t{5} << 30, "5.0 GB", "5.0 Go"},
+             {1024, "1.0 KB", "1,0 Ko"},
+             {1536, "1.5 KB", "1,5 Ko"},
+             {3584, "3.5 KB", "3,5 Ko"},
+             {1024 * 1024 - 60, "1023.9 KB", "1023,9 Ko"},
+             {1024 * 1024 - 1, "1.0 MB", "1,0 Mo"},
+             {1024 * 1024, "1.0 MB", "1,0 Mo"},
+             {std::int64_t{5} << 30, "5.0 GB", "5,0 Go"},
          })
     {
         rv::setLanguage(library, "en");
@@ -359,6 +361,41 @@ TEST(FormatTempo, WholeAndFractionalValues)
     };
     for (const auto& [bpm, want] : cases)
         EXPECT_EQ(rv::formatTempo(bpm), want) << bpm;
+}
+
+// Guards: a number with decimals shown to the user takes the language's
+// decimal sign: "97,5" BPM and "3,5 KB" in German, French and Spanish, not
+// the English point they were shown with. A whole number has no sign, and a
+// language without an entry writes a point.
+TEST(DecimalSign, ShownNumbersTakeTheLanguagesSign)
+{
+    rv::Library library;
+    for (const char* code : {"de", "fr", "es", "ja"})
+        library.add("i18n", code,
+                    std::string(R"({"code": ")") + code + R"(", "strings": {"Density": "Density )" + code + R"("}})");
+    const struct
+    {
+        const char* language;
+        const char* tempo;
+        const char* size;
+        const char* hundredths;
+    } cases[] = {
+        {"en", "97.5", "3.5 KB", "0.25"}, {"de", "97,5", "3,5 KB", "0,25"}, {"fr", "97,5", "3,5 KB", "0,25"},
+        {"es", "97,5", "3,5 KB", "0,25"}, {"ja", "97.5", "3.5 KB", "0.25"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        rv::setLanguage(library, c.language);
+        ASSERT_EQ(rv::currentLanguage(), c.language);
+        EXPECT_EQ(rv::formatTempo(97.5), c.tempo);
+        EXPECT_EQ(rv::formatTempo(120.0), "120");
+        EXPECT_EQ(rv::fileSizeText(3584), c.size);
+        EXPECT_EQ(rv::fileSizeText(734), "734 bytes");
+        EXPECT_EQ(rv::decimalText(0.25, 2), c.hundredths);
+        EXPECT_EQ(rv::decimalText(-12.0, 0), "-12");
+    }
+    rv::setLanguage(library, "en");
 }
 
 // Guards: the three tags become a line break and bold pairs, every occurrence,

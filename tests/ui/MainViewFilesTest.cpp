@@ -381,7 +381,8 @@ TEST_F(MainViewFiles, TheFileMenuOpensTheDialogs)
 }
 
 // An export that wrote nothing has nothing to save: no dialog, a box that
-// names the temp folder. A copy that fails names the file it should write.
+// names the temp folder. A copy that fails names the file it should write,
+// and one into a folder that does not exist names that folder.
 TEST_F(MainViewFiles, AFailedExportOpensNoDialog)
 {
     auto& v = filesView();
@@ -405,6 +406,16 @@ TEST_F(MainViewFiles, AFailedExportOpensNoDialog)
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].text, "Cannot write " + plain.getChildFile("beat.mid").getFullPathName());
     EXPECT_FALSE(status().startsWith("Saved"));
+
+    // A folder that does not exist is named and not made.
+    boxes.clear();
+    const juce::File verse = folder.getChildFile("Verse");
+    v.saveMidiAs();
+    choose(verse.getChildFile("beat"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot write " + verse.getChildFile("beat.mid").getFullPathName() + ": the folder "
+                                 + verse.getFullPathName() + " does not exist");
+    EXPECT_FALSE(verse.exists());
 }
 
 // A title comes from files and host states: the save dialogs start on it

@@ -104,6 +104,10 @@ TEST(NoteMapSlugTest, NamesGiveTheseIds)
         {"", "map"},
         {"ÄBC", "bc"},
         {"Drums 808", "drums_808"},
+        // A "/" in the name is part of the label: the id names one file in
+        // the mappings folder, never a folder.
+        {"Verse/Chorus", "verse_chorus"},
+        {"../kits/808", "kits_808"},
         {"İstanbul", "stanbul"},
         {"\xe2\x84\xaa"
          "ick",

@@ -41,6 +41,48 @@ TEST_F(SongTabRefresh, SongLineLengthTempoAndMapping)
     EXPECT_TRUE(tab->songLine.getText().endsWith(utf8("97.5 BPM · unverified mapping"))) << tab->songLine.getText();
 }
 
+// Guards: the fill in a section's information line and in its block's
+// tooltip was the stored key in every language ("Energie 50 % · Fill build").
+// In English it is still the key as stored, for every fill type; in German,
+// French and Spanish it is the fill's short name in that language.
+TEST_F(SongTabRefresh, TheFillIsNamedInTheUsersLanguage)
+{
+    const struct
+    {
+        const char* language;
+        const char* lead;
+        std::map<std::string, const char*> names;
+    } cases[] = {
+        {"en", "energy 50 % · fill ", {{"small", "small"}, {"build", "build"}, {"large", "large"}}},
+        {"de", "Energie 50\xc2\xa0% · Fill ", {{"small", "kurz"}, {"build", "Build-up"}, {"large", "lang"}}},
+        {"fr", "énergie 50\xc2\xa0% · fill ", {{"small", "court"}, {"build", "montée"}, {"large", "long"}}},
+        {"es", "energía 50\xc2\xa0% · fill ", {{"small", "corto"}, {"build", "subida"}, {"large", "largo"}}},
+    };
+    for (const auto& c : cases)
+        for (const auto& type : rv::fillTypes)
+        {
+            SCOPED_TRACE(std::string(c.language) + " " + type);
+            setLanguage(rv::test::builtinLibrary(), c.language);
+            auto section = session().song.sections[1];
+            section.fill = type;
+            section.energy = 0.5;
+            session().editSection(1, section);
+            session().selectSection(1);
+            const auto named = c.names.find(type);
+            const juce::String name = std::string(c.language) == "en" ? juce::String(type)
+                                      : named != c.names.end()        ? utf8(named->second)
+                                                                      : rv::fillShortName(type);
+            const juce::String shown = utf8(c.lead) + name;
+            EXPECT_TRUE(tab->sectionInfo.text.contains(shown + " ") || tab->sectionInfo.text.contains(shown + "\n")
+                        || tab->sectionInfo.text.endsWith(shown))
+                << tab->sectionInfo.text;
+            const auto block = tab->strip.blockRects().at(1);
+            const juce::String tip = tab->strip.tooltipAt({block.x + block.w / 2.0f, block.y + block.h / 2.0f});
+            EXPECT_TRUE(tip.contains(shown + "\n")) << tip;
+        }
+    setLanguage(rv::test::builtinLibrary(), "en");
+}
+
 // Without a valid selection every section button is disabled and the text asks
 // for a click; a selection index left beyond the song counts as none.
 TEST_F(SongTabRefresh, NoSelectionDisablesTheSectionButtons)

@@ -331,5 +331,31 @@ TEST_F(StructureRowTest, ACommitOfARowWhoseSectionIsGoneDoesNothing)
     EXPECT_TRUE(f->messages.empty());
 }
 
+// Guards: a section's tempo and the song's, shown as the field's text and its
+// grey stand-in, took the English point in every language ("97.5" in a German
+// table). They take the language's decimal sign, a tempo typed with it is
+// read, and a commit of the text shown keeps the tempo.
+TEST_F(StructureRowTest, TemposAreShownWithTheLanguagesDecimalSign)
+{
+    f->session.setSongSettings(f->session.song.title, 118.5, 4, 4);
+    f->session.song.sections[1].bpm = 97.5;
+    f->session.publishSong();
+    setLanguage(test::builtinLibrary(), "de");
+    f->tab->refresh();
+    auto& row = f->row(1);
+    row.refresh(f->section(1), f->session.song, false, row.colour, true);
+    EXPECT_EQ(row.tempo.getText(), "97,5");
+    EXPECT_EQ(row.tempo.getTextToShowWhenEmpty(), "118,5");
+    row.tempo.onCommit();
+    EXPECT_EQ(f->section(1).bpm, 97.5);
+    row.tempo.setText("101,5");
+    row.tempo.onCommit();
+    EXPECT_EQ(f->section(1).bpm, 101.5);
+    EXPECT_EQ(row.tempo.getText(), "101,5");
+    setLanguage(test::builtinLibrary(), "en");
+    row.refresh(f->section(1), f->session.song, false, row.colour, true);
+    EXPECT_EQ(row.tempo.getText(), "101.5");
+}
+
 } // namespace
 } // namespace rv::ui

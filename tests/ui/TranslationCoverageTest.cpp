@@ -9,6 +9,7 @@
 #include "model/Json.h"
 #include "model/Library.h"
 #include "model/NoteMap.h"
+#include "session/files/FileNames.h"
 #include "text/DisplayNames.h"
 #include "text/JuceTexts.h"
 #include "text/Translation.h"
@@ -37,6 +38,7 @@ const std::vector<ListedSite> listedSites{
     {"text/Translation.cpp", "std :: string ( englishKey ! = nullptr ? englishKey : \"\" )",
      "tr(const char*) hands its caller's key on"},
     {"text/Translation.cpp", "englishKey", "trArgs hands its caller's key on"},
+    {"session/files/FileNames.cpp", "reason", "the parser's reasons, taken from rv::jsonErrorTexts"},
     {"ui/views/StructureTab.cpp", "column . header",
      "the Structure table's column heads, taken from rv::ui::StructureTab::columns"},
     {"ui/main/MainViewOutput.cpp", "noteMapLabel ( session -> library , noteMapIds [ i ] )",
@@ -62,7 +64,8 @@ const std::vector<CallSite>& callSites()
 }
 
 // Every text the code hands to rv::tr: the literals of the calls, the name
-// tables, the Structure table's column heads, JUCE's own texts, and the labels of the built-in
+// tables, the Structure table's column heads, JUCE's own texts, the parser's
+// reasons, and the labels of the built-in
 // themes and listed note maps.
 const std::set<std::string>& codeKeys()
 {
@@ -74,6 +77,8 @@ const std::set<std::string>& codeKeys()
             all.insert(text);
         for (const auto& text : rv::juceOwnTexts())
             all.insert(text.documentKey());
+        for (const char* text : rv::jsonErrorTexts())
+            all.insert(text);
         for (const auto& column : rv::ui::StructureTab::columns())
             if (*column.header != '\0')
                 all.insert(column.header);
@@ -484,7 +489,7 @@ const std::map<std::string, std::string> alwaysPlural{
 };
 
 // A count past one of the document bounds, told beside the bound ("{count}
-// sections; Tembrio opens at most {largest}"): the smallest bound is 16, so
+// sections; Tembrio allows at most {largest}"): the smallest bound is 16, so
 // the count is never 1.
 bool pastABound(const std::string& key)
 {

@@ -28,6 +28,8 @@ juce::String copyExportedMidi(const juce::File& exported, const juce::File& targ
 {
     if (exported == juce::File() || !exported.existsAsFile())
         return unwrittenExportMessage();
+    if (const juce::String missing = missingFolderMessage(target); missing.isNotEmpty())
+        return missing;
     if (!copyFileContent(exported, target))
         return cannotWriteMessage(target.getFullPathName());
     return {};

@@ -25,7 +25,8 @@ juce::String unwrittenExportMessage();
 
 // The exported song copied onto target, replacing it. Empty on success, else
 // the text for the "Error" box: an export that wrote nothing names the temp
-// folder it should have gone to, a failed copy names the target.
+// folder it should have gone to, a target whose folder is missing names that
+// folder (never made), a failed copy names the target.
 juce::String copyExportedMidi(const juce::File& exported, const juce::File& target);
 
 // Where the file dialogs of a new main view open: the user's documents

@@ -123,6 +123,8 @@ void FileDialog::confirm(const juce::File& file)
 {
     if (ended || isCurrentlyBlockedByAnotherModalComponent())
         return;
+    if (refusedForMissingFolder(file))
+        return;
     if (file.isDirectory())
     {
         browser.setRoot(file);
@@ -191,10 +193,15 @@ void FileDialog::askFolderName()
 
 void FileDialog::createFolder(const juce::String& typed)
 {
-    const auto name = juce::File::createLegalFileName(typed.trim());
+    // A name may be a path below the folder shown, as in the name field, but
+    // it makes one folder only, in a folder that exists.
+    const auto wanted = browser.getRoot().getChildFile(typed.trim());
+    if (typed.trim().isEmpty() || refusedForMissingFolder(wanted))
+        return;
+    const auto name = juce::File::createLegalFileName(wanted.getFileName());
     if (name.isEmpty())
         return;
-    const auto folder = browser.getRoot().getChildFile(name);
+    const auto folder = wanted.getParentDirectory().getChildFile(name);
     if (!folder.createDirectory().wasOk())
     {
         showMessageBox(this, tr("New Folder"), tr("Couldn't create the folder!"));
@@ -202,6 +209,18 @@ void FileDialog::createFolder(const juce::String& typed)
     }
     browser.setRoot(folder);
     nameField().grabKeyboardFocus();
+}
+
+bool FileDialog::refusedForMissingFolder(const juce::File& file)
+{
+    const juce::File missing = missingFolder(file);
+    if (missing == juce::File())
+        return false;
+    warnInside(*this, options.title,
+               trArgs("There is no folder {folder}. A “/” in a name separates folders, and a typed name makes none: "
+                      "type the name without “/”, or choose a folder that exists.",
+                      {{"folder", missing.getFullPathName()}}));
+    return true;
 }
 
 void FileDialog::selectionChanged()

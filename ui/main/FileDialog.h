@@ -44,6 +44,9 @@ public:
     juce::File chosenFile() const;
     // Ends the dialog on file: a folder is entered instead; to save, an
     // existing file is asked about first; to open, a missing file is ignored.
+    // A file in a folder that does not exist (a typed "Verse/Chorus" where
+    // there is no folder Verse) is refused with a warning naming the folder,
+    // which is never made.
     void confirm(const juce::File& file);
     void cancel();
 
@@ -68,6 +71,8 @@ private:
     void browserRootChanged(const juce::File&) override {}
 
     void finish(const juce::File& file);
+    // Warns and gives true when the file's folder does not exist.
+    bool refusedForMissingFolder(const juce::File& file);
     void askFolderName();
     void createFolder(const juce::String& name);
 

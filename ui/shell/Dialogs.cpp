@@ -14,6 +14,9 @@ public:
     InsideBox(const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon)
         : juce::AlertWindow(title, messageText(text), icon)
     {
+        // What the box says, told to assistive technology (JUCE's box tells
+        // only its title).
+        setDescription(messageText(text));
     }
 
     ~InsideBox() override

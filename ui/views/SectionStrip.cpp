@@ -233,7 +233,7 @@ juce::String SectionStrip::blockTooltip(const SectionSpan& span, int index) cons
         tip << tr("frozen: its notes are played as they are");
     else
         tip << trArgs("energy {energy} % · fill {fill}",
-                      {{"energy", percentText(span.energy)}, {"fill", juce::String::fromUTF8(span.fill.c_str())}});
+                      {{"energy", percentText(span.energy)}, {"fill", fillNameText(span.fill)}});
     if (model.motifCount > 1 && span.motif >= 0)
         tip << "\n" << trArgs("Built on motif {letter}", {{"letter", motifLetter(span.motif)}});
     if (model.varied.contains(index))

@@ -173,7 +173,7 @@ void SongTab::refreshSection()
     else
     {
         info += trArgs("energy {energy} % · fill {fill}",
-                       {{"energy", percentText(s->energy)}, {"fill", quotedName(s->fill)}});
+                       {{"energy", percentText(s->energy)}, {"fill", fillNameText(s->fill)}});
         if (span != nullptr && span->crash)
             info += tr(" · crash on the downbeat");
         if (!s->fillEdits.empty())

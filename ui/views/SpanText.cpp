@@ -1,6 +1,8 @@
 #include "ui/views/SpanText.h"
 
 #include "model/Rounding.h"
+#include "text/DisplayNames.h"
+#include "ui/shell/ShortText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,11 @@ namespace rv::ui {
 juce::String meterText(const SectionSpan& span)
 {
     return juce::String(span.numerator) + "/" + juce::String(span.denominator);
+}
+
+juce::String fillNameText(const std::string& type)
+{
+    return quotedName(fillShortName(type).toStdString());
 }
 
 juce::String percentText(double energy)

@@ -10,6 +10,12 @@ namespace rv::ui {
 // (never through the validating TimeSignature).
 juce::String meterText(const SectionSpan& span);
 
+// A section's fill as the information line and the block's tooltip name it:
+// its short name, which in English is the key as stored ("small", "build")
+// and in another language its translation; a key the tables lack (read from
+// a document) as it is stored, cut to a name's length.
+juce::String fillNameText(const std::string& type);
+
 // An energy of 0..1 as a whole percentage, without the sign.
 juce::String percentText(double energy);
 

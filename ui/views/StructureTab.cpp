@@ -100,8 +100,10 @@ StructureTab::StructureTab(Session& s) : session(s)
     deleteButton.setButtonText(tr("Delete"));
     moveUpButton.setButtonText(tr("Move up"));
     moveDownButton.setButtonText(tr("Move down"));
-    addButton.onClick = [this] { guarded([this] { session.addSection(); }); };
-    duplicateButton.onClick = [this] { guarded([this] { session.duplicateSection(selectedIndex()); }); };
+    addButton.onClick = [this] { guarded([this] { showAdded([this] { session.addSection(); }); }); };
+    duplicateButton.onClick = [this] {
+        guarded([this] { showAdded([this] { session.duplicateSection(selectedIndex()); }); });
+    };
     deleteButton.onClick = [this] { guarded([this] { session.deleteSection(selectedIndex()); }); };
     moveUpButton.onClick = [this] { guarded([this] { session.moveSection(selectedIndex(), -1); }); };
     moveDownButton.onClick = [this] { guarded([this] { session.moveSection(selectedIndex(), 1); }); };
@@ -135,6 +137,19 @@ void StructureTab::guarded(const std::function<void()>& call)
 int StructureTab::selectedIndex() const
 {
     return session.selectedSection.value_or(-1);
+}
+
+void StructureTab::showAdded(const std::function<void()>& add)
+{
+    const auto before = session.song.sections.size();
+    add();
+    if (session.song.sections.size() <= before)
+        return;
+    // The session selects the section it made. The table follows at once,
+    // whenever the owner's refresh comes, and scrolls to its row.
+    refresh();
+    if (const int added = selectedIndex(); added >= 0 && added < shownSections)
+        showRow(added);
 }
 
 void StructureTab::refresh()

@@ -156,6 +156,10 @@ public:
 
 private:
     int selectedIndex() const;
+    // Runs add (Add, Duplicate) and, when it made a section, shows the table
+    // with the new section's row in sight: a row added below the sight would
+    // otherwise leave the user looking at the first rows.
+    void showAdded(const std::function<void()>& add);
     void refreshSongFields();
     // Gives every section in sight a row and frees the rows out of it (but
     // the focused one); refreshes the rows handed to a section when asked.

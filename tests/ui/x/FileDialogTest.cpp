@@ -79,6 +79,16 @@ protected:
         return nullptr;
     }
 
+    // The box in front: the one that takes the keys.
+    static juce::AlertWindow* boxInFront(ui::FileDialog& dialog)
+    {
+        for (int i = dialog.getNumChildComponents(); --i >= 0;)
+            if (auto* box = dynamic_cast<juce::AlertWindow*>(dialog.getChildComponent(i));
+                box != nullptr && box->isCurrentlyModal())
+                return box;
+        return nullptr;
+    }
+
     static juce::Label* nameLabelOf(ui::FileDialog& dialog)
     {
         for (auto* child : dialog.browser.getChildren())
@@ -206,6 +216,94 @@ TEST_F(FileDialogTest, OpenTakesATypedPathAndReturn)
     EXPECT_TRUE(pumpUntil([this] { return session().song.title == "Far away"; }));
     EXPECT_EQ(status(), "Project opened: far.rhyvo.json");
     EXPECT_EQ(v.lastFolder, elsewhere.getParentDirectory());
+}
+
+// Guards: a name typed with a "/" ("Verse/Chorus") where there is no folder
+// Verse silently made that folder. The name is refused with a warning in
+// front of the dialog, naming the folder, in the user's language; the dialog
+// stays for another name and nothing is made. A name whose folder exists is
+// a path the dialog takes; "New Folder" and the Open dialog refuse the same.
+TEST_F(FileDialogTest, ANameInAFolderThatDoesNotExistIsRefusedNotMade)
+{
+    ASSERT_TRUE(folder.getChildFile("Takes").createDirectory());
+    const juce::File verse = folder.getChildFile("Verse");
+    struct Case
+    {
+        const char* language;
+        const char* what;
+        std::function<void(ui::MainView&)> open;
+        std::function<void(ui::FileDialog&)> enter; // types the name and confirms it
+        const char* warning;
+    };
+    const auto typed = [this](const char* name) {
+        return [this, name](ui::FileDialog&) {
+            typeIntoWindow(name);
+            pressInWindow(juce::KeyPress::returnKey);
+        };
+    };
+    const juce::String path = verse.getFullPathName();
+    const Case cases[] = {
+        {"en", "save", [](ui::MainView& v) { v.saveProject("Night drive"); }, typed("Verse/Chorus"),
+         "There is no folder FOLDER. A \xe2\x80\x9c/\xe2\x80\x9d in a name separates folders, and a typed name makes "
+         "none: "
+         "type the name without \xe2\x80\x9c/\xe2\x80\x9d, or choose a folder that exists."},
+        {"en", "save two folders deep", [](ui::MainView& v) { v.saveMotif("Night drive"); }, typed("Verse/Live/Chorus"),
+         nullptr},
+        {"en", "open", [](ui::MainView& v) { v.openProject(); }, typed("Verse/Chorus.rhyvo.json"), nullptr},
+        {"en", "new folder", [](ui::MainView& v) { v.saveStructure("Night drive"); },
+         [this](ui::FileDialog& d) {
+             click(d.newFolderButton, d.newFolderButton.getLocalBounds().getCentre().toFloat());
+             ASSERT_TRUE(pumpUntil([&] { return boxInFront(d) != nullptr; }));
+             typeIntoWindow("Verse/Chorus");
+             pressInWindow(juce::KeyPress::returnKey);
+         },
+         nullptr},
+        {"de", "save", [](ui::MainView& v) { v.saveProject("Night drive"); }, typed("Verse/Chorus"),
+         "Den Ordner FOLDER gibt es nicht. Ein \xe2\x80\x9e/\xe2\x80\x9c im Namen trennt Ordner, und ein getippter "
+         "Name "
+         "legt keinen an: Tippe den Namen ohne \xe2\x80\x9e/\xe2\x80\x9c oder w\xc3\xa4hle einen Ordner, den es gibt."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.language) + " " + c.what);
+        setLanguage(builtinLibrary(), c.language);
+        auto& v = shownView();
+        c.open(v);
+        auto& d = shownDialog();
+        c.enter(d);
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* box = boxInFront(d);
+            return box != nullptr && box->getDescription().isNotEmpty();
+        })) << "no warning";
+        auto* warning = boxInFront(d);
+        if (c.warning != nullptr)
+            EXPECT_EQ(warning->getDescription(), juce::String::fromUTF8(c.warning).replace("FOLDER", path));
+        else
+            EXPECT_TRUE(warning->getDescription().contains(path)) << warning->getDescription();
+        if (std::string(c.language) == "de")
+            writeReviewPng(snapshot(v), "file-dialog-missing-folder-de");
+        pressInWindow(juce::KeyPress::returnKey);
+        EXPECT_TRUE(pumpUntil([&] { return boxInFront(d) == nullptr; }));
+        ASSERT_EQ(dialog(), &d) << "the dialog stays for another name";
+        EXPECT_TRUE(d.isCurrentlyModal());
+        EXPECT_FALSE(verse.exists()) << "the folder was made";
+        EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, true).size(), 0);
+        d.cancel();
+        pumpMessages();
+        view->removeFromDesktop();
+        view.reset();
+    }
+
+    // The folder part of a name that exists is a path below the folder shown.
+    setLanguage(builtinLibrary(), "en");
+    auto& v = shownView();
+    v.saveProject("Night drive");
+    shownDialog();
+    typeIntoWindow("Takes/Chorus");
+    pressInWindow(juce::KeyPress::returnKey);
+    const juce::File saved = folder.getChildFile("Takes/Chorus.rhyvo.json");
+    EXPECT_TRUE(pumpUntil([&] { return saved.existsAsFile(); }));
+    EXPECT_EQ(status(), "Project saved: " + saved.getFullPathName());
 }
 
 // Guards: the name field's label and the buttons are whole in every language
