@@ -216,10 +216,11 @@ bool FileDialog::refusedForMissingFolder(const juce::File& file)
     const juce::File missing = missingFolder(file);
     if (missing == juce::File())
         return false;
-    warnInside(*this, options.title,
-               trArgs("There is no folder {folder}. A “/” in a name separates folders, and a typed name makes none: "
-                      "type the name without “/”, or choose a folder that exists.",
-                      {{"folder", missing.getFullPathName()}}));
+    showMessageBox(
+        this, options.title,
+        trArgs("There is no folder {folder}. A “/” in a name separates folders, and a typed name makes none: "
+               "type the name without “/”, or choose a folder that exists.",
+               {{"folder", missing.getFullPathName()}}));
     return true;
 }
 

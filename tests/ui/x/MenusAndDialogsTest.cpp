@@ -137,7 +137,11 @@ protected:
     // keeps no other way to read it back.
     static juce::String messageOf(const juce::AlertWindow& box)
     {
-        return box.getDescription().fromFirstOccurrenceOf(box.getName() + ". ", false, false);
+        // What the box says, as it tells assistive technology: JUCE's own box
+        // leads with its title, the box inside the window tells its text alone.
+        const juce::String lead = box.getName() + ". ";
+        const juce::String description = box.getDescription();
+        return description.startsWith(lead) ? description.substring(lead.length()) : description;
     }
 
     static juce::StringArray buttonTexts(const juce::AlertWindow& box)
