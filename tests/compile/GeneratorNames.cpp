@@ -180,7 +180,8 @@ void keepVariations()
     function<Pattern(const Pattern&, int)>(&thinHats);
     function<Pattern(const Pattern&)>(&hatsToRide);
     function<Pattern(const Pattern&)>(&openHatOffbeats);
-    function<TransformResult(Pattern, Pcg32&, double, const LaneSpecs&, const Weights*, const Controls*)>(&applyVariations);
+    function<TransformResult(Pattern, Pcg32&, double, const LaneSpecs&, const Weights*, const Controls*)>(
+        &applyVariations);
     function<Pattern(const Pattern&, Pcg32&, const LaneSpecs&)>(&varMoveKick);
     function<Pattern(const Pattern&, Pcg32&, const LaneSpecs&)>(&varDoubleKick);
     function<Pattern(const Pattern&, Pcg32&, const LaneSpecs&)>(&varShift);
