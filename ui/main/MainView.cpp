@@ -73,6 +73,8 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
 
 MainView::~MainView()
 {
+    // A knob's step still waiting for its frame reaches the song.
+    knobSteps.flush();
     pacer.rest();
     session->onChange = nullptr;
     session->onMessage = nullptr;
