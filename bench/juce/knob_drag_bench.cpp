@@ -46,11 +46,27 @@ struct ShownLongSong
         processor.prepareToPlay(48000.0, 512);
         processor.engine.followHost = false;
         rv::Session& session = *processor.session;
-        auto sections = songviews::longRealSongSections();
-        // Three sections make 20 bars: the first 150 make 1,000.
-        sections.resize(static_cast<std::size_t>(bars / 20 * 3));
-        session.song.sections = sections;
-        session.song.stepsPerQuarter = 16;
+        if (bars == 1213)
+        {
+            // 300 sections as Add and Duplicate make them: 4 bars each, 13 of 5.
+            std::vector<rv::Section> sections(300);
+            for (std::size_t i = 0; i < sections.size(); ++i)
+            {
+                sections[i].name = "section" + std::to_string(i + 1);
+                sections[i].bars = i < 13 ? 5 : 4;
+                sections[i].energy = 0.5;
+                sections[i].fill = "small";
+            }
+            session.song.sections = sections;
+        }
+        else
+        {
+            auto sections = songviews::longRealSongSections();
+            // Three sections make 20 bars: the first 150 make 1,000.
+            sections.resize(static_cast<std::size_t>(bars / 20 * 3));
+            session.song.sections = sections;
+            session.song.stepsPerQuarter = 16;
+        }
         session.publishSong();
         editor.reset(static_cast<RhyvoEditor*>(processor.createEditor()));
         screen = std::make_unique<rv::test::PaintedScreen>(*editor);
@@ -140,7 +156,7 @@ void densityDrag(benchmark::State& state)
     state.counters["renders"] = benchmark::Counter(static_cast<double>(renders) / std::max(1, drags));
     state.counters["gap_ms"] = benchmark::Counter(longestGap);
 }
-BENCHMARK(densityDrag)->ArgName("bars")->Arg(1000)->Arg(2000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(densityDrag)->ArgName("bars")->Arg(1000)->Arg(2000)->Arg(1213)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -176,7 +176,13 @@ TEST_F(ControlsPanel, TheFrameRendersTheWaitingStepOfEitherKnob)
     EXPECT_EQ(session().complexity, 60);
     EXPECT_EQ(v.complexityValue.getText(), juce::String(knob.value) + " %");
     const int ran = v.knobSteps.ran();
-    ASSERT_TRUE(pumpUntil([&v] { return !v.knobSteps.waiting("complexity").has_value(); }, 2000));
+    // No window paints here: the frame runs it once it waited for a paint long enough.
+    ASSERT_TRUE(pumpUntil(
+        [this, &v] {
+            clock += 1.0;
+            return !v.knobSteps.waiting("complexity").has_value();
+        },
+        2000));
     EXPECT_EQ(v.knobSteps.ran(), ran + 1);
     EXPECT_EQ(session().complexity, knob.value);
     knob.mouseUp(mouseEvent(knob, {sliderX(knob, 80), y}));

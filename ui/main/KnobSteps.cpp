@@ -59,6 +59,15 @@ std::optional<int> KnobSteps::waiting(const std::string& knob) const
 
 void KnobSteps::timerCallback()
 {
+    // The window shows the last step before the next one renders: where
+    // the window system was slow to take the last picture, the paint comes
+    // a frame late, and a render now would hold it back by another render.
+    const double since = now() - lastEnd;
+    if (lastPaint < lastEnd && since < waitForPaintMs)
+    {
+        startTimer(std::max(1, static_cast<int>(std::ceil(std::min(4.0, waitForPaintMs - since)))));
+        return;
+    }
     flush();
 }
 

@@ -35,6 +35,10 @@ public:
     std::optional<int> waiting(const std::string& knob) const;
     // How many steps ran, at once or after their wait.
     int ran() const { return runs; }
+    // The owner painted: a waiting step runs once the window has shown the
+    // last one, or after waitForPaintMs without a paint (no window).
+    void painted() { lastPaint = now(); }
+    static constexpr double waitForPaintMs = 100.0;
 
     // Milliseconds of a steady clock; tests replace it.
     std::function<double()> now = [] { return juce::Time::getMillisecondCounterHiRes(); };
@@ -50,7 +54,8 @@ private:
         std::function<void(int)> run;
     };
     std::optional<Waiting> pending;
-    double lastEnd = -1.0e9; // when the last step that ran ended
+    double lastEnd = -1.0e9;   // when the last step that ran ended
+    double lastPaint = -1.0e9; // when the owner last painted
     int runs = 0;
 };
 
