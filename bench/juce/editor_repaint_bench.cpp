@@ -95,6 +95,9 @@ void knobStep(benchmark::State& state)
     {
         value = value == 30 ? 31 : 30;
         knob.setValue(value, true);
+        // A step that comes within a frame of the last one waits for its
+        // frame: it renders here, as the frame would run it.
+        shown.view().knobSteps.flush();
         benchmark::DoNotOptimize(shown.screen->paintPending());
     }
     knob.onGestureEnd();

@@ -73,6 +73,8 @@ MainView::MainView(PluginParts parts, Look& lookAndFeel)
 
 MainView::~MainView()
 {
+    // A knob's step still waiting for its frame reaches the song.
+    knobSteps.flush();
     pacer.rest();
     session->onChange = nullptr;
     session->onMessage = nullptr;
@@ -83,6 +85,7 @@ MainView::~MainView()
 
 void MainView::paint(juce::Graphics& g)
 {
+    knobSteps.painted();
     // The window colour goes only where no panel, of this view or of the Song
     // tab, paints over it wholly: at 200 % a fill of the whole view costs a
     // few milliseconds a frame.

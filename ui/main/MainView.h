@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/FramePacer.h"
+#include "ui/main/KnobSteps.h"
 #include "ui/shell/DragZone.h"
 #include "ui/shell/IconButton.h"
 #include "ui/shell/Knob.h"
@@ -112,6 +113,9 @@ public:
     TextBox helpBox;
     std::string hoveredControl;
     juce::Rectangle<int> knobPanel, complexityArea;
+    // The knobs' steps, each a render of the song, at most one a frame: the
+    // latest value of a drag wins and the window paints between renders.
+    KnobSteps knobSteps;
 
     // --- tabs -------------------------------------------------------------------
     juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
@@ -191,6 +195,9 @@ public:
 
     // --- controls panel -------------------------------------------------------------------------
     void changeControl(const std::string& key, int percent);
+    void changeComplexity(int percent);
+    // The end of a control's gesture: its last value rendered, then committed.
+    void endControlGesture(const std::string& key);
     void endComplexityGesture();
     void applyStyleDefaults();
     void updateHelp(const std::string& key);

@@ -25,7 +25,7 @@ void MainView::buildKnobs()
     complexityKnob.setTooltip(complexityHelpText());
     complexityCaption.setTooltip(complexityHelpText());
     complexityKnob.onMessage = statusSink();
-    complexityKnob.onChange = [this](int v) { guarded([this, v] { session->setComplexity(v); }); };
+    complexityKnob.onChange = [this](int v) { changeComplexity(v); };
     complexityKnob.onGestureEnd = [this] { endComplexityGesture(); };
     complexityKnob.onHover = [this](bool entered) {
         guarded([this, entered] { updateHelp(entered ? "complexity" : ""); });
@@ -42,9 +42,7 @@ void MainView::buildKnobs()
         cell->knob->setTooltip(controlHelpText(key));
         cell->knob->onMessage = statusSink();
         cell->knob->onChange = [this, key = std::string(key)](int v) { changeControl(key, v); };
-        cell->knob->onGestureEnd = [this, key = std::string(key)] {
-            guarded([this, key] { session->commitControl(key); });
-        };
+        cell->knob->onGestureEnd = [this, key = std::string(key)] { endControlGesture(key); };
         cell->knob->onHover = [this, key = std::string(key)](bool entered) {
             guarded([this, &key, entered] { updateHelp(entered ? key : std::string()); });
         };
@@ -68,13 +66,35 @@ void MainView::buildKnobs()
     updateHelp({});
 }
 
+// A step runs at once when the last one lies a frame behind, else with the
+// latest value a frame after it (KnobSteps); the knob shows its value at
+// once, and its value label too.
 void MainView::changeControl(const std::string& key, int percent)
 {
-    guarded([&] { session->setControl(key, percent); });
+    knobSteps.step(key, percent, [this, key](int v) { guarded([&] { session->setControl(key, v); }); });
+    if (const auto waiting = knobSteps.waiting(key))
+        for (auto& cell : controlCells)
+            if (cell->key == key)
+                cell->valueLabel.setText(juce::String(*waiting) + " %", juce::dontSendNotification);
+}
+
+void MainView::changeComplexity(int percent)
+{
+    knobSteps.step("complexity", percent, [this](int v) { guarded([&] { session->setComplexity(v); }); });
+    if (const auto waiting = knobSteps.waiting("complexity"))
+        complexityValue.setText(juce::String(*waiting) + " %", juce::dontSendNotification);
+}
+
+void MainView::endControlGesture(const std::string& key)
+{
+    // The song ends on the value let go, even when its render was waiting.
+    knobSteps.flush();
+    guarded([this, &key] { session->commitControl(key); });
 }
 
 void MainView::endComplexityGesture()
 {
+    knobSteps.flush();
     guarded([this] { session->commitComplexity(); });
 }
 
@@ -126,11 +146,13 @@ void MainView::updateHelp(const std::string& key)
 
 void MainView::refreshControls()
 {
-    complexityKnob.setValue(session->complexity, false);
-    complexityValue.setText(juce::String(session->complexity) + " %", juce::dontSendNotification);
+    // A knob whose step waits for its frame keeps the value it shows.
+    const int complexity = knobSteps.waiting("complexity").value_or(session->complexity);
+    complexityKnob.setValue(complexity, false);
+    complexityValue.setText(juce::String(complexity) + " %", juce::dontSendNotification);
     for (auto& cell : controlCells)
     {
-        const int percent = session->controlPercent(cell->key);
+        const int percent = knobSteps.waiting(cell->key).value_or(session->controlPercent(cell->key));
         const int shown = std::clamp(percent, 0, 100);
         if (cell->knob->value != shown)
             cell->knob->setValue(shown, false);

@@ -82,6 +82,9 @@ bool useKey(MainView& view, const juce::KeyPress& key)
 
 bool MainView::keyPressed(const juce::KeyPress& key)
 {
+    // A key acts on the song as the knobs left it: an undo takes back the
+    // last value of a drag, not a step before it.
+    knobSteps.flush();
     bool used = false;
     guarded([this, &key, &used] { used = useKey(*this, key); });
     return used;

@@ -11,6 +11,7 @@
 #include "ui/views/Timeline.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <unordered_map>
 
@@ -96,10 +97,30 @@ void PianoRoll::setSong(const SongView& song)
     hitLanes.clear();
     if (model.rendered != nullptr)
     {
+        // A song plays few lanes in many notes: each note's lane is looked
+        // for among the few seen so far, the last one first, and only the
+        // distinct names go into the ordered set.
+        std::vector<const std::string*> seen;
+        const std::string* last = nullptr;
+        const auto note = [&](const std::string& lane) {
+            if (last != nullptr && *last == lane)
+                return;
+            const auto found = std::find_if(seen.begin(), seen.end(),
+                                            [&lane](const std::string* name) { return *name == lane; });
+            if (found != seen.end())
+            {
+                last = *found;
+                return;
+            }
+            seen.push_back(&lane);
+            last = &lane;
+        };
         for (const Event& event : model.rendered->events)
-            hitLanes.insert(event.lane);
+            note(event.lane);
         for (const Event& event : model.rendered->alternatives)
-            hitLanes.insert(event.lane);
+            note(event.lane);
+        for (const std::string* lane : seen)
+            hitLanes.insert(*lane);
     }
     lanes = laneKeys;
     for (const std::string& lane : hitLanes)

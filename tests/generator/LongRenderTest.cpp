@@ -1,0 +1,81 @@
+// A long song's notes are written on a thread of their own while its sections
+// are composed. Guards the determinism of that: the song's notes, their order
+// and their draws must not depend on how the two threads met, nor on where a
+// frozen section made the composition wait for the notes.
+#include "RendererTestSupport.h"
+
+#include "generator/Renderer.h"
+#include "generator/Style.h"
+#include "model/RenderedSong.h"
+#include "model/Song.h"
+#include "support/LongSong.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rv;
+using namespace rv::test;
+
+void expectSameNotes(const std::vector<Event>& a, const std::vector<Event>& b, const char* list)
+{
+    ASSERT_EQ(a.size(), b.size()) << list;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        const bool same = a[i].tick == b[i].tick && a[i].lane == b[i].lane && a[i].velocity == b[i].velocity
+                          && a[i].endTick == b[i].endTick && a[i].section == b[i].section && a[i].chance == b[i].chance
+                          && a[i].drawKey == b[i].drawKey && a[i].drawn == b[i].drawn;
+        ASSERT_TRUE(same) << list << " differ at " << i << " (tick " << a[i].tick << " / " << b[i].tick << ")";
+    }
+}
+
+TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
+{
+    const Style style = loadStyle(builtinLibrary(), "synthwave_drive");
+    // Chance notes (movement), humanized and swung strokes, and frozen
+    // sections among the rendered ones.
+    const Controls given{{"movement", 1.0}, {"humanize", 0.8}, {"swing", 0.6}, {"ghosts", 0.9}};
+    Song song;
+    song.seed = 42;
+    song.sections = songviews::longRealSongSections();
+    song.stepsPerQuarter = 16;
+    for (std::size_t i = 5; i < song.sections.size(); i += 97)
+    {
+        std::vector<FrozenEvent> notes;
+        for (int n = 0; n < 40; ++n)
+            notes.push_back(FrozenEvent{n * 240, n % 2 != 0 ? "kick" : "snare", 90});
+        song.sections[i].frozen = notes;
+    }
+    const RenderedSong first = renderSong(song, style, &given, nullptr, nullptr, nullptr);
+    ASSERT_GT(first.events.size(), 10000U);
+    ASSERT_FALSE(first.alternatives.empty());
+    for (int again = 0; again < 3; ++again)
+    {
+        const RenderedSong next = renderSong(song, style, &given, nullptr, nullptr, nullptr);
+        expectSameNotes(first.events, next.events, "events");
+        expectSameNotes(first.alternatives, next.alternatives, "alternatives");
+        EXPECT_EQ(first.lengthTicks, next.lengthTicks);
+    }
+
+    // The song's first sections alone, short enough to be written as they
+    // are composed: the same notes as the long song's up to the section
+    // after them (whose crash and early strokes may reach back).
+    Song start = song;
+    start.sections.resize(10);
+    const RenderedSong part = renderSong(start, style, &given, nullptr, nullptr, nullptr);
+    const int end = part.sections[8].endTick;
+    std::vector<Event> partNotes;
+    std::vector<Event> longNotes;
+    for (const Event& event : part.events)
+        if (event.tick < end && event.section < 9)
+            partNotes.push_back(event);
+    for (const Event& event : first.events)
+        if (event.tick < end && event.section < 9)
+            longNotes.push_back(event);
+    expectSameNotes(partNotes, longNotes, "the first sections' events");
+}
+
+} // namespace
