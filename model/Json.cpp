@@ -3,6 +3,7 @@
 #include "model/JsonBlocks.h"
 #include "model/KeyedEntries.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -42,6 +43,10 @@ Json::Block* emptyBlock()
     return block;
 }
 
+// Objects built from more pairs than this find repeated keys through an
+// index, so that building one of any size takes linear time.
+constexpr std::size_t indexedBuildSize = 16;
+
 JsonString* stringBlock(std::uint64_t word)
 {
     return reinterpret_cast<JsonString*>(static_cast<std::uintptr_t>(word));
@@ -54,6 +59,29 @@ Json::Json(const std::string& text) : Json(std::string(text)) {}
 Json::Json(std::string&& text) : Json(new JsonString(std::move(text)), Kind::String) {}
 Json::Json(Array&& elements) : Json(new JsonArray(std::move(elements)), Kind::Array) {}
 Json::Json(Object&& members) : Json(new JsonObject(std::move(members)), Kind::Object) {}
+
+Json::Json(std::vector<std::pair<std::string, Json>>&& members) : Json(new JsonObject(), Kind::Object)
+{
+    // Taken whole: the caller's vector is left empty, as a move leaves it.
+    std::vector<std::pair<std::string, Json>> taken = std::move(members);
+    Object& own = static_cast<JsonObject*>(block())->members;
+    if (taken.size() > indexedBuildSize)
+    {
+        KeyedEntries<Object> index(own, taken.size());
+        for (auto& [key, value] : taken)
+            index.set(key, std::move(value));
+        return;
+    }
+    own.reserve(taken.size());
+    for (auto& [key, value] : taken)
+    {
+        const auto same = std::find_if(own.begin(), own.end(), [&key](const Member& m) { return m.first == key; });
+        if (same != own.end())
+            same->second = std::move(value);
+        else
+            own.emplace_back(JsonKey(key), std::move(value));
+    }
+}
 
 Json Json::array()
 {

@@ -75,6 +75,9 @@ public:
     Json(std::string&& text);
     Json(Array&& elements);
     Json(Object&& members);
+    // An object of the pairs in their order; a key given again keeps its
+    // first place and takes the last value, as in a text read or set() in turn.
+    Json(std::vector<std::pair<std::string, Json>>&& members);
 
     Json(const Json& other) : word(other.word), type(other.type) { hold(); }
     Json(Json&& other) noexcept : word(other.word), type(other.type) { other.type = Kind::Null; }

@@ -7,6 +7,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -148,6 +149,24 @@ void giveBackElementRoom(void* room, bool keep) noexcept
         return;
 #if defined(__linux__)
     munmap(room, elementRoomBytes);
+#endif
+}
+
+void adviseLargePages(void* memory, std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Below this, a large page or two would be all the advice could give.
+    constexpr std::size_t several = std::size_t{4} << 20;
+    if (bytes < several)
+        return;
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (start + bytes) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    static_cast<void>(memory);
+    static_cast<void>(bytes);
 #endif
 }
 

@@ -99,6 +99,11 @@ constexpr std::size_t elementRoomBytes = std::size_t{4} << 20;
 void* takeElementRoom() noexcept;
 void giveBackElementRoom(void* room, bool keep) noexcept;
 
+// Asks for the whole pages of `bytes` at `memory`, an allocation of several
+// megabytes not written yet beyond its start, to come in large pages where
+// the system gives them. Smaller ones are left as they are.
+void adviseLargePages(void* memory, std::size_t bytes) noexcept;
+
 // The memory of the blocks of a value being destroyed: those of one slab,
 // most of a document, go from its count at once.
 class JsonBlockReleases

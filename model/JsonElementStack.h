@@ -49,7 +49,7 @@ public:
 
     std::size_t size() const { return room != nullptr ? count : elements.size(); }
     Json* data() { return room != nullptr ? room : elements.data(); }
-    // Whether the next push needs more room first (moveToVector or growth of the vector).
+    // Whether the next push needs more room first (grow).
     bool full() const { return room != nullptr ? count == roomElements : elements.size() == elements.capacity(); }
     bool inKeptRoom() const { return room != nullptr; }
     std::vector<Json>& vector() { return elements; }
@@ -67,15 +67,26 @@ public:
         }
     }
 
-    // Moves the elements from the kept room to the vector, with room for
-    // `more` after them. The room, all of its pages written, goes back to
-    // the system: kept, it would add to the peak of the text's long array.
-    // Out of line, as the reader's growth of the vector: inlined, these rare
-    // steps made the reading of every array a few percent slower.
-    [[gnu::noinline]] void moveToVector(std::size_t more)
+    // Room for `more` elements after those held, where the stack is full:
+    // in the vector, where the elements of the kept room move to. The room,
+    // all of its pages written, then goes back to the system: kept, it would
+    // add to the peak of the text's long array. A vector of several
+    // megabytes is written in large pages where the system has them, so
+    // that growing it, which writes all it holds into fresh memory, costs a
+    // page fault per 2 MiB rather than per 4 KiB. Out of line, as the
+    // reader's call of it: inlined, these rare steps made the reading of
+    // every array a few percent slower.
+    [[gnu::noinline]] void grow(std::size_t more)
     {
-        elements.reserve(count + more);
-        elements.insert(elements.end(), std::make_move_iterator(room), std::make_move_iterator(room + count));
+        // Advised before anything is written to it.
+        std::vector<Json> larger;
+        larger.reserve(size() + more);
+        adviseLargePages(larger.data(), larger.capacity() * sizeof(Json));
+        Json* const held = data();
+        larger.insert(larger.end(), std::make_move_iterator(held), std::make_move_iterator(held + size()));
+        elements.swap(larger);
+        if (room == nullptr)
+            return;
         std::destroy(room, room + count);
         giveBackElementRoom(room, false);
         room = nullptr;

@@ -36,13 +36,14 @@ constexpr std::size_t indexedObjectSize = 16;
 constexpr std::size_t takeOverSize = std::size_t{1} << 16;
 
 // A large text's elements wait first in the room kept from one large text to
-// the next (JsonElementStack). Where it fills, or where no room can be had,
-// they wait in a vector with room for all the elements the rest of the text
-// can hold (an element takes at least 2 bytes), at first at most this many:
-// room never used costs address space only, where growth by doubling would
-// copy everything read so far. Smaller texts start small and grow.
+// the next (JsonElementStack), or where none can be had, in a vector of as
+// much room; smaller texts start small. Where the room fills, the elements
+// move on to a vector with twice the room, never more than the rest of the
+// text can hold (an element takes at least 2 bytes). Room for all that the
+// rest could hold, at once, took eight times the rest of the text in address
+// space (7 GB for a state of 881 MiB), which a host with a limit on its
+// virtual memory refused where the state fitted.
 constexpr std::size_t roomyText = std::size_t{1} << 20;
-constexpr std::size_t firstElementRoom = std::size_t{1} << 21;
 constexpr std::size_t memberRoom = std::size_t{1} << 16;
 constexpr std::size_t smallRoom = 16;
 
@@ -182,13 +183,14 @@ private:
         std::uint64_t hash = 0;
     };
 
-    // Room on the stacks for what the rest of the text can hold; a stack
+    // First room on the stacks, by the size of the rest of the text; a stack
     // whose storage a container took over gets new room here.
     void makeRoom()
     {
         const std::size_t rest = text.rest();
         if (elementStack.vector().capacity() == 0 && !(rest >= roomyText && elementStack.useKeptRoom()))
-            elementStack.vector().reserve(rest < roomyText ? smallRoom : std::min(rest / 2 + 1, firstElementRoom));
+            elementStack.vector().reserve(rest < roomyText ? smallRoom
+                                                           : std::min(rest / 2 + 1, JsonElementStack::roomElements));
         if (memberStack.capacity() == 0)
             memberStack.reserve(rest < roomyText ? smallRoom : std::min(rest / 6 + 1, memberRoom));
     }
@@ -298,13 +300,11 @@ private:
         return closeContainer(JsonBuilder::holding(takeElementsSince(base), Json::Kind::Array), level, start, own);
     }
 
-    // Out of line: see JsonElementStack::moveToVector.
+    // Twice the room, or what the rest of the text can hold where that is
+    // less. Out of line: see JsonElementStack::grow.
     [[gnu::noinline]] void growElementStack()
     {
-        if (elementStack.inKeptRoom())
-            elementStack.moveToVector(text.rest() / 2 + 1);
-        else if (const std::size_t size = elementStack.size(); size >= firstElementRoom)
-            elementStack.vector().reserve(size + text.rest() / 2 + 1);
+        elementStack.grow(std::min(std::max(elementStack.size(), smallRoom), text.rest() / 2 + 1));
     }
 
     // The elements pushed since `base`, moved out of the stack shared by all

@@ -1,12 +1,23 @@
 // Large documents: what the reader does differently from a megabyte on (room
-// for every value up front, one huge array taking the reader's storage over,
-// repeats read once and held once) and what values that hold one block
-// together must still behave like: deep copies, each changed on its own.
+// kept from one text to the next that grows with what it holds, one huge
+// array taking the reader's storage over, repeats read once and held once)
+// and what values that hold one block together must still behave like: deep
+// copies, each changed on its own.
 #include "model/Json.h"
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -373,6 +384,108 @@ TEST(JsonLarge, ElementsOfOpenArraysOutlastTheMoveOutOfTheKeptRoom)
 
     EXPECT_EQ(refusalOf("[\"open\", [" + many + ", ]]"), "invalid JSON: bad number");
     EXPECT_EQ(refusalOf("[[\"open\", " + many + "]"), "invalid JSON: expected ',' or ']'");
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The address space this process has mapped, in bytes.
+std::size_t mappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// How reading `text` ends in a child process whose address space may grow by
+// `more` bytes at most: "read" when it reads and `check` passes, else the
+// reason (std::bad_alloc where the limit refused the memory).
+std::string readWithinMore(const std::string& text, std::size_t more, const std::function<bool(const Json&)>& check)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        int code = 3;
+        try
+        {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = mappedBytes() + more;
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(4);
+            const Json read = parseJson(text);
+            code = check(read) ? 0 : 2;
+        }
+        catch (const std::bad_alloc&)
+        {
+            code = 1;
+        }
+        catch (...)
+        {
+            code = 3;
+        }
+        _exit(code);
+    }
+    if (child < 0)
+        return "no child process";
+    int status = 0;
+    waitpid(child, &status, 0);
+    const char* const outcomes[] = {"read", "std::bad_alloc", "read wrong", "another error", "no limit set"};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 4)
+        return "ended by signal or unknown code";
+    return outcomes[WEXITSTATUS(status)];
+}
+#endif
+
+// The elements of the arrays being read wait in room that grows with what it
+// holds. The fault this guards against: room for all the elements the rest of
+// the text could hold was reserved at once when a long array filled the first
+// room, eight times the rest of the text in address space (7 GB for a state of
+// 881 MiB), so that a host with a limit on its virtual memory was refused a
+// text that fitted. A long array followed by many more bytes of few elements
+// is read where the address space may grow by twice the text and 48 MiB.
+TEST(JsonLarge, ALongArrayEarlyInATextTakesRoomForWhatItHoldsOnly)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a checked build maps terabytes of shadow memory: no limit on address space fits it";
+#elif !defined(__linux__)
+    GTEST_SKIP() << "reads the mapped size from /proc";
+#else
+    // More elements than the first room holds (262,144), then 24 MiB of text.
+    std::string numbers;
+    for (int i = 0; i < 300'000; ++i)
+        numbers += std::to_string(i % 10) + ",";
+    numbers += "0";
+    const std::size_t tail = std::size_t{24} << 20;
+    const std::string longName(4000, 'n');
+    std::string sections;
+    for (std::size_t i = 0; sections.size() < tail; ++i)
+        sections += (i > 0 ? ", {\"name\": \"" : "{\"name\": \"") + std::to_string(i) + longName + "\"}";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::function<bool(const Json&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a long string after it", "[[" + numbers + "], \"" + std::string(tail, 's') + "\"]",
+         [tail](const Json& read) {
+             return read.size() == 2 && read.at(std::size_t{0}).size() == 300'001
+                    && read.at(std::size_t{0}).at(std::size_t{299'999}).asInt() == 9
+                    && read.at(std::size_t{1}).size() == tail;
+         }},
+        {"sections of long names after it, as in a song",
+         "{\"events\": [" + numbers + "], \"sections\": [" + sections + "]}",
+         [&longName](const Json& read) {
+             const Json& list = read.at("sections");
+             return read.at("events").size() == 300'001 && list.size() > 6000
+                    && list.at(list.size() - 1).at("name").asString() == std::to_string(list.size() - 1) + longName;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readWithinMore(c.text, 2 * c.text.size() + (std::size_t{48} << 20), c.check), "read");
+    }
+#endif
 }
 
 // In large texts too a repeated key keeps its first place and its last value,

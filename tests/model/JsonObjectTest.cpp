@@ -209,6 +209,105 @@ TEST(JsonObject, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue)
     EXPECT_EQ(built.dump(), R"({"x": 1, "y": 2, "x": 3})");
 }
 
+// An object built from a moved vector of (key, value) pairs takes them in
+// their order, and like a text read or set() key by key never holds a key
+// twice: a repeated key keeps its first place and takes the last value. Faults
+// this guards against: the form refused once objects kept their own member
+// type; pairs reordered; a repeated key kept twice or losing its place or its
+// last value, in small objects and in those found through an index; values
+// copied instead of taken, or lost on the way.
+TEST(JsonObject, BuiltFromPairsTakesThemInOrderAndEachKeyOnce)
+{
+    using Pairs = std::vector<std::pair<std::string, Json>>;
+    // Many pairs, every tenth key given again at the end with a new value.
+    const auto many = [] {
+        Pairs pairs;
+        for (int i = 0; i < 20'000; ++i)
+            pairs.emplace_back("key " + std::to_string(i), Json(i));
+        for (int i = 0; i < 20'000; i += 10)
+            pairs.emplace_back("key " + std::to_string(i), Json("again " + std::to_string(i)));
+        return pairs;
+    };
+    const auto manyWritten = [] {
+        std::string text = "{";
+        for (int i = 0; i < 20'000; ++i)
+            text += (i > 0 ? ", \"key " : "\"key ") + std::to_string(i)
+                    + "\": " + (i % 10 == 0 ? "\"again " + std::to_string(i) + "\"" : std::to_string(i));
+        return text + "}";
+    };
+    const std::string longKey = "a key of far more than sixteen bytes";
+    struct Case
+    {
+        const char* name;
+        std::function<Pairs()> pairs;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [] { return Pairs{}; }, "{}"},
+        {"order kept",
+         [&longKey] {
+             return Pairs{{"zeta", Json(1)}, {"alpha", Json(2)}, {longKey, Json(3)}, {"", Json(4)}, {"mid", Json()}};
+         },
+         R"({"zeta": 1, "alpha": 2, "a key of far more than sixteen bytes": 3, "": 4, "mid": null})"},
+        {"repeated key",
+         [&longKey] {
+             return Pairs{{"a", Json(1)}, {longKey, Json(2)}, {"b", Json(3)}, {"a", Json(4)}, {longKey, Json("x")}};
+         },
+         R"({"a": 4, "a key of far more than sixteen bytes": "x", "b": 3})"},
+        {"nested values",
+         [] {
+             Pairs inner{{"lane", Json("kick")}, {"step", Json(3)}, {"lane", Json("snare")}};
+             return Pairs{{"list", Json(Json::Array{Json(1), Json(Json::Array{Json(true), Json()}), Json::object()})},
+                          {"inner", Json(std::move(inner))},
+                          {"read", parseJson(R"({"x": [1.5, "y"]})")}};
+         },
+         R"({"list": [1, [true, null], {}], "inner": {"lane": "snare", "step": 3}, "read": {"x": [1.5, "y"]}})"},
+        {"repeated key past the indexed size",
+         [] {
+             Pairs pairs;
+             for (int i = 0; i < 20; ++i)
+                 pairs.emplace_back("k" + std::to_string(i), Json(i));
+             pairs.emplace_back("k3", Json("three"));
+             pairs.emplace_back("k19", Json("nineteen"));
+             return pairs;
+         },
+         R"({"k0": 0, "k1": 1, "k2": 2, "k3": "three", "k4": 4, "k5": 5, "k6": 6, "k7": 7, "k8": 8, "k9": 9, )"
+         R"("k10": 10, "k11": 11, "k12": 12, "k13": 13, "k14": 14, "k15": 15, "k16": 16, "k17": 17, "k18": 18, )"
+         R"("k19": "nineteen"})"},
+        {"big vector", many, manyWritten()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Pairs pairs = c.pairs();
+        const Json built(std::move(pairs));
+        EXPECT_TRUE(pairs.empty());
+        ASSERT_EQ(built.kind(), Json::Kind::Object);
+        EXPECT_EQ(built.dump(), c.written);
+        // The same as the text read, and as the pairs set one by one (each
+        // set() searches the object: the few first only).
+        EXPECT_EQ(built.dump(), parseJson(c.written).dump());
+        Json set = Json::object();
+        for (auto& [key, value] : c.pairs())
+            if (set.size() < 100)
+                set.set(key, std::move(value));
+        if (built.size() < 100)
+        {
+            EXPECT_EQ(built.dump(), set.dump());
+        }
+    }
+
+    // The values are taken, not copied: a value the caller still holds is
+    // not changed through the object, nor the object through it.
+    Json shared = parseJson(R"({"notes": [1, 2, 3]})");
+    Pairs pairs{{"song", shared}, {"taken", Json(Json::Array{Json(5)})}};
+    Json built(std::move(pairs));
+    built["song"]["notes"].push(Json(4));
+    shared["notes"].push(Json(9));
+    EXPECT_EQ(built.dump(), R"({"song": {"notes": [1, 2, 3, 4]}, "taken": [5]})");
+    EXPECT_EQ(shared.dump(), R"({"notes": [1, 2, 3, 9]})");
+}
+
 TEST(JsonObject, EditsKeepTheOrderMembersWereSetIn)
 {
     Json value = parseJson(R"({"c": 1, "a": 2, "b": 3})");
