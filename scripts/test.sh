@@ -53,8 +53,9 @@ stage_done "release tests"
 # The player's hand-off between the message side and the audio thread, the
 # language switched while another thread translates, the host's state calls
 # from a thread of its own beside the message thread, a long song's clip
-# made in two halves at once, and JSON values that share the reader's blocks
-# copied, changed and let go of on several threads, under ThreadSanitizer: the
+# made in two halves at once, a long song's notes written beside its
+# composition, and JSON values that share the reader's blocks copied, changed
+# and let go of on several threads, under ThreadSanitizer: the
 # plug-in library, JUCE included, is built instrumented in its own folder (at
 # -O1 with line tables only, which is all a race report needs), and only these
 # tests are built and run there, each in a program of its own.
@@ -62,9 +63,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_B
   -DRV_TEST_PROGRAM_PER_FOLDER=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j "$jobs" --target player_EngineHandoffTest text_TranslationThreadsTest \
-  plugin_StateThreadTest model_SongClipOrderTest model_JsonLargeTest model_JsonSharingTest
+  plugin_StateThreadTest model_SongClipOrderTest model_JsonLargeTest model_JsonSharingTest \
+  generator_LongRenderTest
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan \
-  -R '^(player\.EngineHandoff|text\.TranslationThreads|plugin\.StateThreads|model\.SongClipOrder|model\.JsonLarge|model\.JsonSharing)' \
+  -R '^(player\.EngineHandoff|text\.TranslationThreads|plugin\.StateThreads|model\.SongClipOrder|model\.JsonLarge|model\.JsonSharing|generator\.LongRender)' \
   --output-on-failure
 stage_done "thread sanitizer"
 
