@@ -69,6 +69,7 @@ void keepJson()
     constructor<Json, const string&>();
     constructor<Json, string&&>();
     constructor<Json, Json::Array&&>();
+    constructor<Json, std::vector<std::pair<string, Json>>&&>();
     function<Json()>(&Json::array);
     function<Json()>(&Json::object);
     method<Json::Kind() const>(&Json::kind);
