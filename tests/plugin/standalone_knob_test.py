@@ -23,6 +23,7 @@ picture of the window after the drags goes to the review folder.
 
 Usage: standalone_knob_test.py <program> <review folder> <openbox|none>
 """
+import ctypes
 import json
 import os
 import shutil
@@ -32,7 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from standalone_user_test import MINIMUM_WIDTH, ZOOM_STEPS, BORDER, UserTest, Program, wait_until, write_png  # noqa: E402
+from standalone_user_test import MINIMUM_WIDTH, ZOOM_STEPS, BORDER, UserTest, Program, wait_until, write_png, x11  # noqa: E402,E501
 
 SECTIONS, BARS = 300, 1213
 # In the editor at 100 % (1500 x 900): each knob, and the area of the knob
@@ -97,9 +98,22 @@ class KnobTest(UserTest):
                 return True
         return False
 
+    def pointer(self):
+        """Where the pointer is on the screen, as the X server has it."""
+        x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy, mask = (ctypes.c_int() for _ in range(5))
+        x11.XQueryPointer(self.screen.display, self.screen.root, ctypes.byref(root), ctypes.byref(child),
+                          ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy),
+                          ctypes.byref(mask))
+        return x.value, y.value
+
     def drag(self, name):
         """Drags the knob along PATH; the times at which what it shows
-        changed, the time of the first move and of the release."""
+        changed, the time of the first move and of the release. The first
+        move is the moment the X server has the pointer moved, not the start
+        of xdotool, which a loaded machine may start tens of milliseconds
+        later."""
         knob, shown = KNOBS[name]["knob"], self.screen_area(KNOBS[name]["shown"])
         x, y = self.editor_point((knob[0] + knob[2] // 2, knob[1] + knob[3] // 2))
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], timeout=20)
@@ -112,17 +126,19 @@ class KnobTest(UserTest):
             command += ["mousemove", str(x + dx), str(y), "sleep", f"{MOVE_EVERY:.4f}"]
         command += ["mouseup", "1"]
         before = self.screen.grab(shown)
-        first_move = time.monotonic()
         tool = subprocess.Popen(command)
+        first_move = None
         changes = []
         while tool.poll() is None:
+            if first_move is None and self.pointer() != (x, y):
+                first_move = time.monotonic()
             now = self.screen.grab(shown)
             if now != before:
                 changes.append(time.monotonic())
                 before = now
             time.sleep(0.003)
         released = time.monotonic()
-        return changes, first_move, released
+        return changes, first_move if first_move is not None else released, released
 
     def check_repaints(self, name, changes, first_move, released):
         moments = [first_move] + [t for t in changes if first_move < t < released] + [released]

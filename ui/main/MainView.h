@@ -199,6 +199,7 @@ public:
     // The end of a control's gesture: its last value rendered, then committed.
     void endControlGesture(const std::string& key);
     void endComplexityGesture();
+    void showKnobsNow();
     void applyStyleDefaults();
     void updateHelp(const std::string& key);
 

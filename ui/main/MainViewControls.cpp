@@ -71,7 +71,10 @@ void MainView::buildKnobs()
 // once, and its value label too.
 void MainView::changeControl(const std::string& key, int percent)
 {
-    knobSteps.step(key, percent, [this, key](int v) { guarded([&] { session->setControl(key, v); }); });
+    knobSteps.step(key, percent, [this, key](int v) {
+        showKnobsNow();
+        guarded([&] { session->setControl(key, v); });
+    });
     if (const auto waiting = knobSteps.waiting(key))
         for (auto& cell : controlCells)
             if (cell->key == key)
@@ -80,9 +83,21 @@ void MainView::changeControl(const std::string& key, int percent)
 
 void MainView::changeComplexity(int percent)
 {
-    knobSteps.step("complexity", percent, [this](int v) { guarded([&] { session->setComplexity(v); }); });
+    knobSteps.step("complexity", percent, [this](int v) {
+        showKnobsNow();
+        guarded([&] { session->setComplexity(v); });
+    });
     if (const auto waiting = knobSteps.waiting("complexity"))
         complexityValue.setText(juce::String(*waiting) + " %", juce::dontSendNotification);
+}
+
+// A render of a long song holds the message thread for tens of
+// milliseconds: what the knobs show is put on the screen before it, so that
+// the hand sees the knob follow it at once, not a render later.
+void MainView::showKnobsNow()
+{
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 void MainView::endControlGesture(const std::string& key)
