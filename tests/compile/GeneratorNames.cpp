@@ -4,7 +4,7 @@
 // a changed type breaks the compile here, and a definition that is gone (a
 // clean-up of functions that seem unused) breaks the link, each with the name
 // in the message.
-#include "Names.h"
+#include "NameChecks.h"
 
 #include "generator/Characters.h"
 #include "generator/Fills.h"
@@ -53,8 +53,8 @@ static_assert(is<std::uint64_t, decltype(Pcg32::increment)>);
 
 void keepRandom()
 {
-    constructor<Pcg32, std::uint64_t, std::initializer_list<StreamLabel>>();
-    constructor<Pcg32, std::uint64_t, std::span<const string>>();
+    keepConstructor<Pcg32, std::uint64_t, std::initializer_list<StreamLabel>>();
+    keepConstructor<Pcg32, std::uint64_t, std::span<const string>>();
     method<double()>(&Pcg32::uniform);
     method<std::int64_t(std::int64_t, std::int64_t)>(&Pcg32::uniformInt);
     method<double(double, double)>(&Pcg32::gaussian);
@@ -288,7 +288,7 @@ void keepFillFigures()
     object<Strings>(&densityCells);
     object<Strings>(&pickupCells);
     object<Strings>(&kickSnareCells);
-    constructor<Writer, Pcg32&, int, int, const Strings&, const Json&, double, double, double>();
+    keepConstructor<Writer, Pcg32&, int, int, const Strings&, const Json&, double, double, double>();
     method<void(const string&, int, bool, int, double, int)>(&Writer::hit);
     method<int(int, bool)>(&Writer::velocity);
     method<const string&(double, const string&) const>(&Writer::voiceAt);

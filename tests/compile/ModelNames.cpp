@@ -3,7 +3,7 @@
 // with its type. A rename or a changed type breaks the compile here, and a
 // definition that is gone (a clean-up of functions that seem unused) breaks
 // the link, each with the name in the message.
-#include "Names.h"
+#include "NameChecks.h"
 
 #include "model/Clip.h"
 #include "model/Controls.h"
@@ -56,20 +56,20 @@ static_assert(is<vector<Json>, Json::Array>);
 static_assert(std::is_nothrow_default_constructible_v<Json> && std::copyable<Json>);
 static_assert(is<JsonKey, decltype(Json::Member::first)>);
 static_assert(is<Json, decltype(Json::Member::second)>);
-static_assert(is<Json::Member&, decltype(*some<Json::Object>().begin())>);
-static_assert(is<std::size_t, decltype(a<Json::Object>().size())>);
+static_assert(is<Json::Member&, decltype(*a<Json::Object>().begin())>);
+static_assert(is<std::size_t, decltype(a<const Json::Object>().size())>);
 
 void keepJson()
 {
-    constructor<Json, bool>();
-    constructor<Json, int>();
-    constructor<Json, std::int64_t>();
-    constructor<Json, double>();
-    constructor<Json, const char*>();
-    constructor<Json, const string&>();
-    constructor<Json, string&&>();
-    constructor<Json, Json::Array&&>();
-    constructor<Json, std::vector<std::pair<string, Json>>&&>();
+    keepConstructor<Json, bool>();
+    keepConstructor<Json, int>();
+    keepConstructor<Json, std::int64_t>();
+    keepConstructor<Json, double>();
+    keepConstructor<Json, const char*>();
+    keepConstructor<Json, const string&>();
+    keepConstructor<Json, string&&>();
+    keepConstructor<Json, Json::Array&&>();
+    keepConstructor<Json, std::vector<std::pair<string, Json>>&&>();
     function<Json()>(&Json::array);
     function<Json()>(&Json::object);
     method<Json::Kind() const>(&Json::kind);
@@ -124,8 +124,8 @@ static_assert(is<vector<int>, decltype(Hit::levels)>);
 static_assert(is<string, decltype(Lane::name)>);
 // A lane's steps read as a list of optional hits, one per step.
 static_assert(is<LaneSteps, decltype(Lane::steps)>);
-static_assert(is<const optional<Hit>&, decltype(a<LaneSteps>()[0])>);
-static_assert(is<std::size_t, decltype(a<LaneSteps>().size())>);
+static_assert(is<const optional<Hit>&, decltype(a<const LaneSteps>()[0])>);
+static_assert(is<std::size_t, decltype(a<const LaneSteps>().size())>);
 static_assert(std::is_convertible_v<vector<optional<Hit>>, LaneSteps>);
 static_assert(is<TimeSignature, decltype(Pattern::meter)>);
 static_assert(is<vector<Lane>, decltype(Pattern::lanes)>);
@@ -136,14 +136,14 @@ static_assert(is<Hit, decltype(PlacedHit::hit)>);
 
 void keepPatterns()
 {
-    constructor<TimeSignature, int, int, int>();
+    keepConstructor<TimeSignature, int, int, int>();
     method<int() const>(&TimeSignature::stepsPerBeat);
     method<int() const>(&TimeSignature::stepsPerBar);
     method<int() const>(&TimeSignature::ticksPerStep);
     method<int() const>(&TimeSignature::ticksPerBar);
     method<string() const>(&TimeSignature::toString);
 
-    constructor<Hit, int, double, int, double, int, int, vector<int>>();
+    keepConstructor<Hit, int, double, int, double, int, int, vector<int>>();
     method<bool() const>(&Hit::isConditional);
     method<int(int) const>(&Hit::strokeVelocity);
     method<Hit(int) const>(&Hit::withRepeat);
@@ -160,8 +160,8 @@ void keepPatterns()
     function<bool(const Strings&, std::string_view)>(&contains);
     function<Strings(std::initializer_list<Strings>)>(&concat);
 
-    constructor<Pattern, const TimeSignature&>();
-    constructor<Pattern, const TimeSignature&, vector<Lane>&&>();
+    keepConstructor<Pattern, const TimeSignature&>();
+    keepConstructor<Pattern, const TimeSignature&, vector<Lane>&&>();
     method<bool(const Pattern&) const>(&Pattern::operator==);
     method<optional<Hit>(const string&, int) const>(&Pattern::hit);
     method<bool(const string&) const>(&Pattern::hasHits);
@@ -201,7 +201,7 @@ static_assert(is<std::int32_t, decltype(FrozenEvent::tick)>);
 static_assert(is<string, decltype(FrozenEvent::lane)>);
 static_assert(is<std::int32_t, decltype(FrozenEvent::velocity)>);
 // Ordered by tick, lane and velocity through the three-way comparison.
-static_assert(is<bool, decltype(a<FrozenEvent>() < a<FrozenEvent>())>);
+static_assert(is<bool, decltype(a<const FrozenEvent>() < a<const FrozenEvent>())>);
 
 static_assert(is<string, decltype(Section::name)>);
 static_assert(is<std::int32_t, decltype(Section::bars)>);
@@ -216,9 +216,9 @@ static_assert(is<optional<std::int64_t>, decltype(Section::variationSeed)>);
 static_assert(is<optional<std::int64_t>, decltype(Section::fillSeed)>);
 // An optional list of frozen notes whose copies share one list.
 static_assert(is<FrozenNotes, decltype(Section::frozen)>);
-static_assert(is<bool, decltype(a<FrozenNotes>().has_value())>);
-static_assert(is<const vector<FrozenEvent>&, decltype(*a<FrozenNotes>())>);
-static_assert(is<std::size_t, decltype(a<FrozenNotes>()->size())>);
+static_assert(is<bool, decltype(a<const FrozenNotes>().has_value())>);
+static_assert(is<const vector<FrozenEvent>&, decltype(*a<const FrozenNotes>())>);
+static_assert(is<std::size_t, decltype(a<const FrozenNotes>()->size())>);
 static_assert(std::is_constructible_v<FrozenNotes, vector<FrozenEvent>>);
 static_assert(std::is_assignable_v<FrozenNotes&, std::nullopt_t>);
 static_assert(std::copyable<FrozenNotes> && std::equality_comparable<FrozenNotes>);

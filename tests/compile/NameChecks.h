@@ -42,7 +42,29 @@ void keepOwn(Got pointer)
 template <typename T, typename... Args>
 void keepConstructor()
 {
+    static_assert(std::is_constructible_v<T, Args...>);
     keep<void (*)(Args...)>([](Args... args) { T made(std::forward<Args>(args)...); });
+}
+
+// The same by the kind of name kept, the signature given without the pointer:
+// a free function, a member function (const and noexcept included), and a
+// table or constant of exactly that type.
+template <typename Signature>
+void function(Signature* address)
+{
+    keep<Signature*>(address);
+}
+
+template <typename Signature, typename Class>
+void method(Signature Class::*address)
+{
+    keep<Signature Class::*>(address);
+}
+
+template <typename T>
+void object(const T* address)
+{
+    keep<const T*>(address);
 }
 
 } // namespace rv::names
