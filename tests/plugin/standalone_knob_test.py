@@ -26,14 +26,12 @@ Usage: standalone_knob_test.py <program> <review folder> <openbox|none>
 import ctypes
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from standalone_user_test import MINIMUM_WIDTH, ZOOM_STEPS, BORDER, UserTest, Program, wait_until, write_png, x11  # noqa: E402,E501
+from standalone_user_test import MINIMUM_WIDTH, ZOOM_STEPS, BORDER, UserTest, wait_until, write_png, x11  # noqa: E402
 
 SECTIONS, BARS = 300, 1213
 # In the editor at 100 % (1500 x 900): each knob, and the area of the knob
@@ -221,32 +219,9 @@ class KnobTest(UserTest):
             self.fail(f"{name}: one undo left {percents(undone)}, not the controls before the drag "
                       f"{percents(before)}")
 
-    def run(self):
-        root = tempfile.mkdtemp(prefix="tembrio-knobs-")
-        wm = None
-        try:
-            if self.wm == "openbox":
-                wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                if not wait_until(self.screen.has_window_manager, 10, 0.1):
-                    self.fail("openbox did not start")
-                    return 1
-            started = time.monotonic()
-            self.app = Program(self.program, root)
-            if not self.app.wait_for_window():
-                self.fail("the window did not open")
-                return 1
-            time.sleep(1.5)
-            self.raise_priority()
-            self.knobs_on_a_long_song(root)
-            self.app.quit()
-            print(f"{self.tag}: {time.monotonic() - started:.0f} s, {len(self.failures)} failures")
-        finally:
-            if wm is not None:
-                wm.terminate()
-                wm.wait()
-            shutil.rmtree(root, ignore_errors=True)
-        return 1 if self.failures else 0
-
+    def cases(self, root):
+        self.raise_priority()
+        self.knobs_on_a_long_song(root)
 
 def main():
     program, review, wm = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -464,7 +464,20 @@ class UserTest:
             xdotool("key", close)
             time.sleep(0.5)
 
+    def cases(self, root):
+        """What a user does in the program once it has opened."""
+        if self.first_start():
+            self.typed_names()
+            self.existing_name()
+            self.closed_dialog_repainted()
+            self.open_typed_path(root)
+            self.long_paste()
+        else:
+            self.fail("the dialogs were not tried: the File menu is off the screen")
+
     def run(self):
+        """Starts the window manager, if any, and the program in a home of
+        its own, runs the cases, and quits; 1 when anything failed."""
         root = tempfile.mkdtemp(prefix="tembrio-user-")
         wm = None
         try:
@@ -479,14 +492,7 @@ class UserTest:
                 self.fail("the window did not open")
                 return 1
             time.sleep(1.5)
-            if self.first_start():
-                self.typed_names()
-                self.existing_name()
-                self.closed_dialog_repainted()
-                self.open_typed_path(root)
-                self.long_paste()
-            else:
-                self.fail("the dialogs were not tried: the File menu is off the screen")
+            self.cases(root)
             self.app.quit()
             print(f"{self.tag}: {time.monotonic() - started:.0f} s, {len(self.failures)} failures")
         finally:
@@ -495,7 +501,6 @@ class UserTest:
                 wm.wait()
             shutil.rmtree(root, ignore_errors=True)
         return 1 if self.failures else 0
-
 
 def main():
     program, review, wm = sys.argv[1], sys.argv[2], sys.argv[3]

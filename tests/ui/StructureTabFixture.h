@@ -82,4 +82,24 @@ protected:
     void TearDown() override { f.reset(); }
 };
 
+// The tab alone in a window of its own on the display, for what needs a peer:
+// the keyboard focus, key presses and popup menus.
+struct StructureTabWindow : juce::Component
+{
+    StructureTabFixture f;
+
+    StructureTabWindow()
+    {
+        addAndMakeVisible(*f.tab);
+        setSize(1300, 820);
+        f.tab->setBounds(getLocalBounds());
+        addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        setVisible(true);
+        toFront(true);
+        pumpMessages();
+    }
+
+    ~StructureTabWindow() override { removeFromDesktop(); }
+};
+
 } // namespace rv::test

@@ -17,23 +17,9 @@ namespace {
 
 // Stands in for the main view: the window holding the tab, taking Ctrl+Z
 // and Ctrl+Y that the fields leave for the song's undo and redo.
-struct TabWindow : juce::Component
+struct TabWindow : test::StructureTabWindow
 {
-    test::StructureTabFixture f;
     std::vector<juce::KeyPress> keysReachingParent;
-
-    TabWindow()
-    {
-        addAndMakeVisible(*f.tab);
-        setSize(1300, 820);
-        f.tab->setBounds(getLocalBounds());
-        addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        setVisible(true);
-        toFront(true);
-        test::pumpMessages();
-    }
-
-    ~TabWindow() override { removeFromDesktop(); }
 
     bool keyPressed(const juce::KeyPress& key) override
     {

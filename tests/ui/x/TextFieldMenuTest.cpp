@@ -12,23 +12,7 @@
 namespace rv::ui {
 namespace {
 
-struct FieldWindow : juce::Component
-{
-    test::StructureTabFixture f;
-
-    FieldWindow()
-    {
-        addAndMakeVisible(*f.tab);
-        setSize(1300, 820);
-        f.tab->setBounds(getLocalBounds());
-        addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        setVisible(true);
-        toFront(true);
-        test::pumpMessages();
-    }
-
-    ~FieldWindow() override { removeFromDesktop(); }
-};
+using FieldWindow = test::StructureTabWindow;
 
 // The item texts of the menu window shown, as its items tell them to
 // assistive technology (JUCE's items keep their texts to themselves
