@@ -15,20 +15,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,10 +32,6 @@ namespace rv {
 namespace {
 
 constexpr std::int64_t lastTick = std::numeric_limits<int>::max();
-// From this many bars on, a song's notes are written on a thread of their
-// own, handed over about this many bars at a time.
-constexpr std::int64_t writerBars = 256;
-constexpr int batchOfBars = 64;
 
 [[noreturn]] void songTooLong()
 {
@@ -432,125 +422,6 @@ void emitBar(const BarEmission& bar, EmitBuffers& buffers, LaneKeys& keys, Rende
     }
 }
 
-// A bar's emission as the section's composition hands it over: its own copy
-// of the bar (the song's copy is shared with equal lanes meanwhile) and of
-// what the emission reads.
-struct BarJob
-{
-    Pattern bar;
-    TimeSignature meter;
-    const std::string* sectionName = nullptr;
-    int sectionIndex = 0;
-    int barInSection = 0;
-    int songBar = 0;
-    int barStart = 0;
-    int sectionStart = 0;
-    std::int64_t chanceSeed = 0;
-    double swing = 0.0;
-    std::optional<int> fillStart;
-    int fillCutoff = 0;
-
-    void emit(EmitBuffers& buffers, LaneKeys& keys, RenderedSong& out) const
-    {
-        emitBar(BarEmission{bar, meter, *sectionName, sectionIndex, barInSection, songBar, barStart, sectionStart,
-                            chanceSeed, swing, fillStart, fillCutoff},
-                buffers, keys, out);
-    }
-};
-
-// Writes a long song's notes on a thread of its own while its sections are
-// composed, the tasks in the order they were handed over: every note, lane
-// number and list of the song's notes is written there, exactly as the
-// composition would have written them between its sections. Nothing else
-// touches them until drain(). After a task failed, none runs any more; drain
-// rethrows that error. Destroying the writer drops the tasks not yet run.
-class NoteWriter
-{
-public:
-    NoteWriter() : worker([this] { work(); }) {}
-    ~NoteWriter()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        worker.join();
-    }
-    NoteWriter(const NoteWriter&) = delete;
-    NoteWriter& operator=(const NoteWriter&) = delete;
-
-    void post(std::function<void()> task)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            tasks.push_back(std::move(task));
-        }
-        wake.notify_one();
-    }
-
-    // Waits until every task handed over ran (or was skipped after an error);
-    // rethrows the first error.
-    void drain()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return tasks.empty() && !busy; });
-        if (error)
-            std::rethrow_exception(error);
-    }
-
-    bool failed()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return error != nullptr;
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;)
-        {
-            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
-            if (stopping)
-                return;
-            std::function<void()> task = std::move(tasks.front());
-            tasks.pop_front();
-            const bool skip = error != nullptr;
-            busy = true;
-            lock.unlock();
-            std::exception_ptr failure;
-            if (!skip)
-            {
-                try
-                {
-                    task();
-                }
-                catch (...)
-                {
-                    failure = std::current_exception();
-                }
-            }
-            task = nullptr;
-            lock.lock();
-            busy = false;
-            if (failure && !error)
-                error = failure;
-            if (tasks.empty())
-                idle.notify_all();
-        }
-    }
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::deque<std::function<void()>> tasks;
-    std::exception_ptr error;
-    bool busy = false;
-    bool stopping = false;
-    std::thread worker; // last: it starts once the rest is made
-};
-
 // The bars of a frozen section as patterns. Each bar reads only the notes near
 // it, in their stored order, so a long imported section costs time in
 // proportion to its notes rather than to bars × notes.
@@ -888,7 +759,7 @@ ComposedBar composeBar(const SectionBars& s, const Pattern& groove, int b, BarMe
 // Plays bar b of the section from barStart on: its events, its fill span and
 // its bar record.
 void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart, BarMemory& memory, RenderState& state,
-               RenderedSong& out, std::vector<BarJob>* jobs)
+               RenderedSong& out)
 {
     const Section& section = s.section;
     const TimeSignature& meter = s.meter;
@@ -911,12 +782,7 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
                                s.swing,
                                fill ? std::optional<int>(fill->startStep) : std::nullopt,
                                isFillBar ? s.end : barStart + s.ticksPerBar};
-    if (jobs != nullptr)
-        jobs->push_back(BarJob{bar, meter, &section.name, emission.sectionIndex, emission.barInSection,
-                               emission.songBar, emission.barStart, emission.sectionStart, emission.chanceSeed,
-                               emission.swing, emission.fillStart, emission.fillCutoff});
-    else
-        emitBar(emission, state.emit, state.laneKeys, out);
+    emitBar(emission, state.emit, state.laneKeys, out);
 
     // The bars of a frozen section are taken back once it is rendered.
     if (!section.frozen)
@@ -929,9 +795,7 @@ void renderBar(const SectionBars& s, const Pattern& groove, int b, int barStart,
                                fill ? std::optional<int>(fill->startStep) : std::nullopt});
 }
 
-// jobs: where the bars' emissions go, to be written later in their order;
-// null to write them as each bar is made (always for a frozen section).
-void renderSection(const RenderInputs& in, int index, RenderState& state, RenderedSong& out, std::vector<BarJob>* jobs)
+void renderSection(const RenderInputs& in, int index, RenderState& state, RenderedSong& out)
 {
     const Song& song = in.song;
     const Style& style = in.style;
@@ -944,8 +808,7 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
     const LaneSpecs& lanes = *fitted;
     const double factor = intensityFactor(controlValue(controls, "intensity"));
     const double variation = controlValue(controls, "variation");
-    // Read only for a frozen section: the notes may be being written meanwhile.
-    const OutputMark mark = section.frozen ? markOutput(out) : OutputMark{};
+    const OutputMark mark = markOutput(out);
 
     SectionGroove groove = buildGroove(in, section, meter, controls, lanes, variation, state);
     const bool crash = opensWithCrash(section, index, state.previousFill);
@@ -999,7 +862,7 @@ void renderSection(const RenderInputs& in, int index, RenderState& state, Render
     int barStart = start;
     for (int b = 0; b < section.bars; ++b)
     {
-        renderBar(bars, groove.pattern, b, barStart, memory, state, out, section.frozen ? nullptr : jobs);
+        renderBar(bars, groove.pattern, b, barStart, memory, state, out);
         barStart += meter.stepsPerBar() * ticksPerStep;
         ++state.barCounter;
     }
@@ -1206,105 +1069,24 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
 
     NoteRoom eventRoom;
     NoteRoom alternativeRoom;
-    // The notes of the sections from `barsBefore` on, as the loop writes them:
-    // each list given its room first, then the section's bars written.
-    const auto writeSection = [&](const Section& section, int barsBefore, const std::vector<BarJob>* jobs,
-                                  const std::function<void()>& render) {
+    for (std::size_t i = 0; i < song.sections.size(); ++i)
+    {
+        const Section& section = song.sections[i];
         // Once a sixteenth of the song is rendered, its density tells how
         // many notes the rest will add.
-        if (barsBefore > 0 && std::int64_t{barsBefore} * 16 >= songBars)
+        if (state.barCounter > 0 && std::int64_t{state.barCounter} * 16 >= songBars)
         {
-            const std::int64_t barsAfter = songBars - barsBefore - std::max(section.bars, 0) + (ending ? 1 : 0);
-            eventRoom.keepFor(out.events, state.laneKeys.events, barsBefore, section,
+            const std::int64_t barsAfter = songBars - state.barCounter - std::max(section.bars, 0) + (ending ? 1 : 0);
+            eventRoom.keepFor(out.events, state.laneKeys.events, state.barCounter, section,
                               section.frozen ? section.frozen->size() : std::optional<std::size_t>(), barsAfter);
-            alternativeRoom.keepFor(out.alternatives, state.laneKeys.alternatives, barsBefore, section,
+            alternativeRoom.keepFor(out.alternatives, state.laneKeys.alternatives, state.barCounter, section,
                                     section.frozen ? std::size_t{0} : std::optional<std::size_t>(), barsAfter);
         }
         const std::size_t events = out.events.size();
         const std::size_t alternatives = out.alternatives.size();
-        if (render)
-            render();
-        if (jobs != nullptr)
-            for (const BarJob& job : *jobs)
-                job.emit(state.emit, state.laneKeys, out);
+        renderSection(in, static_cast<int>(i), state, out);
         eventRoom.rendered(section, out.events.size() - events);
         alternativeRoom.rendered(section, out.alternatives.size() - alternatives);
-    };
-
-    // A long song's notes are written on a thread of their own while the
-    // sections after them are composed, handed over some bars at a time; a
-    // frozen section, the closing bar and the sort wait for them. A short
-    // song is written as it is composed. What was handed over is let go of
-    // here, where it was made, once everything is written.
-    struct SectionJobs
-    {
-        const Section* section;
-        int barsBefore;
-        std::vector<BarJob> jobs;
-    };
-    using Batch = std::vector<SectionJobs>;
-    std::vector<std::shared_ptr<Batch>> handedOver;
-    std::shared_ptr<Batch> batch;
-    int batchBars = 0;
-    std::optional<NoteWriter> writer;
-    if (songBars >= writerBars)
-        writer.emplace();
-    const auto handOver = [&] {
-        if (!batch)
-            return;
-        writer->post([&writeSection, written = batch] {
-            for (const SectionJobs& part : *written)
-                writeSection(*part.section, part.barsBefore, &part.jobs, {});
-        });
-        handedOver.push_back(std::move(batch));
-        batch.reset();
-        batchBars = 0;
-    };
-    try
-    {
-        for (std::size_t i = 0; i < song.sections.size(); ++i)
-        {
-            const Section& section = song.sections[i];
-            const int barsBefore = state.barCounter;
-            if (!writer || section.frozen)
-            {
-                if (writer)
-                {
-                    handOver();
-                    writer->drain();
-                }
-                writeSection(section, barsBefore, nullptr,
-                             [&] { renderSection(in, static_cast<int>(i), state, out, nullptr); });
-                continue;
-            }
-            if (!batch)
-                batch = std::make_shared<Batch>();
-            SectionJobs& part = batch->emplace_back(SectionJobs{&section, barsBefore, {}});
-            part.jobs.reserve(static_cast<std::size_t>(std::max(section.bars, 0)));
-            renderSection(in, static_cast<int>(i), state, out, &part.jobs);
-            batchBars += std::max(section.bars, 0);
-            if (batchBars >= batchOfBars)
-                handOver();
-            if (writer->failed())
-                writer->drain();
-        }
-        if (writer)
-        {
-            handOver();
-            writer->drain();
-        }
-    }
-    catch (...)
-    {
-        // The bars composed before this came are written first: an error of
-        // theirs is the song's first, and drain throws it.
-        const std::exception_ptr composing = std::current_exception();
-        if (writer)
-        {
-            handOver();
-            writer->drain();
-        }
-        std::rethrow_exception(composing);
     }
     if (state.previousFill != "none")
         renderEnding(in, state, out);

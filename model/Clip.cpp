@@ -9,13 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
-#include <future>
-#include <iterator>
-#include <limits>
 #include <numeric>
 #include <span>
-#include <system_error>
-#include <thread>
 
 namespace rv {
 
@@ -101,14 +96,14 @@ int swingTicks(const TimeSignature& meter, int step, double swing)
 
 namespace {
 
-// The messages of the notes that start before `startsBefore`, from inputs
-// sorted by tick, none negative, written through `out`; returns where the
-// writing ended. A note makes two messages, so twice the inputs' room is
-// always enough.
-template <typename Out>
-Out clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel, int length,
-                 std::int64_t startsBefore, Out out)
+// The messages of the notes, from inputs sorted by tick, none negative, in
+// the order the player walks them: into a list with room for the two
+// messages a note makes at most, written in place, never copied or grown.
+std::vector<ClipEvent> clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
+                                    int length)
 {
+    std::vector<ClipEvent> messages;
+    messages.reserve(inputs.size() * 2);
     // The notes start by tick and note, so their note-ons come in the order
     // they play. A note-off is known a few ticks after its note-on: the
     // note-offs still to come wait here in order, and each goes out before
@@ -117,7 +112,7 @@ Out clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std:
     std::size_t next = 0;
     const auto sendWaitingBefore = [&](const ClipEvent* on) {
         while (next < waiting.size() && (on == nullptr || playsBefore(waiting[next], *on)))
-            *out++ = waiting[next++];
+            messages.push_back(waiting[next++]);
         if (next == waiting.size() || next > 64)
         {
             waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(next));
@@ -138,14 +133,14 @@ Out clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std:
     streamSortedNotes(
         inputs, lanes,
         [&](const NoteStart& note) {
-            if (note.start >= length || note.start >= startsBefore)
+            if (note.start >= length)
                 return;
             const ClipEvent on = message(note, note.start, true);
             sendWaitingBefore(&on);
-            *out++ = on;
+            messages.push_back(on);
         },
         [&](const NoteStart& note, int noteLength) {
-            if (note.start >= length || note.start >= startsBefore)
+            if (note.start >= length)
                 return;
             const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{note.start} + noteLength, length));
             const ClipEvent off = message(note, end, false);
@@ -154,95 +149,14 @@ Out clipMessages(std::span<const NoteInput> inputs, const LaneTable& lanes, std:
                            off);
         });
     sendWaitingBefore(nullptr);
-    return out;
-}
-
-// A long song's notes are made in two halves at once: the notes from the
-// middle tick on on a second thread, those before it here, this walk going on
-// past the middle only as far as those notes can ring. Both halves come out
-// in play order; the second is merged into the first where their messages
-// meet. The result is the same as one walk's, message for message.
-constexpr std::size_t notesWorthASecondThread = 16384;
-constexpr std::int64_t everyNote = std::numeric_limits<std::int64_t>::max();
-
-// The notes in one walk, into a list with room for the two messages a note
-// makes at most: written in place, never copied or grown.
-std::vector<ClipEvent> oneWalk(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
-                               int length)
-{
-    std::vector<ClipEvent> messages;
-    messages.reserve(inputs.size() * 2);
-    clipMessages(inputs, lanes, channel, length, everyNote, std::back_inserter(messages));
-    return messages;
-}
-
-// The two halves written into one list: the notes before the middle make at
-// most two messages each, and the second half's messages start right after
-// that room, so that the merge moves only the few messages near the middle.
-std::vector<ClipEvent> twoHalves(std::span<const NoteInput> inputs, const LaneTable& lanes, std::uint8_t channel,
-                                 int length)
-{
-    const auto byTick = [](const NoteInput& input, std::int64_t tick) { return notestream::keyTick(input) < tick; };
-    const std::int64_t middle = notestream::keyTick(inputs[inputs.size() / 2]);
-    const auto lateFrom = std::lower_bound(inputs.begin(), inputs.end(), middle, byTick);
-    const auto reachEnd = std::lower_bound(lateFrom, inputs.end(), middle + notestream::openHatLength, byTick);
-    // No second half, or one the clip's end cuts off whole: one walk.
-    if (lateFrom == inputs.begin() || middle >= length)
-        return oneWalk(inputs, lanes, channel, length);
-
-    std::vector<ClipEvent> messages(inputs.size() * 2);
-    const auto walk = [&](std::span<const NoteInput> some, std::int64_t startsBefore, ClipEvent* out) {
-        return static_cast<std::size_t>(clipMessages(some, lanes, channel, length, startsBefore, out) - out);
-    };
-    const auto lateStart = 2 * static_cast<std::size_t>(lateFrom - inputs.begin());
-    // Waited for on every way out: a future of std::async joins its thread.
-    // Without a thread to be had the notes are made here in one walk.
-    std::future<std::size_t> lateNotes;
-    try
-    {
-        lateNotes = std::async(std::launch::async, [&] {
-            return walk(std::span<const NoteInput>(lateFrom, inputs.end()), everyNote, messages.data() + lateStart);
-        });
-    }
-    catch (const std::system_error&)
-    {
-        return oneWalk(inputs, lanes, channel, length);
-    }
-    const std::size_t early = walk(std::span<const NoteInput>(inputs.begin(), reachEnd), middle, messages.data());
-    const std::size_t lateEnd = lateStart + lateNotes.get();
-
-    // Only note-offs of the first half lie at or after the middle. They are
-    // merged with the second half's first messages, the first half's before
-    // the second's where both play at once. The merge writes only below the
-    // second half's next message, which it has read by then.
-    const auto tailFrom = static_cast<std::size_t>(
-        std::lower_bound(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(early), middle,
-                         [](const ClipEvent& event, std::int64_t tick) { return event.tick < tick; })
-        - messages.begin());
-    const std::vector<ClipEvent> tail(messages.begin() + static_cast<std::ptrdiff_t>(tailFrom),
-                                      messages.begin() + static_cast<std::ptrdiff_t>(early));
-    std::size_t out = tailFrom;
-    std::size_t late = lateStart;
-    for (std::size_t held = 0; held < tail.size();)
-        messages[out++] = late < lateEnd && playsBefore(messages[late], tail[held]) ? messages[late++] : tail[held++];
-    // The rest of the second half is in place unless the first half merged
-    // notes of one tick and left room unused.
-    if (out != late)
-        std::copy(messages.begin() + static_cast<std::ptrdiff_t>(late),
-                  messages.begin() + static_cast<std::ptrdiff_t>(lateEnd),
-                  messages.begin() + static_cast<std::ptrdiff_t>(out));
-    messages.resize(out + (lateEnd - late));
     return messages;
 }
 
 std::vector<ClipEvent> clipEventsOf(std::vector<NoteInput> inputs, const LaneTable& lanes, bool inTickOrder,
                                     const DrumMapping& mapping, int length)
 {
-    const std::uint8_t channel = channelNibble(mapping);
     notestream::orderByTick(inputs, lanes, inTickOrder);
-    std::vector<ClipEvent> messages = inputs.size() < notesWorthASecondThread || std::thread::hardware_concurrency() < 2
-                                          ? oneWalk(inputs, lanes, channel, length)
-                                          : twoHalves(inputs, lanes, channel, length);
+    std::vector<ClipEvent> messages = clipMessages(inputs, lanes, channelNibble(mapping), length);
     // Notes merged at one tick or cut off by the end can leave much room
     // unused; it is given back once the inputs are gone, when the copy needs
     // less than they held.

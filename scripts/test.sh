@@ -2,11 +2,11 @@
 # Builds everything and runs every test: the normal build (libraries, the VST3
 # plug-in, the standalone program, their tests and the benchmarks, which are
 # built, not run; the tests of the plug-in and the standalone program get a
-# virtual display), the player's hand-off, the language switch across threads
-# and the host's state calls under ThreadSanitizer, then the tests of every
-# layer again under AddressSanitizer and UndefinedBehaviorSanitizer, and last
-# that every C++ file is laid out as .clang-format says. Each stage's wall time
-# is printed at the end.
+# virtual display), the player's hand-off, the language switch across threads,
+# the host's state calls and the JSON values shared across threads under
+# ThreadSanitizer, then the tests of every layer again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and last that every C++ file is laid out as
+# .clang-format says. Each stage's wall time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -52,22 +52,25 @@ stage_done "release tests"
 
 # The player's hand-off between the message side and the audio thread, the
 # language switched while another thread translates, the host's state calls
-# from a thread of its own beside the message thread, a long song's clip
-# made in two halves at once, a long song's notes written beside its
-# composition, and JSON values that share the reader's blocks copied, changed
-# and let go of on several threads, under ThreadSanitizer: the
-# plug-in library, JUCE included, is built instrumented in its own folder (at
-# -O1 with line tables only, which is all a race report needs), and only these
-# tests are built and run there, each in a program of its own.
+# from a thread of its own beside the message thread, and JSON values that
+# share the reader's blocks copied, changed and let go of on several threads,
+# under ThreadSanitizer: the plug-in library, JUCE included, is built
+# instrumented in its own folder (at -O1 with line tables only, which is all
+# a race report needs), and only these tests are built and run there, each
+# in a program of its own. Each suite is run by a selection of its own, which
+# fails when it finds no test: a suite renamed must not drop out in silence.
+tsan_suites=(player_EngineHandoffTest:player.EngineHandoff text_TranslationThreadsTest:text.TranslationThreads
+  plugin_StateThreadTest:plugin.StateThreads model_JsonLargeTest:model.JsonLarge
+  model_JsonSharingTest:model.JsonSharing)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV_BUILD_BENCH=OFF -DRV_WERROR=OFF \
   -DRV_TEST_PROGRAM_PER_FOLDER=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build build-tsan -j "$jobs" --target player_EngineHandoffTest text_TranslationThreadsTest \
-  plugin_StateThreadTest model_SongClipOrderTest model_JsonLargeTest model_JsonSharingTest \
-  generator_LongRenderTest
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan \
-  -R '^(player\.EngineHandoff|text\.TranslationThreads|plugin\.StateThreads|model\.SongClipOrder|model\.JsonLarge|model\.JsonSharing|generator\.LongRender)' \
-  --output-on-failure
+cmake --build build-tsan -j "$jobs" --target "${tsan_suites[@]%%:*}"
+for entry in "${tsan_suites[@]}"; do
+  suite=${entry#*:}
+  TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan -R "^${suite//./\\.}\\." --no-tests=error \
+    --output-on-failure -j "$jobs"
+done
 stage_done "thread sanitizer"
 
 # AddressSanitizer and UndefinedBehaviorSanitizer (with float-to-integer

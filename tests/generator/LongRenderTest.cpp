@@ -1,7 +1,7 @@
-// A long song's notes are written on a thread of their own while its sections
-// are composed. Guards the determinism of that: the song's notes, their order
-// and their draws must not depend on how the two threads met, nor on where a
-// frozen section made the composition wait for the notes.
+// A long song renders the same notes every time: its notes, their order and
+// their draws, with chance notes, swung and humanized strokes and frozen
+// sections among the rendered ones; and a section's notes do not depend on
+// the sections after it, nor on how long the song is.
 #include "RendererTestSupport.h"
 
 #include "generator/Renderer.h"
@@ -60,9 +60,8 @@ TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
         EXPECT_EQ(first.lengthTicks, next.lengthTicks);
     }
 
-    // The song's first sections alone, short enough to be written as they
-    // are composed: the same notes as the long song's up to the section
-    // after them (whose crash and early strokes may reach back).
+    // The song's first sections alone: the same notes as the long song's up
+    // to the section after them (whose crash and early strokes may reach back).
     Song start = song;
     start.sections.resize(10);
     const RenderedSong part = renderSong(start, style, &given, nullptr, nullptr, nullptr);

@@ -196,7 +196,7 @@ RenderedSong denseSong(int ticks)
     return song;
 }
 
-// The messages of notes made in one walk, in the order a clip keeps.
+// The messages of the notes, sorted into the order a clip keeps.
 std::vector<ClipEvent> messagesOfNotes(const std::vector<Note>& notes, int length)
 {
     std::vector<ClipEvent> messages;
@@ -219,9 +219,9 @@ std::vector<ClipEvent> messagesOfNotes(const std::vector<Note>& notes, int lengt
     return messages;
 }
 
-// A long song's clip, however its notes are divided up to be made, has the
-// notes of one walk through the song, message for message: around the middle
-// too, where notes started before it are cut by notes after it.
+// A long song's clip has the messages of its notes as a clip defines them,
+// message for message: each note cut by the next of its note or by the clip's
+// end, and at every tick the note-offs before the note-ons.
 TEST(SongClipOrder, LongSongsClipHasTheNotesOfOneWalk)
 {
     const RenderedSong song = denseSong(720000);
@@ -289,7 +289,7 @@ TEST(SongClipOrder, LongSongsMergedNotesLeaveNoGapOrRoom)
 }
 
 // In a long song too, the clip fails with the first lane the map lacks in
-// play order, wherever the notes are made.
+// play order, wherever the notes lie.
 TEST(SongClipOrder, LongSongsMissingLaneIsTheFirstInPlayOrder)
 {
     struct Case
