@@ -140,8 +140,9 @@ public:
 private:
     const char* p;
     const char* end;
-    // Whether a run of digits always ends before the text does (a document
-    // that is no bare number): digits are then read without looking for the end.
+    // Whether the text's last byte is no digit: a run of digits that starts
+    // before the end then stops on a byte of the text, and is read without
+    // looking for the end.
     const bool endsWithNonDigit;
     // The bytes of the last string read that had escapes.
     std::string unescaped;
@@ -233,6 +234,8 @@ private:
     template <typename Number, typename Add>
     void readDigits(Number& number, Add add)
     {
+        if (p == end)
+            return;
         if (endsWithNonDigit)
         {
             while (isDigit(*p))
