@@ -376,13 +376,13 @@ void Session::regenerate(bool newSeeds, const std::vector<std::string>* lanes, b
             if (lockedLanes.count(lane) == 0)
                 list.push_back(lane);
 
-    const Pattern base = editedMotif ? editedMotif->toMeter(style.meter) : Pattern(style.meter);
+    const Pattern base = motif ? motif->toMeter(style.meter) : Pattern(style.meter);
     const std::optional<Pattern> previousGenerated = generatedMotif
                                                          ? std::optional<Pattern>(generatedMotif->toMeter(style.meter))
                                                          : std::nullopt;
 
     std::vector<StepEdit> keptEdits;
-    if (keepEdits && editedMotif && previousGenerated)
+    if (keepEdits && motif && previousGenerated)
     {
         for (auto& edit : diffEdits(*previousGenerated, base))
             if (lanes == nullptr || !contains(list, edit.lane))
@@ -431,7 +431,7 @@ void Session::regenerate(bool newSeeds, const std::vector<std::string>* lanes, b
             }
 
     generatedMotif = newGenerated;
-    editedMotif = keptEdits.empty() ? generation : applyEdits(generation, keptEdits);
+    motif = keptEdits.empty() ? generation : applyEdits(generation, keptEdits);
 }
 
 bool Session::styleUsable(const std::string& name)
@@ -529,12 +529,12 @@ std::vector<MotifState> Session::allMotifStates() const
 
 MotifState Session::motifState() const
 {
-    return MotifState{editedMotif, generatedMotif, laneSeeds, lockedLanes};
+    return MotifState{motif, generatedMotif, laneSeeds, lockedLanes};
 }
 
 void Session::loadMotifState(const MotifState& state)
 {
-    editedMotif = state.motif;
+    motif = state.motif;
     generatedMotif = state.generatedMotif;
     laneSeeds = state.laneSeeds;
     lockedLanes = state.lockedLanes;
@@ -594,9 +594,9 @@ std::optional<int> Session::shownFillBar() const
     if (gridOnMotif)
         return std::nullopt;
     const SectionSpan* span = selectedLiveSection();
-    if (span == nullptr || !gridFillBar || span->fillPatterns.empty())
+    if (span == nullptr || !fillBar || span->fillPatterns.empty())
         return std::nullopt;
-    return std::min(*gridFillBar, static_cast<int>(span->fillPatterns.size()) - 1);
+    return std::min(*fillBar, static_cast<int>(span->fillPatterns.size()) - 1);
 }
 
 int Session::shownFrozenBar() const
@@ -626,17 +626,17 @@ GridContent Session::gridPattern() const
             return content;
         }
     }
-    if (!editedMotif)
+    if (!motif)
         return content;
     if (gridOnMotif)
     {
-        content.pattern = *editedMotif;
+        content.pattern = *motif;
         return content;
     }
     const SectionSpan* span = selectedLiveSection();
     if (span == nullptr)
     {
-        content.pattern = *editedMotif;
+        content.pattern = *motif;
         return content;
     }
 
@@ -692,7 +692,7 @@ void Session::selectSection(int index)
         if (index < 0)
         {
             gridOnMotif = true;
-            gridFillBar.reset();
+            fillBar.reset();
             selectedSection.reset();
             refreshPlayback();
             notifyChange();

@@ -134,9 +134,9 @@ public:
     Song song;
     std::vector<std::pair<std::string, int>> controlPercents;
     int complexity = 50;
-    std::optional<Snapshot> complexityGesture;
-    bool controlTouched = false;
-    std::optional<Pattern> editedMotif;
+    std::optional<Snapshot> pendingComplexityStep;
+    bool controlsTouched = false;
+    std::optional<Pattern> motif;
     std::optional<Pattern> generatedMotif;
     LaneSeeds laneSeeds;
     std::set<std::string> lockedLanes;
@@ -147,7 +147,7 @@ public:
     std::optional<RenderedSong> rendered;
     std::optional<int> selectedSection;
     bool gridOnMotif = false;
-    std::optional<int> gridFillBar;
+    std::optional<int> fillBar;
     int frozenBar = 0;
     std::vector<Snapshot> undoSteps;
     std::vector<Snapshot> redoSteps;
@@ -173,6 +173,14 @@ public:
     std::int64_t blocksAtPlay = 0;
     std::int64_t notesAtPlay = 0;
     bool building = true;
+    // The same four members under the names the interface knows them by:
+    // the Complexity gesture's undo step, the flag of a control changed since
+    // its commit, the current motif as it plays and the fill bar the grid
+    // shows. Each refers to its member above, so the two names are one state.
+    std::optional<Snapshot>& complexityGesture = pendingComplexityStep;
+    bool& controlTouched = controlsTouched;
+    std::optional<Pattern>& editedMotif = motif;
+    std::optional<int>& gridFillBar = fillBar;
 
     // --- core -----------------------------------------------------------------
     // Renders the song, keeps the transport inside it, hands the new song clip

@@ -30,12 +30,12 @@ bool Session::runCommand(const std::function<void()>& command, CommandFailure* f
     }
 
     CommandScope scope;
-    scope.restoreView = [this, selected = selectedSection, onMotif = gridOnMotif, fill = gridFillBar,
-                         frozen = frozenBar, playRange = range, custom = customRange, looping = loop, fixed = fixedDraw,
-                         at = cursor, target = playTarget] {
+    scope.restoreView = [this, selected = selectedSection, onMotif = gridOnMotif, fill = fillBar, frozen = frozenBar,
+                         playRange = range, custom = customRange, looping = loop, fixed = fixedDraw, at = cursor,
+                         target = playTarget] {
         selectedSection = selected;
         gridOnMotif = onMotif;
-        gridFillBar = fill;
+        fillBar = fill;
         frozenBar = frozen;
         range = playRange;
         customRange = custom;

@@ -51,12 +51,12 @@ void Session::setControl(const std::string& key, int percent)
         if (entry == controlPercents.end() || entry->second == value)
             return;
         pushUndo(controlDisplayName(key), true);
-        onFailure([this, touched = controlTouched] { controlTouched = touched; });
+        onFailure([this, touched = controlsTouched] { controlsTouched = touched; });
         // Looked up again: the undo step may have put the controls back.
         for (auto& [name, stored] : controlPercents)
             if (name == key)
                 stored = value;
-        controlTouched = true;
+        controlsTouched = true;
         publishSong();
     });
 }
@@ -64,15 +64,15 @@ void Session::setControl(const std::string& key, int percent)
 void Session::commitControl(const std::string& key)
 {
     runCommand([&] {
-        const bool touched = controlTouched;
-        controlTouched = false;
-        onFailure([this, touched] { controlTouched = touched; });
-        if (!touched || !editedMotif || !followsMotif(key))
+        const bool touched = controlsTouched;
+        controlsTouched = false;
+        onFailure([this, touched] { controlsTouched = touched; });
+        if (!touched || !motif || !followsMotif(key))
             return;
 
-        const auto before = cellsOf(*editedMotif);
+        const auto before = cellsOf(*motif);
         followControls();
-        const auto after = editedMotif ? cellsOf(*editedMotif) : std::set<std::pair<std::string, int>>{};
+        const auto after = motif ? cellsOf(*motif) : std::set<std::pair<std::string, int>>{};
         const std::size_t added = countMissing(after, before);
         const std::size_t removed = countMissing(before, after);
         const juce::String control = controlDisplayName(key);
@@ -103,7 +103,7 @@ void Session::followControls()
             loadMotifState(states[static_cast<std::size_t>(current)]);
         });
         forEachMotif([this] {
-            if (editedMotif && editedMotif->hitCount() > 0)
+            if (motif && motif->hitCount() > 0)
                 regenerate(false, nullptr, true);
         });
         publishSong();
@@ -117,13 +117,13 @@ void Session::setComplexity(int percent)
         Controls values = controls();
         overrideControls(values, applyComplexity(effectiveControls(currentStyle(), nullptr), value / 100.0));
 
-        onFailure([this, pending = complexityGesture, before = complexity, percents = controlPercents] {
-            complexityGesture = pending;
+        onFailure([this, pending = pendingComplexityStep, before = complexity, percents = controlPercents] {
+            pendingComplexityStep = pending;
             complexity = before;
             controlPercents = percents;
         });
-        if (!complexityGesture)
-            complexityGesture = makeSnapshot(tr("Complexity"));
+        if (!pendingComplexityStep)
+            pendingComplexityStep = makeSnapshot(tr("Complexity"));
         complexity = value;
         setControlValues(values);
         // Heard while the knob turns, as with the other controls: the motif
@@ -135,12 +135,12 @@ void Session::setComplexity(int percent)
 void Session::commitComplexity()
 {
     runCommand([&] {
-        std::optional<Snapshot> pending = std::move(complexityGesture);
-        complexityGesture.reset();
-        onFailure([this, kept = pending] { complexityGesture = kept; });
+        std::optional<Snapshot> pending = std::move(pendingComplexityStep);
+        pendingComplexityStep.reset();
+        onFailure([this, kept = pending] { pendingComplexityStep = kept; });
         if (!pending)
             return;
-        if (!editedMotif)
+        if (!motif)
             return; // the drag rendered the song already: nothing to follow
 
         // The step holds the state from before the gesture: it is put back for

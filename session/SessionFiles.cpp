@@ -144,10 +144,10 @@ juce::String Session::loadStructure(const juce::File& file)
 
 juce::String Session::saveMotif(const juce::File& file)
 {
-    if (!editedMotif)
+    if (!motif)
         return {};
     const juce::File target = withExtension(file, ".motif.json");
-    const juce::String error = writeDocument(target, [this] { return writePattern(*editedMotif); });
+    const juce::String error = writeDocument(target, [this] { return writePattern(*motif); });
     if (error.isNotEmpty())
         return error;
     postMessage(trArgs("Motif saved: {path}", {{"path", target.getFullPathName()}}));
@@ -163,7 +163,7 @@ juce::String Session::loadMotif(const juce::File& file)
     error = runFileCommand(file, "motif", [&] {
         const Pattern loaded = readPattern(*document).toMeter(currentStyle().meter);
         pushUndo(tr("Load motif"), false);
-        editedMotif = loaded;
+        motif = loaded;
         generatedMotif = regeneratedMotif();
         gridOnMotif = true;
         publishSong();
@@ -225,8 +225,8 @@ juce::String Session::openProject(const juce::File& file)
         undoSteps.clear();
         redoSteps.clear();
         // A Complexity gesture under way belongs to the song before the open.
-        complexityGesture.reset();
-        controlTouched = false;
+        pendingComplexityStep.reset();
+        controlsTouched = false;
         selectedSection.reset();
         publishSong();
     });

@@ -48,7 +48,7 @@ void Session::applyGridEdit(const Pattern& pattern)
         {
             // The motif itself: the difference from the generated motif is the user's edit.
             pushUndo(tr("Motif edit"), true);
-            editedMotif = pattern;
+            motif = pattern;
             publishSong();
             return;
         }
@@ -80,7 +80,7 @@ void Session::applyGridEdit(const Pattern& pattern)
 void Session::showFillBar(int bar)
 {
     runCommand([&] {
-        gridFillBar = bar;
+        fillBar = bar;
         gridOnMotif = false;
         refreshPlayback();
         notifyChange();
@@ -91,7 +91,7 @@ void Session::showGroove()
 {
     runCommand([&] {
         gridOnMotif = false;
-        gridFillBar.reset();
+        fillBar.reset();
         refreshPlayback();
         notifyChange();
     });
@@ -101,7 +101,7 @@ void Session::showMotifGrid()
 {
     runCommand([&] {
         gridOnMotif = true;
-        gridFillBar.reset();
+        fillBar.reset();
         selectedSection.reset();
         refreshPlayback();
         notifyChange();
@@ -143,14 +143,14 @@ void Session::toggleLaneLock(const std::string& lane)
 void Session::anotherLaneRhythm(const std::string& lane)
 {
     runCommand([&] {
-        if (lockedLanes.count(lane) != 0 || !editedMotif)
+        if (lockedLanes.count(lane) != 0 || !motif)
             return;
         const Style& style = currentStyle();
         if (findLaneSpec(style.lanes, lane) == nullptr)
             return;
         onFailure([this, history = rhythmHistory] { rhythmHistory = history; });
 
-        const Pattern base = editedMotif->toMeter(style.meter);
+        const Pattern base = motif->toMeter(style.meter);
         Controls generationControls = controls();
         rv::setControl(generationControls, "intensity", 0.5);
         const std::vector<std::string> lanes{lane};
@@ -178,7 +178,7 @@ void Session::anotherLaneRhythm(const std::string& lane)
                 candidates.emplace_back(std::move(rhythm), entry->second);
         }
 
-        const Rhythm current = rhythmOf(*editedMotif, lane);
+        const Rhythm current = rhythmOf(*motif, lane);
         auto& heard = rhythmHistory[lane];
         if (!holds(heard, current))
             heard.push_back(current);

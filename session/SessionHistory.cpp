@@ -17,7 +17,7 @@ constexpr std::uint32_t mergeMilliseconds = 1500;
 Snapshot Session::makeSnapshot(const juce::String& name) const
 {
     Snapshot snapshot;
-    snapshot.motif = editedMotif;
+    snapshot.motif = motif;
     snapshot.generatedMotif = generatedMotif;
     snapshot.laneSeeds = laneSeeds;
     snapshot.song = song;
@@ -36,7 +36,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
 {
     motifs = snapshot.motifs;
     currentMotif = snapshot.currentMotif;
-    editedMotif = snapshot.motif;
+    motif = snapshot.motif;
     generatedMotif = snapshot.generatedMotif;
     laneSeeds = snapshot.laneSeeds;
     song = snapshot.song;
@@ -44,7 +44,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
     songSeed = snapshot.songSeed;
     styleName = snapshot.styleName;
     controlPercents = snapshot.controlPercents;
-    complexityGesture.reset();
+    pendingComplexityStep.reset();
     try
     {
         syncComplexity();
@@ -60,7 +60,7 @@ void Session::restoreSnapshot(const Snapshot& snapshot)
 
 void Session::pushUndo(const juce::String& name, bool merge)
 {
-    if (!editedMotif)
+    if (!motif)
         return;
     const std::uint32_t now = milliseconds();
     if (merge && redoSteps.empty() && !undoSteps.empty() && undoSteps.back().name == name

@@ -126,7 +126,7 @@ void Session::loadLibraryMotif(const juce::File& file)
         overrideControls(values, entry.params);
         setControlValues(values);
         syncComplexity();
-        editedMotif = entry.pattern.toMeter(currentStyle().meter);
+        motif = entry.pattern.toMeter(currentStyle().meter);
         generatedMotif = regeneratedMotif();
         gridOnMotif = true;
         publishSong();
@@ -137,7 +137,7 @@ void Session::loadLibraryMotif(const juce::File& file)
 
 juce::String Session::saveLibraryMotif(const juce::String& name)
 {
-    if (!editedMotif)
+    if (!motif)
         return tr("No motif to save");
     const juce::String trimmed = name.trim();
     if (juce::File::createLegalFileName(trimmed).isEmpty())
@@ -149,7 +149,7 @@ juce::String Session::saveLibraryMotif(const juce::String& name)
                                                     : file.getFullPathName();
     try
     {
-        Json document = writePattern(*editedMotif);
+        Json document = writePattern(*motif);
         document.set("name", Json(trimmed.toStdString()));
         document.set("style", Json(styleName));
         document.set("params", writeControls(controls()));
@@ -168,10 +168,10 @@ juce::String Session::saveLibraryMotif(const juce::String& name)
 
 const Session::LibraryMotif* Session::currentLibraryMotif() const
 {
-    if (!editedMotif)
+    if (!motif)
         return nullptr;
     for (const auto& entry : libraryMotifs)
-        if (entry.style == styleName && entry.pattern == *editedMotif)
+        if (entry.style == styleName && entry.pattern == *motif)
             return &entry;
     return nullptr;
 }

@@ -21,7 +21,7 @@ Pattern Session::regeneratedMotif()
         if (seeded && lockedLanes.count(lane) == 0)
             lanes.push_back(lane);
     }
-    const Pattern base = editedMotif ? editedMotif->toMeter(style.meter) : Pattern(style.meter);
+    const Pattern base = motif ? motif->toMeter(style.meter) : Pattern(style.meter);
 
     // Drawn at neutral intensity, as every motif is.
     Controls generationControls = controls();
@@ -37,7 +37,7 @@ Pattern Session::regeneratedMotif()
 
 void Session::setMotifPattern(const Pattern& p)
 {
-    editedMotif = p;
+    motif = p;
     generatedMotif = regeneratedMotif();
 }
 
@@ -74,7 +74,7 @@ void Session::clearMotif()
     runCommand([&] {
         const Pattern empty(currentStyle().meter);
         pushUndo(tr("Clear motif"), false);
-        editedMotif = empty;
+        motif = empty;
         generatedMotif = empty;
         publishSong();
     });
@@ -111,7 +111,7 @@ void Session::addMotif(bool copy)
         std::vector<StepEdit> carried;
         std::optional<Pattern> groove;
         const SectionSpan* span = gridSection();
-        if (copy && span != nullptr && !shownFillBar() && editedMotif)
+        if (copy && span != nullptr && !shownFillBar() && motif)
         {
             const Section& section = song.sections[static_cast<std::size_t>(*selectedSection)];
             const bool sameMeter = style.meter.numerator == span->numerator
@@ -135,10 +135,10 @@ void Session::addMotif(bool copy)
         motifs.push_back(copy ? motifState() : MotifState{});
         selectMotif(count);
         if (!carried.empty())
-            editedMotif = applyEdits(editedMotif->toMeter(style.meter), carried);
+            motif = applyEdits(motif->toMeter(style.meter), carried);
         if (!copy)
         {
-            editedMotif.reset();
+            motif.reset();
             generatedMotif.reset();
             lockedLanes.clear();
             laneSeeds.clear();
@@ -161,7 +161,7 @@ void Session::addMotif(bool copy)
                 }
         }
         gridOnMotif = true;
-        gridFillBar.reset();
+        fillBar.reset();
         publishSong();
 
         if (groove && sectionSelected)
@@ -287,7 +287,7 @@ void Session::showMotif(int pos)
             return;
         selectMotif(pos);
         gridOnMotif = true;
-        gridFillBar.reset();
+        fillBar.reset();
         refreshPlayback();
         notifyChange();
     });

@@ -15,13 +15,13 @@ struct WholeSession
     DrumMapping noteMap;
     std::vector<Snapshot> undoSteps;
     std::vector<Snapshot> redoSteps;
-    std::optional<Snapshot> complexityGesture;
-    bool controlTouched = false;
+    std::optional<Snapshot> pendingComplexityStep;
+    bool controlsTouched = false;
 
     static WholeSession of(const Session& session)
     {
-        return {session.makeSnapshot({}), session.noteMapName,       session.noteMap,       session.undoSteps,
-                session.redoSteps,        session.complexityGesture, session.controlTouched};
+        return {session.makeSnapshot({}), session.noteMapName,           session.noteMap,        session.undoSteps,
+                session.redoSteps,        session.pendingComplexityStep, session.controlsTouched};
     }
 
     void putBack(Session& session) const
@@ -32,8 +32,8 @@ struct WholeSession
         session.noteMap = noteMap;
         session.undoSteps = undoSteps;
         session.redoSteps = redoSteps;
-        session.complexityGesture = complexityGesture;
-        session.controlTouched = controlTouched;
+        session.pendingComplexityStep = pendingComplexityStep;
+        session.controlsTouched = controlsTouched;
     }
 };
 

@@ -339,8 +339,8 @@ void Session::restoreDocument(Json document, const std::shared_ptr<const std::st
             building = false;
             undoSteps.clear();
             redoSteps.clear();
-            complexityGesture.reset();
-            controlTouched = false;
+            pendingComplexityStep.reset();
+            controlsTouched = false;
             held.reset();
             publishSong();
         },

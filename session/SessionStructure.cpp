@@ -179,7 +179,7 @@ void Session::newSong(const std::string& templateName)
         regenerate(true, nullptr, false);
         selectedSection.reset();
         gridOnMotif = false;
-        gridFillBar.reset();
+        fillBar.reset();
         customRange.reset();
         range = "song";
         cursor = 0;

@@ -58,7 +58,7 @@ void Session::setStyle(const std::string& key)
         syncComplexity();
         rhythmHistory.clear();
         forEachMotif([&] {
-            editedMotif = withoutForeignLanes(editedMotif, style, lockedLanes);
+            motif = withoutForeignLanes(motif, style, lockedLanes);
             generatedMotif = withoutForeignLanes(generatedMotif, style, lockedLanes);
             regenerate(false, nullptr, false);
         });

@@ -44,7 +44,7 @@ void Session::applyProject(const Project& project)
     }
     else
     {
-        editedMotif.reset();
+        motif.reset();
         generatedMotif.reset();
         regenerate(false, nullptr, false);
     }

@@ -107,7 +107,7 @@ std::optional<Clip> Session::makePlaybackClip(const std::string& target)
         std::optional<Clip> clip;
         if (target == "motif")
         {
-            if (!editedMotif)
+            if (!motif)
                 return std::nullopt;
             const SectionSpan* span = !gridOnMotif ? selectedLiveSection() : nullptr;
             if (span == nullptr)
@@ -115,7 +115,7 @@ std::optional<Clip> Session::makePlaybackClip(const std::string& target)
             if (span != nullptr)
                 clip = buildPatternClip(gridPattern().pattern, noteMap, span->bpm, swing);
             else
-                clip = buildPatternClip(*editedMotif, noteMap, song.bpm, swing);
+                clip = buildPatternClip(*motif, noteMap, song.bpm, swing);
         }
         else
         {
@@ -446,9 +446,9 @@ std::optional<int> Session::findPlayingStep() const
             return std::nullopt;
         const int fillBars = static_cast<int>(span->fillPatterns.size());
         const int u = (barIndex - span->firstBar) - (span->bars - fillBars);
-        if (gridFillBar && fillBars > 0)
+        if (fillBar && fillBars > 0)
         {
-            if (u != std::min(fillBars - 1, *gridFillBar))
+            if (u != std::min(fillBars - 1, *fillBar))
                 return std::nullopt;
         }
         else if (u >= 0)

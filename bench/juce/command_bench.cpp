@@ -47,7 +47,7 @@ void releaseDensityKnob(benchmark::State& state)
         state.ResumeTiming();
         s.commitControl("density");
     }
-    benchmark::DoNotOptimize(s.editedMotif);
+    benchmark::DoNotOptimize(s.motif);
 }
 
 void turnComplexityKnob(benchmark::State& state)
@@ -65,7 +65,7 @@ void turnComplexityKnob(benchmark::State& state)
         state.ResumeTiming();
     }
     s.commitComplexity();
-    benchmark::DoNotOptimize(s.editedMotif);
+    benchmark::DoNotOptimize(s.motif);
 }
 
 void anotherKickRhythm(benchmark::State& state)
@@ -79,7 +79,7 @@ void anotherKickRhythm(benchmark::State& state)
         example.engine.collectGarbage();
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(s.editedMotif);
+    benchmark::DoNotOptimize(s.motif);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ int owners(const char* path)
     share("undo and redo", [&] {
         session.undoSteps.clear();
         session.redoSteps.clear();
-        session.complexityGesture.reset();
+        session.pendingComplexityStep.reset();
     });
     share("player's clips", [&] {
         processor.engine.setSongClip(nullptr);

@@ -91,9 +91,9 @@ static_assert(is<std::int64_t, decltype(Session::songSeed)>);
 static_assert(is<rv::Song, decltype(Session::song)>);
 static_assert(is<Percents, decltype(Session::controlPercents)>);
 static_assert(is<int, decltype(Session::complexity)>);
-static_assert(is<optional<rv::Snapshot>, decltype(Session::complexityGesture)>);
-static_assert(is<bool, decltype(Session::controlTouched)>);
-static_assert(is<optional<rv::Pattern>, decltype(Session::editedMotif)>);
+static_assert(is<optional<rv::Snapshot>, decltype(Session::pendingComplexityStep)>);
+static_assert(is<bool, decltype(Session::controlsTouched)>);
+static_assert(is<optional<rv::Pattern>, decltype(Session::motif)>);
 static_assert(is<optional<rv::Pattern>, decltype(Session::generatedMotif)>);
 static_assert(is<rv::LaneSeeds, decltype(Session::laneSeeds)>);
 static_assert(is<std::set<string>, decltype(Session::lockedLanes)>);
@@ -104,7 +104,7 @@ static_assert(is<rv::DrumMapping, decltype(Session::noteMap)>);
 static_assert(is<optional<rv::RenderedSong>, decltype(Session::rendered)>);
 static_assert(is<optional<int>, decltype(Session::selectedSection)>);
 static_assert(is<bool, decltype(Session::gridOnMotif)>);
-static_assert(is<optional<int>, decltype(Session::gridFillBar)>);
+static_assert(is<optional<int>, decltype(Session::fillBar)>);
 static_assert(is<int, decltype(Session::frozenBar)>);
 static_assert(is<vector<rv::Snapshot>, decltype(Session::undoSteps)>);
 static_assert(is<vector<rv::Snapshot>, decltype(Session::redoSteps)>);
@@ -132,6 +132,12 @@ static_assert(is<bool, decltype(Session::playLogged)>);
 static_assert(is<std::int64_t, decltype(Session::blocksAtPlay)>);
 static_assert(is<std::int64_t, decltype(Session::notesAtPlay)>);
 static_assert(is<bool, decltype(Session::building)>);
+// Four of them under the names the interface knows them by as well: each
+// refers to its member, so that both names are one state.
+static_assert(is<optional<rv::Snapshot>&, decltype(Session::complexityGesture)>);
+static_assert(is<bool&, decltype(Session::controlTouched)>);
+static_assert(is<optional<rv::Pattern>&, decltype(Session::editedMotif)>);
+static_assert(is<optional<int>&, decltype(Session::gridFillBar)>);
 
 // Made once by the processor on its store and player, never copied.
 static_assert(std::is_constructible_v<Session, rv::Library&, rv::Engine&>);

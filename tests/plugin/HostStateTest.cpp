@@ -389,7 +389,7 @@ TEST(RestoreState, AnUnreadableProjectChangesNothing)
     s.pushUndo("Edit", false);
     s.songSeed = 5;
     s.publishSong();
-    s.complexityGesture = s.makeSnapshot("Complexity");
+    s.pendingComplexityStep = s.makeSnapshot("Complexity");
     const auto before = s.makeSnapshot("x");
     const auto undo = s.undoNames();
     f.messages.clear();
@@ -420,7 +420,7 @@ TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
     document.at("ui").set("edited_motif", 2);
     document.at("takes").at(std::size_t{1}).at("project").set("style", "no_such_style");
     const auto song = s.song;
-    s.controlTouched = true;
+    s.controlsTouched = true;
     s.restoreState(document);
 
     EXPECT_EQ(s.song, song);
@@ -432,7 +432,7 @@ TEST(RestoreState, AnUnknownStyleIsKeptForTheNextSave)
     EXPECT_EQ(s.takes[1].project.song.seed,
               document.at("takes").at(std::size_t{2}).at("project").at("song").at("seed").asInt());
     EXPECT_EQ(s.range, "custom"); // the view state is still restored
-    EXPECT_FALSE(s.controlTouched);
+    EXPECT_FALSE(s.controlsTouched);
     ASSERT_FALSE(f.messages.empty());
     EXPECT_EQ(f.messages.front(), "Style no_such_style is not installed: the song stays as it was");
 

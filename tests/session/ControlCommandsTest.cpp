@@ -55,7 +55,7 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
     s.commitControl("density");
     s.undoSteps.clear();
     f.messages.clear();
-    const auto beforeA = *s.editedMotif;
+    const auto beforeA = *s.motif;
     const auto beforeB = *s.motifs[1].motif;
     changes = 0;
     for (int percent = 41; percent <= 60; ++percent)
@@ -63,15 +63,15 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
         f.now += 120;
         s.setControl("density", percent);
     }
-    EXPECT_GE(changes, 20);             // rendered and shown on every change
-    EXPECT_EQ(*s.editedMotif, beforeA); // not drawn while dragged
+    EXPECT_GE(changes, 20);       // rendered and shown on every change
+    EXPECT_EQ(*s.motif, beforeA); // not drawn while dragged
     s.commitControl("density");
 
     ASSERT_EQ(s.undoNames(), std::vector<juce::String>{"Density"});
     EXPECT_EQ(s.controlPercent("density"), 60);
     EXPECT_NE(*s.allMotifStates()[1].motif, beforeB);
-    const std::size_t added = missing(cellsOf(*s.editedMotif), cellsOf(beforeA));
-    const std::size_t removed = missing(cellsOf(beforeA), cellsOf(*s.editedMotif));
+    const std::size_t added = missing(cellsOf(*s.motif), cellsOf(beforeA));
+    const std::size_t removed = missing(cellsOf(beforeA), cellsOf(*s.motif));
     ASSERT_GT(added + removed, 0u);
     const auto notes = [](std::size_t n, const char* what) {
         return juce::String(static_cast<juce::int64>(n)) + (n == 1 ? " note " : " notes ") + what;
@@ -83,7 +83,7 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
     // Undone, the whole gesture goes back at once.
     s.undo(1);
     EXPECT_EQ(s.controlPercent("density"), 40);
-    EXPECT_EQ(*s.editedMotif, beforeA);
+    EXPECT_EQ(*s.motif, beforeA);
 }
 
 // Guards: releasing a knob renders nothing more unless the motif follows it,
@@ -96,13 +96,13 @@ TEST(ControlCommands, ReleasesThatChangeNothingMore)
 
     s.setControl("swing", s.controlPercent("swing") + 10);
     const auto clip = songClip(f.engine);
-    const auto motif = *s.editedMotif;
+    const auto motif = *s.motif;
     const auto steps = s.undoNames();
     s.commitControl("swing");
     EXPECT_EQ(songClip(f.engine), clip);
-    EXPECT_EQ(*s.editedMotif, motif);
+    EXPECT_EQ(*s.motif, motif);
     EXPECT_TRUE(f.messages.empty());
-    EXPECT_FALSE(s.controlTouched);
+    EXPECT_FALSE(s.controlsTouched);
 
     const std::string before = f.everything();
     s.commitControl("density"); // not moved since the last release
@@ -113,7 +113,7 @@ TEST(ControlCommands, ReleasesThatChangeNothingMore)
     s.setControl("density", s.controlPercent("density")); // the value it has
     s.setControl("no_such_control", 10);
     EXPECT_EQ(f.everything(), before);
-    EXPECT_FALSE(s.controlTouched);
+    EXPECT_FALSE(s.controlsTouched);
 }
 
 // Guards: a Complexity drag is heard as the knob turns (each change renders
@@ -138,18 +138,18 @@ TEST(ControlCommands, ComplexityDragRendersAsItTurns)
     EXPECT_EQ(s.complexity, 80);
     EXPECT_GT(s.controlPercent("density"), density);
     EXPECT_TRUE(s.undoSteps.empty());
-    const auto motif = s.editedMotif;
+    const auto motif = s.motif;
 
     s.commitComplexity();
     EXPECT_EQ(s.undoNames(), std::vector<juce::String>{"Complexity"});
-    EXPECT_NE(s.editedMotif, motif) << "the motif follows on release";
-    EXPECT_FALSE(s.complexityGesture.has_value());
+    EXPECT_NE(s.motif, motif) << "the motif follows on release";
+    EXPECT_FALSE(s.pendingComplexityStep.has_value());
     s.undo(1);
     EXPECT_EQ(s.controlPercent("density"), density);
 
     CommandFixture bare;
     auto& b = bare.s();
-    b.editedMotif.reset();
+    b.motif.reset();
     b.generatedMotif.reset();
     const auto heldClip = songClip(bare.engine);
     b.setComplexity(90);
@@ -352,11 +352,11 @@ TEST(StyleCommands, SwitchingGivesTheNewStylesLanes)
         ASSERT_EQ(s.styleName, "synthwave_drive");
     }
 
-    ASSERT_TRUE(s.editedMotif->hasHits("clap"));
-    const auto clap = s.editedMotif->laneSteps("clap");
+    ASSERT_TRUE(s.motif->hasHits("clap"));
+    const auto clap = s.motif->laneSteps("clap");
     s.toggleLaneLock("clap");
     s.setStyle("bossa_nova");
-    EXPECT_EQ(s.editedMotif->laneSteps("clap"), clap);
+    EXPECT_EQ(s.motif->laneSteps("clap"), clap);
     EXPECT_FALSE(s.allMotifStates()[1].motif->hasHits("clap"));
 }
 

@@ -69,7 +69,7 @@ std::function<juce::File(rv::Session&, const juce::File&, const char*)> structur
 std::function<juce::File(rv::Session&, const juce::File&, const char*)> motif(std::function<void(rv::Json&)> change)
 {
     return [change](rv::Session& s, const juce::File& folder, const char* name) {
-        rv::Json document = rv::writePattern(*s.editedMotif);
+        rv::Json document = rv::writePattern(*s.motif);
         change(document);
         return withText(folder, name, document.dump(1));
     };

@@ -103,7 +103,7 @@ TEST(UndoHistory, RedoBringsBackTheStateBeforeUndo)
     f.now += 5000;
     s.pushUndo("Second", false);
     s.song.sections.pop_back();
-    s.editedMotif = s.editedMotif->withHit("kick", 1, rv::Hit(99));
+    s.motif = s.motif->withHit("kick", 1, rv::Hit(99));
     s.controlPercents[0].second = 12;
     s.publishSong();
     const auto before = s.makeSnapshot("x");

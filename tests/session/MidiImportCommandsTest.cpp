@@ -143,10 +143,10 @@ TEST_F(SongEdit, MotifFromAFile)
         "groove.mid",
         handWritten({{0, 36, 110}, {480, 38, 100}, {960, 36, 100}, {1440, 38, 100}, {240, 42, 80}, {2000, 36, 100}}));
     EXPECT_TRUE(s().importMotifMidi(file.getFullPathName()));
-    ASSERT_TRUE(s().editedMotif);
-    EXPECT_EQ(s().editedMotif->hitCount(), 5);
-    EXPECT_TRUE(s().editedMotif->laneSteps("kick")[0].has_value());
-    EXPECT_TRUE(s().editedMotif->laneSteps("hat_closed")[2].has_value());
+    ASSERT_TRUE(s().motif);
+    EXPECT_EQ(s().motif->hitCount(), 5);
+    EXPECT_TRUE(s().motif->laneSteps("kick")[0].has_value());
+    EXPECT_TRUE(s().motif->laneSteps("hat_closed")[2].has_value());
     EXPECT_EQ(*s().generatedMotif, s().regeneratedMotif());
     EXPECT_EQ(s().undoNames().front(), "Import motif");
     EXPECT_EQ(lastMessage(), "Motif imported from groove.mid: 5 notes");

@@ -144,15 +144,15 @@ TEST(MotifCommands, MotifEditsMerge)
     auto& s = f.s();
     s.showMotifGrid();
     const auto generated = s.generatedMotif;
-    s.applyGridEdit(flippedLoud(*s.editedMotif, "kick", 1));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 1));
     f.now += 1400;
-    s.applyGridEdit(flippedLoud(*s.editedMotif, "kick", 5));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 5));
     EXPECT_EQ(s.undoNames(), std::vector<juce::String>{"Motif edit"});
     f.now += 1500;
-    s.applyGridEdit(flippedLoud(*s.editedMotif, "kick", 7));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 7));
     EXPECT_EQ(s.undoNames(), (std::vector<juce::String>{"Motif edit", "Motif edit"}));
     EXPECT_EQ(s.generatedMotif, generated);
-    EXPECT_NE(s.editedMotif, generated);
+    EXPECT_NE(s.motif, generated);
 }
 
 // Guards: another rhythm is never one the lane already played, the memory
@@ -164,14 +164,14 @@ TEST(MotifCommands, AnotherLaneRhythm)
     auto& s = f.s();
     for (int round = 0; round < 14; ++round)
     {
-        const auto current = rhythmOf(*s.editedMotif, "kick");
+        const auto current = rhythmOf(*s.motif, "kick");
         auto heard = s.rhythmHistory["kick"];
         if (std::find(heard.begin(), heard.end(), current) == heard.end())
             heard.push_back(current);
         const auto steps = s.undoSteps.size();
         s.anotherLaneRhythm("kick");
         ASSERT_EQ(s.undoSteps.size(), steps + 1);
-        const auto now = rhythmOf(*s.editedMotif, "kick");
+        const auto now = rhythmOf(*s.motif, "kick");
         const auto& after = s.rhythmHistory["kick"];
         const bool restarted = after.size() == 2 && after[0] == current;
         if (restarted)
@@ -263,7 +263,7 @@ TEST(MotifCommands, OutOfRangeChangesNothing)
     const auto sections = s.song.sections;
     s.selectedSection = 7;
     s.gridOnMotif = false;
-    s.applyGridEdit(flippedLoud(*s.editedMotif, "kick", 3));
+    s.applyGridEdit(flippedLoud(*s.motif, "kick", 3));
     EXPECT_EQ(s.song.sections, sections);
     EXPECT_EQ(s.undoNames().front(), "Motif edit");
 

@@ -51,7 +51,7 @@ struct MotifLibrary : ::testing::Test
     // A library file written by hand, as another program or an older version leaves it.
     void writeMotif(const juce::String& fileName, const std::string& members)
     {
-        rv::Json document = rv::writePattern(*s().editedMotif);
+        rv::Json document = rv::writePattern(*s().motif);
         const rv::Json extra = rv::parseJson("{" + members + "}");
         for (const auto& [key, value] : extra.asObject())
             document.set(key, value);
@@ -113,7 +113,7 @@ TEST_F(MotifLibrary, SavedNamesListAndSuggest)
     s().clearMotif();
     EXPECT_EQ(s().currentLibraryMotif(), nullptr);
 
-    s().editedMotif.reset();
+    s().motif.reset();
     EXPECT_EQ(s().saveLibraryMotif("Empty"), "No motif to save");
 }
 
@@ -122,16 +122,16 @@ TEST_F(MotifLibrary, SavedNamesListAndSuggest)
 TEST_F(MotifLibrary, CurrentEntryMatchesStyleAndSteps)
 {
     ASSERT_EQ(s().saveLibraryMotif("Mine"), juce::String());
-    const rv::Pattern mine = *s().editedMotif;
+    const rv::Pattern mine = *s().motif;
     ASSERT_NE(s().currentLibraryMotif(), nullptr);
     EXPECT_EQ(s().currentLibraryMotif()->name, "Mine");
 
     const auto placed = mine.hits().front();
     const rv::Hit louder(placed.hit.velocity == 127 ? 126 : placed.hit.velocity + 1, placed.hit.offset);
-    s().editedMotif = mine.withHit(placed.lane, placed.step, louder);
+    s().motif = mine.withHit(placed.lane, placed.step, louder);
     EXPECT_EQ(s().currentLibraryMotif(), nullptr);
 
-    s().editedMotif = mine;
+    s().motif = mine;
     s().styleName = "boom_bap";
     EXPECT_EQ(s().currentLibraryMotif(), nullptr);
 }
@@ -142,7 +142,7 @@ TEST_F(MotifLibrary, CurrentEntryMatchesStyleAndSteps)
 TEST_F(MotifLibrary, LoadingBringsStyleControlsAndMotif)
 {
     store.add("styles", "broken_style", "{ broken");
-    const rv::Pattern saved = *s().editedMotif;
+    const rv::Pattern saved = *s().motif;
     writeMotif("Other.motif.json", R"("name": "Other", "style": "boom_bap", "params": {"swing": 0.25, "density": 5})");
     writeMotif("Unknown.motif.json", R"("name": "Unknown", "style": "no_such_style", "params": {"ghosts": 0.1})");
     writeMotif("Broken.motif.json", R"("name": "Broken", "style": "broken_style", "params": {"ghosts": 0.2})");
@@ -155,7 +155,7 @@ TEST_F(MotifLibrary, LoadingBringsStyleControlsAndMotif)
     EXPECT_EQ(s().styleName, "boom_bap");
     EXPECT_EQ(s().controlPercent("swing"), 25);
     EXPECT_EQ(s().controlPercent("density"), 100); // a value past the knob's end stops at it
-    EXPECT_EQ(*s().editedMotif, saved.toMeter(s().currentStyle().meter));
+    EXPECT_EQ(*s().motif, saved.toMeter(s().currentStyle().meter));
     EXPECT_TRUE(s().gridOnMotif);
     ASSERT_EQ(s().undoSteps.size(), steps + 1);
     EXPECT_EQ(s().undoSteps.back().name, "Motif Other");
@@ -169,7 +169,7 @@ TEST_F(MotifLibrary, LoadingBringsStyleControlsAndMotif)
         s().clearMotif();
         s().loadLibraryMotif(motifs().getChildFile(juce::String(name) + ".motif.json"));
         EXPECT_EQ(s().styleName, "synthwave_drive");
-        EXPECT_EQ(*s().editedMotif, saved);
+        EXPECT_EQ(*s().motif, saved);
         EXPECT_EQ(lastMessage(), "Motif " + juce::String(name) + " loaded from the library");
     }
     EXPECT_EQ(s().controlPercent("ghosts"), 20);

@@ -134,7 +134,7 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
 
     FilesFixture b;
     b.session->pushUndo("Before", false);
-    b.session->controlTouched = true;
+    b.session->controlsTouched = true;
     b.messages.push_back("the line of the command before");
     ASSERT_EQ(b.session->openProject(saved), juce::String());
     EXPECT_EQ(b.session->makeProject(), a.session->makeProject());
@@ -142,8 +142,8 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
     EXPECT_EQ(b.messages.back(), "Project opened: mine.rhyvo.json");
     EXPECT_TRUE(b.session->undoSteps.empty());
     EXPECT_TRUE(b.session->redoSteps.empty());
-    EXPECT_FALSE(b.session->complexityGesture.has_value());
-    EXPECT_FALSE(b.session->controlTouched);
+    EXPECT_FALSE(b.session->pendingComplexityStep.has_value());
+    EXPECT_FALSE(b.session->controlsTouched);
 
     // Structure: saved, changed, loaded back as one undo step.
     const rv::Song before = a.session->song;
@@ -167,9 +167,9 @@ TEST(SessionFiles, SaveAndOpenRoundTrip)
     const juce::File motifFile = folder.getChildFile("beat.motif.json");
     ASSERT_TRUE(motifFile.existsAsFile());
     FilesFixture d;
-    d.session->editedMotif = rv::Pattern{};
+    d.session->motif = rv::Pattern{};
     ASSERT_EQ(d.session->loadMotif(motifFile), juce::String());
-    EXPECT_EQ(rv::writePattern(*d.session->editedMotif), rv::writePattern(*a.session->editedMotif));
+    EXPECT_EQ(rv::writePattern(*d.session->motif), rv::writePattern(*a.session->motif));
     EXPECT_TRUE(d.session->gridOnMotif);
     EXPECT_EQ(d.session->undoSteps.back().name, "Load motif");
 }
@@ -209,7 +209,7 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
     brokenStyle.set("style", "broken_style");
     rv::Json slowSong = rv::writeProject(s.makeProject());
     slowSong["song"].set("bpm", 0);
-    rv::Json badPattern = rv::writePattern(*s.editedMotif);
+    rv::Json badPattern = rv::writePattern(*s.motif);
     badPattern.set("steps_per_quarter", 0);
 
     const struct
@@ -222,7 +222,7 @@ TEST(SessionFiles, FailedLoadsChangeNothing)
         {"broken.json", "{not json", &Session::openProject,
          "broken.json is not a Tembrio project\n\ninvalid JSON: expected a string"},
         {"empty.json", "{}", &Session::openProject, "empty.json is not a project file."},
-        {"motif.json", rv::writePattern(*s.editedMotif).dump(1), &Session::openProject,
+        {"motif.json", rv::writePattern(*s.motif).dump(1), &Session::openProject,
          juce::String::fromUTF8("motif.json is a motif file: open it with File › Load motif.")},
         {"style.rhyvo.json", unknownStyle.dump(1), &Session::openProject,
          "Tembrio cannot open the project style.rhyvo.json\n\nUnknown style: no_such_style"},
@@ -281,7 +281,7 @@ TEST(SessionFiles, TheLeadSaysWhetherTheFileIsOurs)
         rv::Json& sections = song.at("sections");
         sections = rv::Json(rv::Json::Array(1001, sections.at(std::size_t{0})));
     };
-    rv::Json wideMotif = rv::writePattern(*s.editedMotif);
+    rv::Json wideMotif = rv::writePattern(*s.motif);
     for (int i = 0; wideMotif.at("lanes").size() < 65; ++i)
         wideMotif.at("lanes").set("extra" + std::to_string(i),
                                   rv::parseJson(R"({"vel": [100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));

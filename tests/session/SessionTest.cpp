@@ -51,7 +51,7 @@ TEST(SessionStart, DefaultsComeFromTheExampleSong)
     for (std::size_t i = 0; i < rv::controlKeys.size(); ++i)
         EXPECT_EQ(s.controlPercents[i].first, rv::controlKeys[i]);
     EXPECT_EQ(s.complexity, 50); // the style's own density reads as 50
-    EXPECT_TRUE(s.editedMotif.has_value());
+    EXPECT_TRUE(s.motif.has_value());
     EXPECT_TRUE(s.generatedMotif.has_value());
     EXPECT_EQ(s.motifs.size(), 1u);
     EXPECT_EQ(s.range, "song");
@@ -279,7 +279,7 @@ TEST(SessionCore, MakeProjectPacksEverySlot)
     Session& s = *f.session;
     s.lockedLanes = {"snare", "kick"};
     s.songSeed = 777;
-    const rv::Pattern b = s.editedMotif->clearedLane("kick");
+    const rv::Pattern b = s.motif->clearedLane("kick");
     s.motifs.push_back(rv::MotifState{b, b, {{"snare", 5}}, {"ride"}});
     s.motifs.push_back(rv::MotifState{});
 
@@ -289,7 +289,7 @@ TEST(SessionCore, MakeProjectPacksEverySlot)
     EXPECT_EQ(project.style, s.styleName);
     EXPECT_EQ(project.mapping, "gm");
     EXPECT_EQ(project.params, s.controls());
-    EXPECT_EQ(project.pattern, s.editedMotif);
+    EXPECT_EQ(project.pattern, s.motif);
     EXPECT_EQ(project.laneSeeds, s.laneSeeds);
     EXPECT_EQ(project.locked, (std::vector<std::string>{"kick", "snare"}));
     ASSERT_EQ(project.motifs.size(), 2u);
@@ -304,7 +304,7 @@ TEST(SessionCore, ForEachMotifVisitsEverySlotAndRestores)
 {
     Fixture f;
     Session& s = *f.session;
-    const rv::Pattern a = *s.editedMotif;
+    const rv::Pattern a = *s.motif;
     const rv::Pattern b = a.clearedLane("kick");
     const rv::Pattern c = a.clearedLane("snare");
     s.motifs = {rv::MotifState{}, rv::MotifState{b, b, {}, {}}, rv::MotifState{c, c, {}, {}}};
@@ -313,14 +313,44 @@ TEST(SessionCore, ForEachMotifVisitsEverySlotAndRestores)
     s.loadMotifState(s.motifs[1]);
 
     std::vector<std::pair<int, rv::Pattern>> seen;
-    s.forEachMotif([&] { seen.emplace_back(s.currentMotif, *s.editedMotif); });
+    s.forEachMotif([&] { seen.emplace_back(s.currentMotif, *s.motif); });
 
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], (std::pair{0, a}));
     EXPECT_EQ(seen[1], (std::pair{1, b}));
     EXPECT_EQ(seen[2], (std::pair{2, c}));
     EXPECT_EQ(s.currentMotif, 1);
-    EXPECT_EQ(s.editedMotif, b);
+    EXPECT_EQ(s.motif, b);
+}
+
+// The session and the views call four members by names of their own: both
+// must name one state, or a view would write what the session never reads.
+TEST(SessionCore, TheInterfacesNamesAreTheSessionsMembers)
+{
+    Fixture f;
+    Session& s = *f.session;
+    s.pushUndo(juce::String("Complexity"), false);
+    const rv::Snapshot step = s.undoSteps.back();
+
+    s.complexityGesture = step;
+    s.controlTouched = true;
+    s.editedMotif = std::nullopt;
+    s.gridFillBar = 1;
+    ASSERT_TRUE(s.pendingComplexityStep.has_value());
+    EXPECT_EQ(s.pendingComplexityStep->name, step.name);
+    EXPECT_TRUE(s.controlsTouched);
+    EXPECT_FALSE(s.motif.has_value());
+    EXPECT_EQ(s.fillBar, 1);
+
+    s.pendingComplexityStep.reset();
+    s.controlsTouched = false;
+    s.motif = s.generatedMotif;
+    s.fillBar.reset();
+    EXPECT_FALSE(s.complexityGesture.has_value());
+    EXPECT_FALSE(s.controlTouched);
+    EXPECT_EQ(s.editedMotif, s.generatedMotif);
+    EXPECT_FALSE(s.gridFillBar.has_value());
+    EXPECT_EQ(&s.editedMotif, &s.motif);
 }
 
 // Guards: regenerate draws the unlocked lanes only and keeps the user's edits
@@ -332,17 +362,17 @@ TEST(SessionCore, RegenerateRespectsLocksAndEdits)
     const rv::Style& style = s.currentStyle();
 
     // An edit on the kick, then every lane locked: the motif stays as it was.
-    const rv::Pattern edited = s.editedMotif->withHit("kick", 1, rv::Hit(77));
-    s.editedMotif = edited;
+    const rv::Pattern edited = s.motif->withHit("kick", 1, rv::Hit(77));
+    s.motif = edited;
     for (const auto& [lane, spec] : style.lanes)
         s.lockedLanes.insert(lane);
     s.regenerate(true, nullptr, true);
-    EXPECT_EQ(*s.editedMotif, rv::chokeHats(edited.toMeter(style.meter)));
+    EXPECT_EQ(*s.motif, rv::chokeHats(edited.toMeter(style.meter)));
 
     // Redrawing the snare alone keeps the kick edit as an edit.
     const std::vector<std::string> snare{"snare"};
     s.regenerate(true, &snare, true);
-    EXPECT_EQ(s.editedMotif->hit("kick", 1), rv::Hit(77));
+    EXPECT_EQ(s.motif->hit("kick", 1), rv::Hit(77));
     EXPECT_NE(s.generatedMotif->hit("kick", 1), rv::Hit(77));
 }
 

@@ -179,9 +179,9 @@ TEST(Takes, NewTakeDrawsAgainByRole)
     sections[2].variationSeed = 77;
     sections[5].fillSeed = 5;
     sections[5].fillEdits.push_back(rv::FillEdit{0, rv::StepEdit{"snare", 3, 90}});
-    s.editedMotif = s.editedMotif->withHit("snare", 5, rv::Hit(1));
+    s.motif = s.motif->withHit("snare", 5, rv::Hit(1));
     s.lockedLanes.insert("kick");
-    const auto kickBefore = s.editedMotif->laneSteps("kick");
+    const auto kickBefore = s.motif->laneSteps("kick");
     s.publishSong();
     const auto before = s.makeSnapshot("x");
 
@@ -194,9 +194,9 @@ TEST(Takes, NewTakeDrawsAgainByRole)
     EXPECT_FALSE(sections[5].fillSeed.has_value());
     EXPECT_TRUE(sections[5].fillEdits.empty());
     // Drawn without the user's edits; the locked lane stays.
-    EXPECT_EQ(s.editedMotif->laneSteps("snare"), s.generatedMotif->laneSteps("snare"));
-    EXPECT_NE(s.editedMotif->hit("snare", 5), rv::Hit(1));
-    EXPECT_EQ(s.editedMotif->laneSteps("kick"), kickBefore);
+    EXPECT_EQ(s.motif->laneSteps("snare"), s.generatedMotif->laneSteps("snare"));
+    EXPECT_NE(s.motif->hit("snare", 5), rv::Hit(1));
+    EXPECT_EQ(s.motif->laneSteps("kick"), kickBefore);
 
     s.undo(1);
     EXPECT_EQ(s.undoSteps.size(), 0u);
@@ -210,7 +210,7 @@ TEST(Takes, RecalledTakeBringsBackEverySlot)
 {
     TakesFixture f;
     Session& s = *f.session;
-    s.editedMotif = s.editedMotif->withHit("perc", 5, rv::Hit(64));
+    s.motif = s.motif->withHit("perc", 5, rv::Hit(64));
     s.motifs.push_back(rv::MotifState{});
     s.selectMotif(1);
     s.regenerate(true, nullptr, false);
@@ -276,8 +276,8 @@ TEST(MotifPatterns, SetMotifPatternCountsOnlyForeignNotesAsEdits)
 
     const auto withExtra = drawn.withHit("snare", 7, rv::Hit(1));
     s.setMotifPattern(withExtra);
-    EXPECT_EQ(s.editedMotif, withExtra);
-    const auto edits = rv::diffEdits(*s.generatedMotif, *s.editedMotif);
+    EXPECT_EQ(s.motif, withExtra);
+    const auto edits = rv::diffEdits(*s.generatedMotif, *s.motif);
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].lane, "snare");
     EXPECT_EQ(edits[0].step, 7);

@@ -432,7 +432,7 @@ TEST_F(Transport, PlayingStep)
     s.selectedSection = 1;
     EXPECT_FALSE(s.playingStep().has_value());
     s.selectedSection = 0;
-    s.gridFillBar.reset();
+    s.fillBar.reset();
     EXPECT_EQ(s.playingStep(), 480 / ticksPerStep);
 }
 

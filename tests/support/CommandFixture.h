@@ -74,7 +74,7 @@ struct CommandFixture : private FixedSeeds, Fixture
         }
         text += "|current " + std::to_string(x.currentMotif) + " notemap " + x.noteMapName;
         text += "|selected " + (x.selectedSection ? std::to_string(*x.selectedSection) : "none");
-        text += "|grid " + std::to_string(x.gridOnMotif) + (x.gridFillBar ? std::to_string(*x.gridFillBar) : "-");
+        text += "|grid " + std::to_string(x.gridOnMotif) + (x.fillBar ? std::to_string(*x.fillBar) : "-");
         for (const auto* steps : {&x.undoSteps, &x.redoSteps})
         {
             text += "|steps";

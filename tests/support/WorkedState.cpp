@@ -39,7 +39,7 @@ void buildWorkedState(Session& session)
     sections.insert(sections.begin() + 5, breakdown);
 
     s.regenerate(false, nullptr, false);
-    s.editedMotif = s.editedMotif->withHit("rim", 3, Hit(77));
+    s.motif = s.motif->withHit("rim", 3, Hit(77));
 
     for (int slot = 1; slot <= 2; ++slot)
     {
