@@ -1,10 +1,14 @@
 #pragma once
 
-// What the name checks of the interface's layers share. Each is a program that
-// is built and never run: its static_asserts hold the names and types the code
-// is written against, and its main keeps every function it names by address,
+// What the name checks of the layers share. Each is a program that is built
+// and never run: its static_asserts hold the names and types the code is
+// written against, and its functions keep every function it names by address,
 // so that a declaration that goes away fails the compile, and a definition
-// that goes away fails the link, with the name in the message.
+// that goes away fails the link, with the name in the message. Some programs
+// call those functions from their main; in the others (NamesMain.cpp) main
+// returns at once and nothing calls them, which keeps them all the same: a
+// function defined in a program's own files is compiled and linked whether
+// or not it is called.
 #include <type_traits>
 #include <utility>
 

@@ -12,10 +12,12 @@ namespace rv::ui {
 // that comes a frame or more after the last one ended runs at once; one that
 // comes sooner waits for that frame, and a later step of the same knob takes
 // its place. Steps that come faster than the song renders thus never queue
-// behind each other: the latest value wins, at most one step runs a frame,
-// and the window paints and reads its input between them. The end of a
-// gesture runs the waiting step first (flush), so that the song ends on the
-// value let go. Message thread only.
+// behind each other: the latest value wins, and while one knob moves at most
+// one of its steps runs a frame, the window painting and reading its input
+// between them. A step of another knob runs the waiting step at once, before
+// its frame, and then waits for a frame itself. The end of a gesture runs the
+// waiting step first (flush), so that the song ends on the value let go.
+// Message thread only.
 class KnobSteps : private juce::Timer
 {
 public:
