@@ -123,10 +123,7 @@ inline bool better(const NoteInput& candidate, const NoteInput& kept)
 
 } // namespace notestream
 
-// streamNotes over inputs known to be sorted by tick, none negative. A note
-// is told its end by inputs at most openHatLength ticks after its start, so
-// a walk that starts at a tick makes the same notes from there on as a walk
-// from the song's start.
+// streamNotes over inputs known to be sorted by tick, none negative.
 template <typename Started, typename Ended>
 void streamSortedNotes(std::span<const NoteInput> inputs, const LaneTable& lanes, Started&& started, Ended&& ended)
 {

@@ -69,7 +69,7 @@ cmake --build build-tsan -j "$jobs" --target "${tsan_suites[@]%%:*}"
 for entry in "${tsan_suites[@]}"; do
   suite=${entry#*:}
   TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan -R "^${suite//./\\.}\\." --no-tests=error \
-    --output-on-failure -j "$jobs"
+    --output-on-failure
 done
 stage_done "thread sanitizer"
 
