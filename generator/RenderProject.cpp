@@ -2,11 +2,17 @@
 
 #include "generator/Renderer.h"
 
+#include <utility>
 #include <vector>
 
 namespace rv {
 
 RenderedSong renderProject(const Project& project, const Style& style)
+{
+    return renderProject(project, style, RenderRoom{});
+}
+
+RenderedSong renderProject(const Project& project, const Style& style, RenderRoom room)
 {
     Song song = project.song;
     song.style = project.style;
@@ -17,7 +23,7 @@ RenderedSong renderProject(const Project& project, const Style& style)
         furtherMotifs.push_back(motif.pattern);
 
     return renderSong(song, style, &project.params, project.pattern ? &*project.pattern : nullptr, &project.laneSeeds,
-                      &furtherMotifs);
+                      &furtherMotifs, std::move(room));
 }
 
 } // namespace rv

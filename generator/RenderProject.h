@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/Renderer.h"
 #include "generator/Style.h"
 #include "model/RenderedSong.h"
 #include "model/Song.h"
@@ -11,5 +12,7 @@ namespace rv {
 // lane seeds of B and C only steer the session's regeneration and do not reach
 // the renderer. Throws whatever renderSong throws.
 RenderedSong renderProject(const Project& project, const Style& style);
+// The same, writing its notes into the lists of room (renderSong).
+RenderedSong renderProject(const Project& project, const Style& style, RenderRoom room);
 
 } // namespace rv

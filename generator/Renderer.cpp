@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -958,6 +959,10 @@ void renderEnding(const RenderInputs& in, RenderState& state, RenderedSong& out)
 class NoteRoom
 {
 public:
+    // A list that comes with room of its own (the last render's) keeps it
+    // while the estimate fits in it, and grows as an estimated one otherwise.
+    explicit NoteRoom(const std::vector<Event>& list) : estimated(list.capacity() >= fewNotes) {}
+
     // `notes`: what the section adds, when known.
     void keepFor(std::vector<Event>& list, std::vector<std::uint32_t>& keys, int barsRendered, const Section& section,
                  std::optional<std::size_t> notes, std::int64_t barsAfter)
@@ -1041,15 +1046,40 @@ void sortEvents(std::vector<Event>& events, const std::vector<std::uint32_t>& la
     }
 }
 
+// A list that still has the room `given` (0: none was), and more of it than
+// `kept`, moves into room for its notes and an eighth more, so that a few
+// more notes in the next render need not move it again.
+void keepRoomFor(std::vector<Event>& list, std::size_t given, std::size_t kept)
+{
+    if (given == 0 || list.capacity() != given || given <= kept)
+        return;
+    std::vector<Event> moved;
+    moved.reserve(list.size() + list.size() / 8);
+    std::move(list.begin(), list.end(), std::back_inserter(moved));
+    list.swap(moved);
+}
+
 } // namespace
 
 RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
                         const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs)
 {
+    return renderSong(song, style, given, motifA, laneSeeds, furtherMotifs, RenderRoom{});
+}
+
+RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
+                        const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs, RenderRoom room)
+{
     checkLength(song, style.meter.stepsPerQuarter);
 
     const RenderInputs in{song, style, given, motifA, laneSeeds, furtherMotifs};
     RenderedSong out;
+    out.events = std::move(room.events);
+    out.events.clear();
+    out.alternatives = std::move(room.alternatives);
+    out.alternatives.clear();
+    const std::size_t roomForEvents = out.events.capacity();
+    const std::size_t roomForAlternatives = out.alternatives.capacity();
     RenderState state(GrooveDraws(style, song.seed, laneSeeds));
     // The bars and sections are known in number before any is rendered: a
     // section each, a bar per bar, and the closing bar of a song that ends
@@ -1067,8 +1097,8 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     out.sections.reserve(song.sections.size() + (ending ? 1 : 0));
     out.fills.reserve(withFill);
 
-    NoteRoom eventRoom;
-    NoteRoom alternativeRoom;
+    NoteRoom eventRoom(out.events);
+    NoteRoom alternativeRoom(out.alternatives);
     for (std::size_t i = 0; i < song.sections.size(); ++i)
     {
         const Section& section = song.sections[i];
@@ -1093,6 +1123,12 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
 
     sortEvents(out.events, state.laneKeys.events, state.laneKeys.ranks);
     sortEvents(out.alternatives, state.laneKeys.alternatives, state.laneKeys.ranks);
+    // A list given room that the song fills to less than half gives the rest
+    // back. Less would do for a song much shorter than the last, but a knob
+    // thinning the song step by step would then move its lists at every step,
+    // taking the room it wants again at the next one afresh.
+    keepRoomFor(out.events, roomForEvents, 2 * out.events.size());
+    keepRoomFor(out.alternatives, roomForAlternatives, 2 * out.alternatives.size());
     out.lengthTicks = state.cursor;
     out.name = song.title;
     out.info = Json::object();
@@ -1100,6 +1136,5 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     out.info.set("seed", Json(static_cast<long long>(song.seed)));
     return out;
 }
-
 
 } // namespace rv

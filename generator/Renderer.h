@@ -28,4 +28,21 @@ namespace rv {
 RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
                         const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs);
 
+// The note lists of a render no longer needed, for the next render to write
+// its notes into. A long song's lists hold megabytes: a render that takes them
+// afresh touches every page of them for the first time, which the system
+// makes costly, where a render of the same song into the last one's lists
+// writes over pages it already has.
+struct RenderRoom
+{
+    std::vector<Event> events;
+    std::vector<Event> alternatives;
+};
+
+// renderSong writing its notes into room's lists, emptied first: the same
+// song, note for note. A list the song fills to less than half gives back
+// what a longer song needed, keeping an eighth more than its notes.
+RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
+                        const LaneSeeds* laneSeeds, const std::vector<Pattern>* furtherMotifs, RenderRoom room);
+
 } // namespace rv

@@ -270,11 +270,17 @@ void Session::publishRendered(bool strict)
         const Style& style = currentStyle();
         // Inside a command whose failure renders the song put back, the last
         // render goes before the new one is made: a long song's render is tens
-        // of megabytes, and the two need not be held at once. A style that
+        // of megabytes, and the two need not be held at once. Its note lists
+        // take the new one's notes, on pages already in use. A style that
         // cannot be had fails before: nothing could render the song put back.
-        if (activeCommand != nullptr && activeCommand->published)
+        RenderRoom room;
+        if (activeCommand != nullptr && activeCommand->published && rendered)
+        {
+            room.events = std::move(rendered->events);
+            room.alternatives = std::move(rendered->alternatives);
             rendered.reset();
-        return renderProject(project, style);
+        }
+        return renderProject(project, style, std::move(room));
     }();
     const int length = render.lengthTicks;
 

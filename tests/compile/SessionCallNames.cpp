@@ -115,6 +115,8 @@ void keepGenerator()
     keep<rv::Controls (*)(const rv::Style&, const rv::Song&, const rv::Section&, const rv::Controls*)>(
         &rv::sectionControls);
     keep<rv::RenderedSong (*)(const rv::Project&, const rv::Style&)>(&rv::renderProject);
+    // The render written into the last render's note lists.
+    keep<rv::RenderedSong (*)(const rv::Project&, const rv::Style&, rv::RenderRoom)>(&rv::renderProject);
 }
 
 // The texts of the messages.

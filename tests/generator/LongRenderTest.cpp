@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,12 @@ void expectSameNotes(const std::vector<Event>& a, const std::vector<Event>& b, c
     }
 }
 
-TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
+// Chance notes (movement), humanized and swung strokes, and frozen sections
+// among the rendered ones.
+const Controls given{{"movement", 1.0}, {"humanize", 0.8}, {"swing", 0.6}, {"ghosts", 0.9}};
+
+Song longSong()
 {
-    const Style style = loadStyle(builtinLibrary(), "synthwave_drive");
-    // Chance notes (movement), humanized and swung strokes, and frozen
-    // sections among the rendered ones.
-    const Controls given{{"movement", 1.0}, {"humanize", 0.8}, {"swing", 0.6}, {"ghosts", 0.9}};
     Song song;
     song.seed = 42;
     song.sections = songviews::longRealSongSections();
@@ -49,6 +50,13 @@ TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
             notes.push_back(FrozenEvent{n * 240, n % 2 != 0 ? "kick" : "snare", 90});
         song.sections[i].frozen = notes;
     }
+    return song;
+}
+
+TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
+{
+    const Style style = loadStyle(builtinLibrary(), "synthwave_drive");
+    const Song song = longSong();
     const RenderedSong first = renderSong(song, style, &given, nullptr, nullptr, nullptr);
     ASSERT_GT(first.events.size(), 10000U);
     ASSERT_FALSE(first.alternatives.empty());
@@ -75,6 +83,56 @@ TEST(LongRender, ALongSongRendersTheSameNotesEveryTime)
         if (event.tick < end && event.section < 9)
             longNotes.push_back(event);
     expectSameNotes(partNotes, longNotes, "the first sections' events");
+}
+
+// A render written into the note lists of another gives the same song, note
+// for note, whichever was longer: the lists are emptied first, grown where
+// they are short, and give back what a shorter song leaves unused; the same
+// song again is written over the very same lists.
+TEST(LongRender, ARenderIntoAnothersListsGivesTheSameSong)
+{
+    const Style style = loadStyle(builtinLibrary(), "synthwave_drive");
+    const Song whole = longSong();
+    Song start = whole;
+    start.sections.resize(10);
+    Song otherSeed = whole;
+    otherSeed.seed = 7;
+    const auto alone = [&](const Song& song) { return renderSong(song, style, &given, nullptr, nullptr, nullptr); };
+    const RenderedSong wholeAlone = alone(whole);
+    const RenderedSong startAlone = alone(start);
+    const RenderedSong otherSeedAlone = alone(otherSeed);
+    struct Case
+    {
+        const char* name;
+        const Song& last; // whose render's lists the render takes
+        const Song& song;
+        const RenderedSong& expected;
+    };
+    const std::vector<Case> cases{
+        {"the same song again", whole, whole, wholeAlone},
+        {"a short song in a long one's lists", whole, start, startAlone},
+        {"a long song in a short one's lists", start, whole, wholeAlone},
+        {"another seed", whole, otherSeed, otherSeedAlone},
+    };
+    for (const Case& c : cases)
+    {
+        RenderedSong last = alone(c.last);
+        const Event* lists = last.events.data();
+        RenderRoom room{std::move(last.events), std::move(last.alternatives)};
+        const RenderedSong into = renderSong(c.song, style, &given, nullptr, nullptr, nullptr, std::move(room));
+        EXPECT_TRUE(into == c.expected) << c.name;
+        expectSameNotes(c.expected.events, into.events, c.name);
+        expectSameNotes(c.expected.alternatives, into.alternatives, c.name);
+        // At most half the room unused, or what a render of its own keeps.
+        EXPECT_LE(into.events.capacity(), std::max(2 * into.events.size(), c.expected.events.capacity())) << c.name;
+        EXPECT_LE(into.alternatives.capacity(),
+                  std::max(2 * into.alternatives.size(), c.expected.alternatives.capacity()))
+            << c.name;
+        if (&c.last == &c.song)
+        {
+            EXPECT_EQ(into.events.data(), lists) << c.name;
+        }
+    }
 }
 
 } // namespace

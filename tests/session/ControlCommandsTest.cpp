@@ -1,4 +1,5 @@
 // Knobs, Complexity, tempo, seed, style and note map on a real session.
+#include "generator/RenderProject.h"
 #include "player/Standalone.h"
 #include "session/SessionSupport.h"
 #include "support/CommandFixture.h"
@@ -84,6 +85,28 @@ TEST(ControlCommands, DensityDragIsOneStepAndTheMotifFollowsOnRelease)
     s.undo(1);
     EXPECT_EQ(s.controlPercent("density"), 40);
     EXPECT_EQ(*s.motif, beforeA);
+}
+
+// Guards: each step of a knob renders the song into the last render's note
+// lists, whose pages are already in use, and the song is the one a render
+// of its own gives.
+TEST(ControlCommands, AStepRendersIntoTheLastRendersLists)
+{
+    CommandFixture f;
+    auto& s = f.s();
+    ASSERT_TRUE(s.rendered.has_value());
+    ASSERT_FALSE(s.rendered->events.empty());
+    // The first render after the session's own took its room as it grew.
+    s.setControl("swing", s.controlPercent("swing") + 5);
+    for (int step = 1; step <= 3; ++step)
+    {
+        // Swing moves notes without adding any: the lists have the room.
+        const rv::Event* lists = s.rendered->events.data();
+        s.setControl("swing", s.controlPercent("swing") + 5);
+        ASSERT_TRUE(s.rendered.has_value());
+        EXPECT_EQ(s.rendered->events.data(), lists) << step;
+        EXPECT_TRUE(*s.rendered == rv::renderProject(s.makeProject(), s.currentStyle())) << step;
+    }
 }
 
 // Guards: releasing a knob renders nothing more unless the motif follows it,
