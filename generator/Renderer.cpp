@@ -961,7 +961,7 @@ class NoteRoom
 public:
     // A list that comes with room of its own (the last render's) keeps it
     // while the estimate fits in it, and grows as an estimated one otherwise.
-    explicit NoteRoom(const std::vector<Event>& list) : estimated(list.capacity() >= fewNotes) {}
+    explicit NoteRoom(const std::vector<Event>& list) : given(list.capacity()), estimated(given >= fewNotes) {}
 
     // `notes`: what the section adds, when known.
     void keepFor(std::vector<Event>& list, std::vector<std::uint32_t>& keys, int barsRendered, const Section& section,
@@ -996,8 +996,26 @@ public:
             densest = std::max(densest, static_cast<double>(notes) / section.bars);
     }
 
+    // The whole song written: a list still in the room it came with that the
+    // song fills to less than half moves into room for its notes and an
+    // eighth more, so that a few more notes in the next render need not move
+    // it again. Less than half would do for a song much shorter than the
+    // last, but a knob thinning the song step by step would then move its
+    // list at every step, taking the room it wants again at the next one
+    // afresh.
+    void giveBackUnused(std::vector<Event>& list) const
+    {
+        if (given == 0 || list.capacity() != given || given <= 2 * list.size())
+            return;
+        std::vector<Event> moved;
+        moved.reserve(list.size() + list.size() / 8);
+        std::move(list.begin(), list.end(), std::back_inserter(moved));
+        list.swap(moved);
+    }
+
 private:
     static constexpr std::size_t fewNotes = 256;
+    std::size_t given;    // the room the list came with; 0: none
     double densest = 0.0; // notes per bar of the densest section so far
     bool estimated = false;
 };
@@ -1046,19 +1064,6 @@ void sortEvents(std::vector<Event>& events, const std::vector<std::uint32_t>& la
     }
 }
 
-// A list that still has the room `given` (0: none was), and more of it than
-// `kept`, moves into room for its notes and an eighth more, so that a few
-// more notes in the next render need not move it again.
-void keepRoomFor(std::vector<Event>& list, std::size_t given, std::size_t kept)
-{
-    if (given == 0 || list.capacity() != given || given <= kept)
-        return;
-    std::vector<Event> moved;
-    moved.reserve(list.size() + list.size() / 8);
-    std::move(list.begin(), list.end(), std::back_inserter(moved));
-    list.swap(moved);
-}
-
 } // namespace
 
 RenderedSong renderSong(const Song& song, const Style& style, const Controls* given, const Pattern* motifA,
@@ -1078,8 +1083,6 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
     out.events.clear();
     out.alternatives = std::move(room.alternatives);
     out.alternatives.clear();
-    const std::size_t roomForEvents = out.events.capacity();
-    const std::size_t roomForAlternatives = out.alternatives.capacity();
     RenderState state(GrooveDraws(style, song.seed, laneSeeds));
     // The bars and sections are known in number before any is rendered: a
     // section each, a bar per bar, and the closing bar of a song that ends
@@ -1123,12 +1126,8 @@ RenderedSong renderSong(const Song& song, const Style& style, const Controls* gi
 
     sortEvents(out.events, state.laneKeys.events, state.laneKeys.ranks);
     sortEvents(out.alternatives, state.laneKeys.alternatives, state.laneKeys.ranks);
-    // A list given room that the song fills to less than half gives the rest
-    // back. Less would do for a song much shorter than the last, but a knob
-    // thinning the song step by step would then move its lists at every step,
-    // taking the room it wants again at the next one afresh.
-    keepRoomFor(out.events, roomForEvents, 2 * out.events.size());
-    keepRoomFor(out.alternatives, roomForAlternatives, 2 * out.alternatives.size());
+    eventRoom.giveBackUnused(out.events);
+    alternativeRoom.giveBackUnused(out.alternatives);
     out.lengthTicks = state.cursor;
     out.name = song.title;
     out.info = Json::object();
